@@ -1,0 +1,26 @@
+# Debian packages found by pkg-config; each becomes an imported target PkgConfig::NAME.
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+find_package(JPEG REQUIRED)
+
+# Debian's TinyXML has no pkg-config file; it must be built with standard strings.
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY tinyxml REQUIRED)
+add_library(corvane_tinyxml INTERFACE)
+target_include_directories(corvane_tinyxml INTERFACE ${TINYXML_INCLUDE_DIR})
+target_link_libraries(corvane_tinyxml INTERFACE ${TINYXML_LIBRARY})
+target_compile_definitions(corvane_tinyxml INTERFACE TIXML_USE_STL)
+
+if(CORVANE_TESTS OR CORVANE_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+if(CORVANE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

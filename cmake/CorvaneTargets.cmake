@@ -1,0 +1,68 @@
+# Small helpers so that each folder's CMakeLists stays a few lines long.
+
+# Sources of a folder: every .cpp in it (not in its subfolders).
+function(corvane_folder_sources out folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.c)
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest program for a test folder: every .cpp in it, registered with CTest.
+#   corvane_add_test_program(NAME quillet_tests LIBS quillet [LABELS net])
+function(corvane_add_test_program)
+  cmake_parse_arguments(T "" "NAME" "LIBS;LABELS" ${ARGN})
+  if(NOT CORVANE_TESTS)
+    return()
+  endif()
+  corvane_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  add_executable(${T_NAME} ${sources})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE
+    CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS "${T_LABELS}"
+               ENVIRONMENT "CORVANE_BACKEND=headless;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A libFuzzer target. With the fuzz preset (clang) it is a real fuzzer; in every
+# other build it replays its corpus folder once as a CTest test.
+#   corvane_add_fuzz_target(NAME fuzz_quillet_decode SOURCE x.cpp CORPUS tests/data/fuzz/quillet LIBS quillet)
+function(corvane_add_fuzz_target)
+  cmake_parse_arguments(F "" "NAME;SOURCE;CORPUS" "LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCE})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} Threads::Threads)
+  target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(CORVANE_FUZZ)
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  endif()
+  add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${PROJECT_SOURCE_DIR}/${F_CORPUS})
+  set_tests_properties(${F_NAME}_corpus PROPERTIES LABELS fuzz
+    ENVIRONMENT "CORVANE_BACKEND=headless;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
+
+# A Google Benchmark program.
+#   corvane_add_benchmark(NAME bench_quillet SOURCE quillet_bench.cpp LIBS quillet)
+function(corvane_add_benchmark)
+  cmake_parse_arguments(B "" "NAME;SOURCE" "LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCE})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
+# A static library that may still have no sources of its own while its subsystem
+# is being built up.
+function(corvane_static_library name)
+  set(sources ${ARGN})
+  if(NOT sources)
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "")
+    set(sources ${empty})
+  endif()
+  add_library(${name} STATIC ${sources})
+endfunction()

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/base/WinTypes.h"
+
+// Milliseconds since the process's clock started, wrapping after 49.7 days as on Windows.
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+void GetLocalTime(SYSTEMTIME* out);
+void Sleep(DWORD milliseconds);
