@@ -21,10 +21,12 @@ function(corvane_add_test_program)
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
-  gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}"
-               ENVIRONMENT "CORVANE_BACKEND=headless;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    DISCOVERY_TIMEOUT 60)
+  # LSAN_OPTIONS (suppressions for system libraries) comes from scripts/test.
+  set(properties ENVIRONMENT CORVANE_BACKEND=headless)
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${T_NAME} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # A libFuzzer target. With the fuzz preset (clang) it is a real fuzzer; in every
@@ -43,7 +45,7 @@ function(corvane_add_fuzz_target)
   endif()
   add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME} ${PROJECT_SOURCE_DIR}/${F_CORPUS})
   set_tests_properties(${F_NAME}_corpus PROPERTIES LABELS fuzz
-    ENVIRONMENT "CORVANE_BACKEND=headless;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    ENVIRONMENT CORVANE_BACKEND=headless)
 endfunction()
 
 # A Google Benchmark program.
