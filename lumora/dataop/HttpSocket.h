@@ -1,0 +1,61 @@
+#pragma once
+// A minimal blocking HTTP/1.1 GET client over one TCP socket. The caller reads the
+// body itself with Receive once SendRequest has read the response header.
+//
+// This class is the one piece of Vantry that other programs may link against, so it
+// keeps default visibility while the rest of the library is hidden.
+#include <string>
+
+#ifndef VANTRY_EXPORT
+#define VANTRY_EXPORT __attribute__((visibility("default")))
+#endif
+
+class VANTRY_EXPORT CHttpSocket {
+public:
+    static constexpr int kNoSocket = -1;
+    static constexpr int kResponseHeaderCapacity = 1024;
+
+    CHttpSocket() = default;
+    CHttpSocket(const CHttpSocket&) = default;
+    CHttpSocket& operator=(const CHttpSocket&) = default;
+    // Leaves the socket open: copies may still hold the same descriptor.
+    virtual ~CHttpSocket();
+
+    int Init();
+    int Socket();
+    // Always connects to port 80; `port` is only remembered.
+    int Connect(const char* host, int port);
+    // The five trailing arguments are accepted for the callers' shape and not read.
+    const char* FormatRequestHeader(const char* host, const char* path, long& length, const char* = nullptr,
+                                    const char* = nullptr, long = 0, long = 0, int = 0);
+    int SendRequest(const char* request = nullptr, long length = 0);
+    long Receive(char* buffer, long size);
+    int GetRequestHeader(char* buffer, int size) const;
+    // kind 0: receive time-out; any other kind: send time-out.
+    int SetTimeout(int milliseconds, int kind);
+    const char* GetResponseHeader(int& length);
+    int GetResponseLine(char* buffer, int size);
+    int GetField(const char* name, char* value, int size);
+    int GetServerState();
+    int CloseSocket();
+    int UnInit();
+    // Wakes a thread blocked in Receive on this socket without closing it, so that
+    // only the owning thread ever closes the descriptor.
+    int Shutdown();
+
+    int GetSocketHandle() const { return SocketHandle; }
+    bool IsConnected() const { return Connected != 0; }
+    int GetPort() const { return Port; }
+    const char* GetHostAddress() const { return HostAddress.c_str(); }
+
+private:
+    std::string RequestHeader;
+    std::string ResponseHeader;
+    int Port = 80;
+    std::string HostAddress;
+    int Connected = 0;
+    int SocketHandle = kNoSocket;
+    int LineCursor = 0;
+    int ResponseHeaderRead = 0;
+    int ResponseHeaderLength = -1;
+};

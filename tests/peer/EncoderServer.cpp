@@ -1,0 +1,191 @@
+#include "tests/peer/EncoderServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool SendAll(int fd, const char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t sent = ::send(fd, data, length, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+bool SendAll(int fd, const std::string& bytes)
+{
+    return SendAll(fd, bytes.data(), bytes.size());
+}
+
+std::string RequestPath(const std::string& request)
+{
+    const size_t start = request.find(' ');
+    if (start == std::string::npos)
+        return {};
+    const size_t end = request.find(' ', start + 1);
+    return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+} // namespace
+
+EncoderServer::EncoderServer(EncoderOptions options)
+    : m_options(std::move(options)),
+      m_frames(m_options.width, m_options.height, m_options.subsampling, m_options.frameCount, m_options.quality)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(80);
+    inet_pton(AF_INET, m_options.address.c_str(), &where.sin_addr);
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(m_listener, 64) != 0) {
+        ::close(m_listener);
+        throw std::runtime_error("encoder cannot listen on " + m_options.address + ":80");
+    }
+    m_acceptor = std::thread([this] { AcceptLoop(); });
+}
+
+EncoderServer::~EncoderServer()
+{
+    m_stop = true;
+    m_acceptor.join();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (int fd : m_openConnections)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    for (auto& worker : m_workers)
+        worker.join();
+    ::close(m_listener);
+}
+
+std::string EncoderServer::SnapshotUrl() const
+{
+    return "http://" + m_options.address + kSnapshotPath;
+}
+
+void EncoderServer::Stall(int milliseconds)
+{
+    m_stallUntilMs = NowMs() + milliseconds;
+}
+
+void EncoderServer::CutNextPart()
+{
+    m_cutPending = true;
+}
+
+void EncoderServer::SendOversizedPart(size_t bytes)
+{
+    m_oversizedPending = bytes;
+}
+
+void EncoderServer::AcceptLoop()
+{
+    while (!m_stop) {
+        pollfd watch{m_listener, POLLIN, 0};
+        if (poll(&watch, 1, 20) != 1)
+            continue;
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_openConnections.push_back(fd);
+        m_workers.emplace_back([this, fd] {
+            Serve(fd);
+            std::lock_guard<std::mutex> closing(m_lock);
+            m_openConnections.erase(std::find(m_openConnections.begin(), m_openConnections.end(), fd));
+            ::close(fd);
+        });
+    }
+}
+
+void EncoderServer::Serve(int fd)
+{
+    std::string request;
+    char byte = 0;
+    while (request.size() < 8192 && ::recv(fd, &byte, 1, 0) == 1) {
+        request.push_back(byte);
+        if (request.size() >= 4 && request.compare(request.size() - 4, 4, "\r\n\r\n") == 0)
+            break;
+    }
+    const std::string path = RequestPath(request);
+    if (path == kStreamPath) {
+        ++m_streamConnections;
+        PlayStream(fd);
+    } else if (path == kSnapshotPath) {
+        const std::string& picture = m_frames.Frame(0);
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                        std::to_string(picture.size()) + "\r\nConnection: close\r\n\r\n" + picture);
+    } else {
+        SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    }
+}
+
+void EncoderServer::PlayStream(int fd)
+{
+    const std::string header = std::string("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=") +
+                               kBoundary + "\r\nCache-Control: no-cache\r\n\r\n";
+    if (!SendAll(fd, header))
+        return;
+    const auto period = std::chrono::microseconds(1000000 / std::max(m_options.framesPerSecond, 1));
+    auto next = std::chrono::steady_clock::now();
+    for (int index = 0; !m_stop; ++index) {
+        std::this_thread::sleep_until(next);
+        next += period;
+        if (m_silent || NowMs() < m_stallUntilMs) {
+            next = std::chrono::steady_clock::now() + period;
+            continue;
+        }
+        if (const size_t oversized = m_oversizedPending.exchange(0); oversized > 0) {
+            std::string block(oversized, '\x55');
+            block[0] = '\xFF';
+            block[1] = '\xD8';
+            block[oversized - 2] = '\xFF';
+            block[oversized - 1] = '\xD9';
+            if (!SendPart(fd, block, block.size()))
+                return;
+            continue;
+        }
+        const std::string& picture = m_frames.Frame(index);
+        if (m_cutPending.exchange(false)) {
+            SendPart(fd, picture, picture.size() / 2);
+            return;
+        }
+        if (!SendPart(fd, picture, picture.size()))
+            return;
+    }
+}
+
+bool EncoderServer::SendPart(int fd, const std::string& picture, size_t bytesToSend)
+{
+    // Header and picture go out in one write so that a reader's first receive
+    // usually holds the whole part header.
+    std::string part = std::string("--") + kBoundary + "\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                       std::to_string(picture.size()) + "\r\n\r\n";
+    part.append(picture, 0, bytesToSend);
+    if (bytesToSend == picture.size())
+        part.append("\r\n");
+    const bool sent = SendAll(fd, part);
+    if (sent)
+        ++m_partsSent;
+    return sent;
+}

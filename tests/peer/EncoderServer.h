@@ -1,0 +1,70 @@
+#pragma once
+// An encoder on HTTP port 80 of one loopback address: "/stream" plays an MJPEG
+// multipart stream of generated pictures at a set rate, and the snapshot path
+// answers one JPEG. Faults are injected on demand into the streams being played.
+#include "tests/peer/MjpegFrameSet.h"
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct EncoderOptions {
+    std::string address = "127.0.0.1";
+    int width = 352;
+    int height = 288;
+    ChromaSubsampling subsampling = ChromaSubsampling::k420;
+    int framesPerSecond = 25;
+    int frameCount = 4;
+    int quality = 85;
+};
+
+class EncoderServer {
+public:
+    static constexpr char kStreamPath[] = "/stream";
+    static constexpr char kSnapshotPath[] = "/snapshot.jpg";
+    static constexpr char kBoundary[] = "corvaneframe";
+
+    explicit EncoderServer(EncoderOptions options);
+    ~EncoderServer();
+    EncoderServer(const EncoderServer&) = delete;
+    EncoderServer& operator=(const EncoderServer&) = delete;
+
+    const MjpegFrameSet& Frames() const { return m_frames; }
+    std::string SnapshotUrl() const;
+
+    // Every stream sends nothing for this long from now on.
+    void Stall(int milliseconds);
+    // The next part announces its full length, sends half of it and the connection closes.
+    void CutNextPart();
+    // The next part is a picture-shaped block (FF D8 ... FF D9) of this many bytes.
+    void SendOversizedPart(size_t bytes);
+    // Stops playing pictures on every stream (connections stay open) until resumed.
+    void SetSilent(bool silent) { m_silent = silent; }
+
+    long PartsSent() const { return m_partsSent.load(); }
+    int StreamConnections() const { return m_streamConnections.load(); }
+
+private:
+    void AcceptLoop();
+    void Serve(int fd);
+    void PlayStream(int fd);
+    bool SendPart(int fd, const std::string& picture, size_t bytesToSend);
+
+    EncoderOptions m_options;
+    MjpegFrameSet m_frames;
+    int m_listener = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_silent{false};
+    std::atomic<long long> m_stallUntilMs{0};
+    std::atomic<bool> m_cutPending{false};
+    std::atomic<size_t> m_oversizedPending{0};
+    std::atomic<long> m_partsSent{0};
+    std::atomic<int> m_streamConnections{0};
+    std::mutex m_lock;
+    std::vector<int> m_openConnections;
+    std::vector<std::thread> m_workers;
+    std::thread m_acceptor;
+};
