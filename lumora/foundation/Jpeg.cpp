@@ -1,0 +1,149 @@
+#include "lumora/foundation/Jpeg.h"
+
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/PictureRows.h"
+#include "lumora/foundation/TextHelpers.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return:
+// it jumps back to the reader's or writer's return point. The functions that set
+// that point hold only C structures, so the jump skips no destructor.
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    jmp_buf returnPoint;
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX] = {};
+    info->err->format_message(info, text);
+    CAppLogFile::GetInstance()->Print("JPEG Fatal Error: %s", text);
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->returnPoint, 1);
+}
+
+void JpegOutputMessage(j_common_ptr info)
+{
+    char text[JMSG_LENGTH_MAX] = {};
+    info->err->format_message(info, text);
+    CAppLogFile::GetInstance()->Print("JPEG Error: %s", text);
+}
+
+void SetUpErrors(JpegErrorManager& errors)
+{
+    jpeg_std_error(&errors.base);
+    errors.base.error_exit = &JpegErrorExit;
+    errors.base.output_message = &JpegOutputMessage;
+}
+
+bool DecodeJpegFile(FILE* file, std::vector<BYTE>& pixels, int& width, int& height)
+{
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    SetUpErrors(errors);
+    info.err = &errors.base;
+    if (setjmp(errors.returnPoint) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (info.image_width > static_cast<JDIMENSION>(MaxPictureSide)
+        || info.image_height > static_cast<JDIMENSION>(MaxPictureSide)) {
+        CAppLogFile::GetInstance()->Print("JPEG refused: %u x %u is larger than %ld on a side",
+                                          info.image_width, info.image_height, MaxPictureSide);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
+    try {
+        pixels.assign(rowBytes * info.output_height, 0);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * info.output_components, 1);
+    while (info.output_scanline < info.output_height) {
+        BYTE* target = pixels.data() + static_cast<size_t>(info.output_scanline) * rowBytes;
+        jpeg_read_scanlines(&info, row, 1);
+        if (info.output_components == 3) {
+            std::memcpy(target, row[0], rowBytes);
+        } else if (info.output_components == 1) {
+            for (JDIMENSION x = 0; x < info.output_width; ++x)
+                std::memset(target + x * 3, row[0][x], 3);
+        }
+    }
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool EncodeJpegFile(FILE* file, const BYTE* rows, int width, int height)
+{
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    SetUpErrors(errors);
+    info.err = &errors.base;
+    if (setjmp(errors.returnPoint) != 0) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<BYTE*>(rows + static_cast<size_t>(info.next_scanline) * rowBytes);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+std::vector<BYTE> CJpeg::ReadJpegPixels(const std::wstring& path, int& width, int& height)
+{
+    FILE* file = std::fopen(WideToUtf8(path).c_str(), "rb");
+    if (file == nullptr)
+        return {};
+    std::vector<BYTE> pixels;
+    const bool decoded = DecodeJpegFile(file, pixels, width, height);
+    std::fclose(file);
+    if (!decoded)
+        return {};
+    return pixels;
+}
+
+int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& rows, int width, int height)
+{
+    if (rows.empty() || width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
+        return 0;
+    if (rows.size() < static_cast<size_t>(width) * 3 * static_cast<size_t>(height))
+        return 0;
+    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    const bool encoded = EncodeJpegFile(file, rows.data(), width, height);
+    const bool closed = std::fclose(file) == 0;
+    return encoded && closed ? 1 : 0;
+}
