@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <strings.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -271,4 +273,17 @@ int CHttpSocket::Shutdown()
     if (SocketHandle == kNoSocket)
         return 0;
     return ::shutdown(SocketHandle, SHUT_RDWR) == 0 ? 1 : 0;
+}
+
+bool SplitHttpUrl(const std::string& url, std::string& host, std::string& path)
+{
+    constexpr std::string_view kScheme = "http://";
+    std::string_view rest(url);
+    if (rest.size() >= kScheme.size() && strncasecmp(rest.data(), kScheme.data(), kScheme.size()) == 0)
+        rest.remove_prefix(kScheme.size());
+    const size_t slash = rest.find('/');
+    const std::string_view authority = rest.substr(0, slash);
+    path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    host = std::string(authority.substr(0, authority.find(':')));
+    return !host.empty();
 }

@@ -59,3 +59,7 @@ private:
     int ResponseHeaderRead = 0;
     int ResponseHeaderLength = -1;
 };
+
+// Host and path of an "http://host[:port]/path" address; the port is dropped, since
+// the client always uses port 80. An address without a host gives false.
+bool SplitHttpUrl(const std::string& url, std::string& host, std::string& path);

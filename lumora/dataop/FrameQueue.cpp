@@ -1,0 +1,66 @@
+#include "lumora/dataop/FrameQueue.h"
+
+#include "platform/base/Time.h"
+
+#include <cstring>
+
+FrameQueue::FrameQueue()
+{
+    InitializeCriticalSection(&Lock);
+}
+
+FrameQueue::~FrameQueue()
+{
+    FreeAll();
+    DeleteCriticalSection(&Lock);
+}
+
+void FrameQueue::Allocate(int count)
+{
+    CriticalSectionLock guard(Lock);
+    while (static_cast<int>(ReadyList.size() + FreeList.size()) < count)
+        FreeList.push_back(std::make_unique<FrameBuffer>());
+}
+
+void FrameQueue::FreeAll()
+{
+    CriticalSectionLock guard(Lock);
+    ReadyList.clear();
+    FreeList.clear();
+}
+
+int FrameQueue::PushFrame(const uint8_t* data, int length)
+{
+    if (data == nullptr || length < 0 || length >= FrameBuffer::kCapacity)
+        return -1;
+    CriticalSectionLock guard(Lock);
+    if (FreeList.empty())
+        return -1;
+    std::unique_ptr<FrameBuffer> buffer = std::move(FreeList.front());
+    FreeList.pop_front();
+    std::memcpy(buffer->Data.data(), data, static_cast<size_t>(length));
+    buffer->Length = length;
+    buffer->Stamp = GetTickCount();
+    ReadyList.push_back(std::move(buffer));
+    return 0;
+}
+
+bool FrameQueue::PopFrame(FrameBuffer& into)
+{
+    CriticalSectionLock guard(Lock);
+    if (ReadyList.empty())
+        return false;
+    std::unique_ptr<FrameBuffer> buffer = std::move(ReadyList.front());
+    ReadyList.pop_front();
+    std::memcpy(into.Data.data(), buffer->Data.data(), static_cast<size_t>(buffer->Length));
+    into.Length = buffer->Length;
+    into.Stamp = buffer->Stamp;
+    FreeList.push_back(std::move(buffer));
+    return true;
+}
+
+int FrameQueue::ReadyCount()
+{
+    CriticalSectionLock guard(Lock);
+    return static_cast<int>(ReadyList.size());
+}

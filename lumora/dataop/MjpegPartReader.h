@@ -1,0 +1,42 @@
+#pragma once
+// Reads the parts of an encoder's MJPEG multipart stream, one picture per part.
+// Every part's header must end with its "Content-Length: " line.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+// Finds "Content-Length: N" CR in the received bytes: the picture starts 4 bytes
+// after that CR. 0 when found; -1 for no bytes, no such line, or no CR after it.
+int ParsePartHeader(const char* buffer, int length, int& pictureStart, int& pictureLength);
+
+class MjpegPartReader {
+public:
+    static constexpr int kBufferSize = 0x30000;
+    static constexpr int kPieceSize = 1024;
+    // A picture is kept only when it fits a frame buffer with a piece to spare.
+    static constexpr int kFrameBufferSize = 0x30400;
+
+    enum class Result {
+        Picture,         // `picture` holds one JPEG from FF D8 to FF D9
+        Skipped,         // data came, but no part header or not a picture
+        Dropped,         // the part was too large for the buffer and was read off
+        ConnectionLost,  // a receive gave no data: the peer closed, a time-out or an error
+        Stopped,         // the stop flag was seen inside a part
+    };
+
+    // Receives at most `size` bytes into `buffer`: the byte count, 0 when the peer
+    // closed, negative on error.
+    using ReceiveFunction = std::function<long(char* buffer, long size)>;
+
+    // Reads one part; `picture` points into the reader's buffer until the next read.
+    Result ReadPart(const ReceiveFunction& receive, const std::atomic<bool>& stop, std::string_view& picture);
+
+private:
+    bool ReadRest(const ReceiveFunction& receive, const std::atomic<bool>& stop, int received, int partEnd,
+                  bool discard, Result& failure);
+
+    std::vector<char> m_buffer = std::vector<char>(kBufferSize);
+    std::vector<char> m_scratch = std::vector<char>(kPieceSize);
+};
