@@ -19,11 +19,15 @@ inline bool PairMatches(int32_t firstCenter, int32_t secondCenter, int32_t first
     return WithinTolerance(firstCenter, first, tolerance) && WithinTolerance(secondCenter, second, tolerance);
 }
 
-// The mean rounds up from half of the count, so a single member's mean is its value plus 1.
+constexpr int64_t kLargestDuration = 0xFFFF;
+
+// The mean rounds up from half of the count, so a single member's mean is its
+// value plus 1; but never from the largest duration to one that would be
+// written as 0.
 inline int32_t RoundedMean(int64_t sum, int32_t count)
 {
     int64_t mean = sum / count;
-    if (sum % count >= count / 2)
+    if (sum % count >= count / 2 && mean != kLargestDuration)
         ++mean;
     return static_cast<int32_t>(mean);
 }

@@ -51,6 +51,14 @@ TEST(QuilletCompressor, LongRunSplitsAt127Items)
     EXPECT_EQ(Decode(out, QUILLET_EXPAND_ALL), expected);
 }
 
+// Rounding a lone 65535 up would give a representative that is written as 0.
+TEST(QuilletCompressor, LargestDurationStaysLargest)
+{
+    const Bytes out = Compress(0, {65535, 100, 100, 100}, 50);
+    EXPECT_EQ(Decode(out), (Values{65535, 100, 100, 100}));
+    EXPECT_EQ(Decode(Compress(0, {65534, 100, 100, 100}, 50)), (Values{65535, 100, 100, 100}));
+}
+
 TEST(QuilletCompressor, TwoValuesNeedsTwoClusters)
 {
     EXPECT_TRUE(Compress(0, {100, 200}, 50).empty());
