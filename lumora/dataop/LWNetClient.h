@@ -1,0 +1,92 @@
+#pragma once
+// The process-wide client of the control server's text protocol: command lines
+// ending CR LF go out; reply blocks ending CR LF CR LF come back, each holding one
+// or more replies separated by ";". It remembers its own window commands so that
+// their echoes can be told from other clients' changes.
+#include "lumora/dataop/NetTcpC.h"
+#include "lumora/dataop/PendingCommand.h"
+
+#include <list>
+#include <string>
+
+class CLWNetClient : public CNetTcpC {
+public:
+    static CLWNetClient* GetInstance();
+    // Stops both threads of the client, waits for them, then deletes it.
+    static void ReleaseInstance();
+
+    CLWNetClient();
+    ~CLWNetClient() override;
+
+    char* FindFrame() override;
+    void ConsumeFrame() override;
+    int HandleFrame(char* frame) override;
+    int SendKeepAlive() override;
+
+    // Connects to ServerAddress:ServerPort and turns automatic reconnection on.
+    int ConnectServer();
+    void AddPendingCommand(const std::string& line);
+    // True when the reply echoes one of this client's commands sent within the time-out.
+    bool MatchPendingCommand(const std::string& reply);
+    void OnReceiveText(const char* text);
+    void DispatchReplies(const std::string& text);
+    // Acts on one reply; runs on the receive thread under ReassemblyLock.
+    void DispatchReply(const std::string& reply);
+
+    // Command builders. Texts are UTF-8; a null text counts as empty. A line whose
+    // arguments hold CR or LF is refused (0) and never written.
+    void Wscene2GetJson(const char* ignored);
+    // Without a text: "matrix get"; an empty text keeps the blank after "get".
+    void MatrixGet(const char* text = nullptr);
+    int MatrixSet(const char* text);
+    int MsceneChange(const char* text);
+    void VsceneWindowChangeTx(const char* text);
+    void VsceneScreenChangeTx(const char* wall, const char* layout, const char* screen, const char* source);
+    int VsceneWindowOpen(const char* wall, const char* layout, const char* screen, const char* window, int x, int y,
+                         int width, int height, const char* source);
+    void VsceneWindowClose(const char* wall, const char* layout, const char* screen, const char* window);
+    int VsceneWindowAdjust(const char* wall, const char* layout, const char* screen, const char* window, int x, int y,
+                           int width, int height);
+    // Always raises the window to the top.
+    void VsceneWindowMove(const char* wall, const char* layout, const char* screen, const char* window,
+                          const char* ignored);
+    void VsceneLayoutGetJson(const char* first, const char* second);
+    int MviewSet(const char* device, const char* ignored, const char* windows);
+    void VsceneActive(const char* wall, const char* layout);
+    int ParamSet(const char* text);
+    void MsceneActive(const char* text);
+    void ParamGet(const char* text);
+    // A complete line without its line end.
+    int SendCommand(const char* line);
+    void Wscene2Active(const char* text);
+    int Wscene2WindowOpen(const char* wall, const char* window, int x, int y, int width, int height,
+                          const char* source);
+    void Wscene2WindowClose(const char* wall, const char* window);
+    void Wscene2WindowAdjust(const char* wall, const char* window, int x, int y, int width, int height);
+    // Always raises the window to the top.
+    void Wscene2WindowMove(const char* wall, const char* window, const char* ignored);
+
+    // Set by the connection code before ConnectServer.
+    std::wstring ServerAddress;
+    int ServerPort = 0;
+    // How long a sent window command waits for its echo, in milliseconds.
+    std::atomic<int> CommandResponseTimeout{3000};
+    // Set by "param get" and "vscene layout getjson"; cleared by the reply that answers either.
+    std::atomic<BYTE> ReplyAwaited{0};
+    std::string VsceneLayoutJson;
+    std::string Wscene2Json;
+
+private:
+    enum class Echo { None, Pending };
+    enum class Answer { None, Awaited };
+
+    // Writes line + CR LF; 0 when refused.
+    int QueueCommand(const std::string& line, Echo echo = Echo::None, Answer answer = Answer::None);
+
+    CRITICAL_SECTION ReassemblyLock;
+    std::string ReassemblyBuffer;
+    CRITICAL_SECTION PendingLock;
+    std::list<PendingCommand> PendingCommands;
+    // End of the terminator that the last FindFrame found.
+    int m_frameEnd = 0;
+};

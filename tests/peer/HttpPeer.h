@@ -1,0 +1,46 @@
+#pragma once
+// The HTTP port of the test control server: the user check, the zone's page list
+// and the logo. Each request gets one answer and the connection closes.
+#include "tests/peer/PeerZone.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HttpPeer {
+public:
+    static constexpr int kPort = 80;
+
+    HttpPeer(std::string address, PeerZone zone, int port = kPort);
+    ~HttpPeer();
+    HttpPeer(const HttpPeer&) = delete;
+    HttpPeer& operator=(const HttpPeer&) = delete;
+
+    bool Start();
+    void Stop();
+    // Request targets (path and query) in the order they came.
+    std::vector<std::string> Requests() const;
+
+private:
+    struct Response {
+        int status = 404;
+        std::string type = "text/plain";
+        std::string body = "not found";
+    };
+
+    void Serve();
+    void Handle(int fd);
+    Response Route(const std::string& target) const;
+    Response VerifyPassword(const std::string& query) const;
+
+    std::string m_address;
+    PeerZone m_zone;
+    int m_port;
+    int m_listener = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_requests;
+};

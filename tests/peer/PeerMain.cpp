@@ -1,0 +1,68 @@
+// corvane-peer: serves a sample zone on a loopback address until stopped, for
+// running the console against something on a machine without a control server.
+//   corvane-peer --address 127.0.0.1 --zone tests/data/zone_sample [--no-http]
+#include "tests/peer/ControlPeer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int)
+{
+    g_stop = 1;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: corvane-peer --address A --zone FOLDER [--no-http]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string address = "127.0.0.1";
+    std::string folder;
+    bool withHttp = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
+            address = argv[++i];
+        else if (std::strcmp(argv[i], "--zone") == 0 && i + 1 < argc)
+            folder = argv[++i];
+        else if (std::strcmp(argv[i], "--no-http") == 0)
+            withHttp = false;
+        else
+            return Usage();
+    }
+    if (folder.empty())
+        return Usage();
+
+    try {
+        ControlPeer peer(address, PeerZone::Load(folder), withHttp);
+        if (!peer.Start()) {
+            std::fprintf(stderr, "corvane-peer: cannot listen on %s (ports %d%s)\n", address.c_str(), TextPeer::kPort,
+                         withHttp ? " and 80" : "");
+            return 1;
+        }
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        std::printf("corvane-peer: zone %s on %s\n", peer.Zone().zoneId.c_str(), address.c_str());
+        std::fflush(stdout);
+        while (!g_stop)
+            ::usleep(100 * 1000);
+        peer.Stop();
+    } catch (const std::exception& fault) {
+        std::fprintf(stderr, "corvane-peer: %s\n", fault.what());
+        return 1;
+    }
+    return 0;
+}
