@@ -1,0 +1,143 @@
+#include "lumora/foundation/SettingsSecretBox.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sodium.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kMark[] = "sbx1:";
+constexpr size_t kMarkLength = sizeof(kMark) - 1;
+constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
+
+bool ReadExactly(int fd, unsigned char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t got = ::read(fd, data, length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        length -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteExactly(int fd, const unsigned char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t put = ::write(fd, data, length);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        length -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+} // namespace
+
+CSettingsSecretBox::CSettingsSecretBox(std::string folder) : m_folder(std::move(folder)) {}
+
+CSettingsSecretBox::~CSettingsSecretBox()
+{
+    if (!m_key.empty())
+        sodium_memzero(m_key.data(), m_key.size());
+}
+
+bool CSettingsSecretBox::IsSealed(const std::string& stored)
+{
+    return stored.compare(0, kMarkLength, kMark) == 0;
+}
+
+bool CSettingsSecretBox::Seal(const std::string& clear, std::string& stored)
+{
+    if (!LoadKey(true))
+        return false;
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size());
+    unsigned char* nonce = box.data();
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(clear.data()),
+                          clear.size(), nonce, m_key.data());
+    std::string text(sodium_base64_encoded_len(box.size(), kBase64Variant), '\0');
+    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64Variant);
+    text.resize(text.find('\0'));
+    stored = kMark + text;
+    return true;
+}
+
+bool CSettingsSecretBox::Open(const std::string& stored, std::string& clear)
+{
+    if (!IsSealed(stored)) {
+        clear = stored;
+        return true;
+    }
+    if (!LoadKey(false))
+        return false;
+    const std::string text = stored.substr(kMarkLength);
+    std::vector<unsigned char> box(text.size());
+    size_t boxLength = 0;
+    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLength, nullptr,
+                          kBase64Variant) != 0 ||
+        boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return false;
+    const unsigned char* nonce = box.data();
+    const unsigned char* sealed = nonce + crypto_secretbox_NONCEBYTES;
+    const size_t sealedLength = boxLength - crypto_secretbox_NONCEBYTES;
+    std::string opened(sealedLength - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(opened.data()), sealed, sealedLength, nonce,
+                                   m_key.data()) != 0)
+        return false;
+    clear = std::move(opened);
+    return true;
+}
+
+bool CSettingsSecretBox::LoadKey(bool create)
+{
+    if (!m_key.empty())
+        return true;
+    if (sodium_init() < 0)
+        return false;
+    const std::string path = m_folder + "Corvane.key";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && create && CreateKey(path))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
+    unsigned char extra = 0;
+    const bool whole = ReadExactly(fd, key.data(), key.size()) && !ReadExactly(fd, &extra, 1);
+    ::close(fd);
+    if (!whole) {
+        sodium_memzero(key.data(), key.size());
+        return false;
+    }
+    m_key = std::move(key);
+    return true;
+}
+
+// The key is written to a private temporary file first and then linked into
+// place, which fails when the key already exists: the key appears whole or not at
+// all, and an existing key is never replaced.
+bool CSettingsSecretBox::CreateKey(const std::string& path)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    crypto_secretbox_keygen(key);
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteExactly(fd, key, sizeof(key)) && ::fsync(fd) == 0;
+    sodium_memzero(key, sizeof(key));
+    ::close(fd);
+    const bool linked = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(temporary.c_str());
+    return linked;
+}
