@@ -22,7 +22,10 @@ function(corvane_add_test_program)
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   # LSAN_OPTIONS (suppressions for system libraries) comes from scripts/test.
-  set(properties ENVIRONMENT CORVANE_BACKEND=headless)
+  # ctest runs every test case as its own process; cases of one program share that
+  # program's loopback addresses and ports, so they take turns, while programs run
+  # side by side on their own address ranges.
+  set(properties ENVIRONMENT CORVANE_BACKEND=headless RESOURCE_LOCK ${T_NAME})
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")
   endif()
