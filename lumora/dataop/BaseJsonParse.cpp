@@ -1,0 +1,3 @@
+#include "lumora/dataop/BaseJsonParse.h"
+
+BaseJsonParse::~BaseJsonParse() = default;

@@ -1,0 +1,42 @@
+#include "lumora/dataop/FSceneJsonParse.h"
+
+#include "lumora/dataop/JsonReaders.h"
+
+#include <exception>
+
+bool CFSceneJsonParse::ParseFSceneJson(const char* json, std::vector<std::shared_ptr<CFSceneInfo>>& fscenes,
+                                       CGather& allGroups) const
+{
+    fscenes.clear();
+    Json::Value root;
+    if (!ParseJsonText(json, root)) {
+        LogJsonRefusal("wscene2", "not valid JSON");
+        return true;
+    }
+    try {
+        ForEachJsonEntry(root, [&](int, const Json::Value& object) {
+            std::string name = GetJsonString(object, "name");
+            if (name.empty() || name.front() == '-' || name.find('-') == std::string::npos)
+                return;
+            const int n = GetJsonInt(object, "n");
+            const int m = GetJsonInt(object, "m");
+            if (n < 1 || m < 1)
+                return;
+            auto record = std::make_shared<CFSceneInfo>();
+            record->n = n;
+            record->m = m;
+            record->layoutSequence = GetJsonInt(object, "sequence");
+            record->hsize = GetJsonInt(object, "hsize");
+            record->vsize = GetJsonInt(object, "vsize");
+            record->maxlayerinrx = GetJsonInt(object, "maxlayerinrx");
+            record->sceneId = std::move(name);
+            ParseRxArray(object, record->rxCells, record->txCells);
+            ParseWindowList(object, record->windows);
+            ParseGroupEntries(object, record->groups, allGroups);
+            fscenes.push_back(std::move(record));
+        });
+    } catch (const std::exception& error) {
+        LogJsonRefusal("wscene2", error.what());
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+#include "lumora/dataop/JsonReaders.h"
+
+#include "lumora/foundation/AppLogFile.h"
+
+#include <cstring>
+#include <exception>
+
+bool ParseJsonText(const char* text, Json::Value& root)
+{
+    if (text == nullptr)
+        return false;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        return reader->parse(text, text + std::strlen(text), &root, &errors);
+    } catch (const std::exception&) {
+        // jsoncpp throws instead of failing when the nesting exceeds its stack limit.
+        return false;
+    }
+}
+
+const Json::Value& GetJsonMember(const Json::Value& object, const char* key)
+{
+    if (object.empty())
+        return Json::Value::nullSingleton();
+    const Json::Value& member = object[key];
+    return member.empty() ? Json::Value::nullSingleton() : member;
+}
+
+std::string GetJsonString(const Json::Value& object, const char* key)
+{
+    const Json::Value& member = GetJsonMember(object, key);
+    return member.isNull() ? std::string() : member.asString();
+}
+
+int GetJsonInt(const Json::Value& object, const char* key, int defaultValue)
+{
+    const Json::Value& member = GetJsonMember(object, key);
+    return member.isNull() ? defaultValue : member.asInt();
+}
+
+bool GetJsonBool(const Json::Value& object, const char* key, bool defaultValue)
+{
+    const Json::Value& member = GetJsonMember(object, key);
+    return member.isNull() ? defaultValue : member.asBool();
+}
+
+std::string MakeCellKey(int row, int cell)
+{
+    std::string key = std::to_string(row);
+    key += '_';
+    key += std::to_string(cell);
+    return key;
+}
+
+bool ParseGroupEntries(const Json::Value& object, CGather& groups, CGather& allGroups)
+{
+    bool heldEntry = false;
+    try {
+        ForEachJsonEntry(GetJsonMember(object, "group"), [&](int, const Json::Value& entry) {
+            if (entry.empty())
+                return;
+            heldEntry = true;
+            const std::string name = GetJsonString(entry, "name");
+            if (name.empty())
+                return;
+            const int sequence = GetJsonInt(entry, "sequence");
+            groups.Insert(name, sequence);
+            allGroups.Insert(name, sequence);
+        });
+    } catch (const std::exception& error) {
+        LogJsonRefusal("group", error.what());
+        return false;
+    }
+    return heldEntry;
+}
+
+bool ParseNamedEntries(const Json::Value& list, CGather& own, CGather& all, int defaultSequence)
+{
+    bool added = false;
+    ForEachJsonEntry(list, [&](int, const Json::Value& entry) {
+        const std::string name = entry.empty() ? std::string() : GetJsonString(entry, "name");
+        if (name.empty()) {
+            own.Insert("Others", CGather::kOthersSequence);
+            return;
+        }
+        const int sequence = GetJsonInt(entry, "sequence", defaultSequence);
+        own.Insert(name, sequence);
+        all.Insert(name, sequence);
+        added = true;
+    });
+    return added;
+}
+
+bool ParseRxArray(const Json::Value& object, CellMap& rxCells, CellMap& txCells)
+{
+    rxCells.clear();
+    const Json::Value& rows = GetJsonMember(object, "rxArray");
+    if (rows.isNull())
+        return false;
+    ForEachJsonEntry(rows, [&](int row, const Json::Value& cells) {
+        ForEachJsonEntry(cells, [&](int column, const Json::Value& cell) {
+            if (cell.empty())
+                return;
+            std::string receiver = GetJsonString(cell, "devName");
+            if (receiver.empty())
+                receiver = GetJsonString(cell, "trueName");
+            const std::string key = MakeCellKey(row, column);
+            rxCells.emplace(key, std::move(receiver));
+            txCells.emplace(key, GetJsonString(cell, "txName"));
+        });
+    });
+    return true;
+}
+
+bool ParseTxListArray(const Json::Value& object, CellMap& cells)
+{
+    cells.clear();
+    const Json::Value& rows = GetJsonMember(object, "txListArray");
+    if (rows.isNull())
+        return false;
+    ForEachJsonEntry(rows, [&](int row, const Json::Value& rowCells) {
+        ForEachJsonEntry(rowCells, [&](int column, const Json::Value& cell) {
+            if (cell.empty())
+                return;
+            ForEachJsonEntry(GetJsonMember(cell, "devices"), [&](int, const Json::Value& device) {
+                if (device.empty())
+                    return;
+                std::string name = GetJsonString(device, "devName");
+                if (name.empty())
+                    name = GetJsonString(device, "trueName");
+                cells.emplace(MakeCellKey(row, column), std::move(name));
+            });
+        });
+    });
+    return true;
+}
+
+bool ParseWindowList(const Json::Value& object, std::vector<std::unique_ptr<WindowEntry>>& windows)
+{
+    windows.clear();
+    if (object.empty())
+        return false;
+    ForEachJsonEntry(GetJsonMember(object, "windows"), [&](int, const Json::Value& element) {
+        std::string name = GetJsonString(element, "name");
+        if (name.empty())
+            return;
+        auto window = std::make_unique<WindowEntry>();
+        window->name = std::move(name);
+        window->tx = GetJsonString(element, "tx");
+        window->hsize = GetJsonInt(element, "hsize");
+        window->vsize = GetJsonInt(element, "vsize");
+        window->hstart = GetJsonInt(element, "hstart");
+        window->vstart = GetJsonInt(element, "vstart");
+        window->layerseq = GetJsonInt(element, "layerseq");
+        window->mode = GetJsonString(element, "mode");
+        windows.push_back(std::move(window));
+    });
+    return true;
+}
+
+void LogJsonRefusal(const char* list, const char* reason)
+{
+    CAppLogFile::GetInstance()->Print("%s json: %s", list, reason);
+}

@@ -1,0 +1,65 @@
+#include "lumora/dataop/SceneJsonParse.h"
+
+#include "lumora/dataop/JsonReaders.h"
+
+#include <exception>
+
+bool CSceneJsonParse::ParseSceneJson(const char* json, std::vector<std::shared_ptr<CSceneInfo>>& scenes,
+                                     CGather& allLocations, CGather& allGroups) const
+{
+    Json::Value root;
+    if (!ParseJsonText(json, root)) {
+        LogJsonRefusal("scene", "not valid JSON");
+        return false;
+    }
+    try {
+        ForEachJsonEntry(root, [&](int, const Json::Value& object) {
+            std::string name = GetJsonString(object, "name");
+            if (name.empty() || name.front() == '-' || name.find('-') == std::string::npos)
+                return;
+            const int n = GetJsonInt(object, "n");
+            const int m = GetJsonInt(object, "m");
+            if (n < 1 || m < 1)
+                return;
+            auto scene = std::make_shared<CSceneInfo>();
+            scene->name = std::move(name);
+            scene->n = n;
+            scene->m = m;
+            scene->sequence = GetJsonInt(object, "sequence");
+            scene->layoutseq = GetJsonInt(object, "layoutseq");
+            ParseRxArray(object, scene->rxCells, scene->txCells);
+            ParseTxListArray(object, scene->txListCells);
+            ParseVideoWallConfigList(object, scene->wallConfigs);
+            ParseGroupList(object, scene->locations, scene->groups, allLocations, allGroups);
+            scenes.push_back(std::move(scene));
+        });
+    } catch (const std::exception& error) {
+        LogJsonRefusal("scene", error.what());
+        return false;
+    }
+    return true;
+}
+
+void CSceneJsonParse::ParseVideoWallConfigList(const Json::Value& scene, std::vector<VideoWallConfig>& configs) const
+{
+    configs.clear();
+    ForEachJsonEntry(GetJsonMember(scene, "vwConfigList"), [&](int, const Json::Value& entry) {
+        VideoWallConfig config;
+        config.name = GetJsonString(entry, "name");
+        if (config.name.empty())
+            return;
+        config.rowCount = GetJsonInt(entry, "row_count");
+        config.colCount = GetJsonInt(entry, "col_count");
+        config.posRow = GetJsonInt(entry, "pos_row");
+        config.posCol = GetJsonInt(entry, "pos_col");
+        configs.push_back(std::move(config));
+    });
+}
+
+void CSceneJsonParse::ParseGroupList(const Json::Value& scene, CGather& locations, CGather& groups,
+                                     CGather& allLocations, CGather& allGroups) const
+{
+    ParseNamedEntries(GetJsonMember(scene, "group"), groups, allGroups, 0);
+    // A scene's location without a sequence sorts last, unlike a device's.
+    ParseNamedEntries(GetJsonMember(scene, "location"), locations, allLocations, CGather::kOthersSequence);
+}
