@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -24,11 +29,10 @@ inline uint8_t ToByte(int value)
     return static_cast<uint8_t>(std::clamp(Saturate16(value), 0, 255));
 }
 
-void ConvertRow(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, uint8_t* out, int width,
-                int chromaShiftX)
+void ConvertPixels(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, uint8_t* out, int first, int end,
+                   int chromaShiftX)
 {
-    const int converted = width / kGroup * kGroup;
-    for (int x = 0; x < converted; ++x) {
+    for (int x = first; x < end; ++x) {
         const int luma = std::max(yRow[x] - 16, 0) * 8;
         const int u = (uRow[x >> chromaShiftX] - 128) * 8;
         const int v = (vRow[x >> chromaShiftX] - 128) * 8;
@@ -38,6 +42,63 @@ void ConvertRow(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, u
         out[4 * x + 2] = ToByte(scaled + MulHigh(v, 13123));
         out[4 * x + 3] = 0;
     }
+}
+
+#ifdef __SSE2__
+// Eight pixels per step with the same 16-bit packed arithmetic as the scalar form.
+inline __m128i WidenChroma(const uint8_t* row, int x, int chromaShiftX)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i samples;
+    if (chromaShiftX == 1) {
+        int32_t four = 0;
+        std::memcpy(&four, row + x / 2, sizeof four);
+        samples = _mm_cvtsi32_si128(four);
+        samples = _mm_unpacklo_epi8(samples, samples);
+    } else {
+        samples = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x));
+    }
+    const __m128i widened = _mm_unpacklo_epi8(samples, zero);
+    return _mm_slli_epi16(_mm_sub_epi16(widened, _mm_set1_epi16(128)), 3);
+}
+
+int ConvertGroups(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, uint8_t* out, int converted,
+                  int chromaShiftX)
+{
+    if (chromaShiftX > 1)
+        return 0;
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x < converted; x += kGroup) {
+        __m128i luma = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(yRow + x)), zero);
+        luma = _mm_slli_epi16(_mm_subs_epu16(luma, _mm_set1_epi16(16)), 3);
+        const __m128i u = WidenChroma(uRow, x, chromaShiftX);
+        const __m128i v = WidenChroma(vRow, x, chromaShiftX);
+        const __m128i scaled = _mm_mulhi_epi16(luma, _mm_set1_epi16(9576));
+        const __m128i red = _mm_adds_epi16(scaled, _mm_mulhi_epi16(v, _mm_set1_epi16(13123)));
+        const __m128i green = _mm_adds_epi16(scaled, _mm_adds_epi16(_mm_mulhi_epi16(u, _mm_set1_epi16(-3218)),
+                                                                    _mm_mulhi_epi16(v, _mm_set1_epi16(-6686))));
+        const __m128i blue = _mm_adds_epi16(scaled, _mm_mulhi_epi16(u, _mm_set1_epi16(16591)));
+        const __m128i blueGreen = _mm_unpacklo_epi8(_mm_packus_epi16(blue, zero), _mm_packus_epi16(green, zero));
+        const __m128i redZero = _mm_unpacklo_epi8(_mm_packus_epi16(red, zero), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_unpacklo_epi16(blueGreen, redZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16), _mm_unpackhi_epi16(blueGreen, redZero));
+    }
+    return x;
+}
+#else
+int ConvertGroups(const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int, int)
+{
+    return 0;
+}
+#endif
+
+void ConvertRow(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow, uint8_t* out, int width,
+                int chromaShiftX)
+{
+    const int converted = width / kGroup * kGroup;
+    const int done = ConvertGroups(yRow, uRow, vRow, out, converted, chromaShiftX);
+    ConvertPixels(yRow, uRow, vRow, out, done, converted, chromaShiftX);
 }
 
 } // namespace

@@ -1,0 +1,228 @@
+// Live preview throughput: N encoder streams of 1280 x 720 at 25 frames per second
+// from the test encoder, each read by its own download thread (HTTP client, part
+// reader, frame queue) and decoded and converted by its own play thread under the
+// process-wide one-decode-at-a-time lock. Beside it, in the same run, FFmpeg's and
+// libjpeg's decode of the same pictures alone on one thread.
+//
+// CORVANE_BENCH_SECONDS shortens the 20-second stream runs.
+#include "lumora/dataop/FfmpegDecoder.h"
+#include "lumora/dataop/FrameQueue.h"
+#include "lumora/dataop/HttpSocket.h"
+#include "lumora/dataop/MjpegPartReader.h"
+#include "lumora/dataop/Render.h"
+#include "platform/base/Time.h"
+
+#include "tests/peer/EncoderServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr char kAddress[] = "127.0.0.78";
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kRate = 25;
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+int StreamSeconds()
+{
+    const char* text = std::getenv("CORVANE_BENCH_SECONDS");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
+}
+
+const MjpegFrameSet& Pictures()
+{
+    static const MjpegFrameSet pictures(kWidth, kHeight, ChromaSubsampling::k420);
+    return pictures;
+}
+
+// One preview without a window: the converted pixels land in a surface-sized buffer.
+class HeadlessPreview {
+public:
+    explicit HeadlessPreview(std::atomic<bool>& stop) : m_stop(stop)
+    {
+        m_queue.Allocate();
+        m_download = std::thread([this] { Download(); });
+        m_play = std::thread([this] { Play(); });
+    }
+    void Join()
+    {
+        m_client.Shutdown();
+        m_download.join();
+        m_play.join();
+        m_client.CloseSocket();
+    }
+    long Drawn() const { return m_drawn.load(); }
+
+private:
+    void Download()
+    {
+        m_client.Init();
+        long length = 0;
+        m_client.FormatRequestHeader(kAddress, EncoderServer::kStreamPath, length);
+        if (!m_client.Socket() || !m_client.Connect(kAddress, 80) || !m_client.SendRequest())
+            return;
+        MjpegPartReader reader;
+        const auto receive = [this](char* buffer, long size) { return m_client.Receive(buffer, size); };
+        std::string_view picture;
+        while (!m_stop) {
+            const MjpegPartReader::Result result = reader.ReadPart(receive, m_stop, picture);
+            if (result == MjpegPartReader::Result::Picture)
+                m_queue.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
+            else if (result != MjpegPartReader::Result::Skipped)
+                return;
+        }
+    }
+
+    void Play()
+    {
+        FfmpegDecoder decoder;
+        if (!decoder.Open())
+            return;
+        FrameBuffer working;
+        std::vector<uint8_t> surface(static_cast<size_t>(kWidth) * kHeight * 4);
+        DecodedPicture decoded;
+        while (!m_stop) {
+            if (!m_queue.PopFrame(working)) {
+                Sleep(10);
+                continue;
+            }
+            if (!InvokeDecodeCallback(decoder, working.Data.data(), working.Length, decoded))
+                continue;
+            ConvertYV12ToRgb32(decoded.Y, decoded.YStride, decoded.U, decoded.V, decoded.UVStride, surface.data(),
+                               decoded.Width, decoded.Height, decoded.Width * 4, decoded.ChromaShiftX,
+                               decoded.ChromaShiftY);
+            ++m_drawn;
+        }
+    }
+
+    std::atomic<bool>& m_stop;
+    CHttpSocket m_client;
+    FrameQueue m_queue;
+    std::atomic<long> m_drawn{0};
+    std::thread m_download;
+    std::thread m_play;
+};
+
+void BM_FfmpegDecodeAlone(benchmark::State& state)
+{
+    FfmpegDecoder decoder;
+    if (!decoder.Open()) {
+        state.SkipWithError("FFmpeg's MJPEG decoder is not available");
+        return;
+    }
+    DecodedPicture decoded;
+    int index = 0;
+    for (auto _ : state) {
+        const std::string& jpeg = Pictures().Frame(index++);
+        benchmark::DoNotOptimize(
+            decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded));
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_LibjpegDecodeAlone(benchmark::State& state)
+{
+    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 3);
+    int index = 0;
+    for (auto _ : state) {
+        const std::string& jpeg = Pictures().Frame(index++);
+        jpeg_decompress_struct reader{};
+        jpeg_error_mgr errors{};
+        reader.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&reader);
+        jpeg_mem_src(&reader, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+        jpeg_read_header(&reader, TRUE);
+        jpeg_start_decompress(&reader);
+        while (reader.output_scanline < reader.output_height) {
+            JSAMPROW row = &rows[static_cast<size_t>(reader.output_scanline) * kWidth * 3];
+            jpeg_read_scanlines(&reader, &row, 1);
+        }
+        jpeg_finish_decompress(&reader);
+        jpeg_destroy_decompress(&reader);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ConvertAlone(benchmark::State& state)
+{
+    FfmpegDecoder decoder;
+    DecodedPicture decoded;
+    const std::string& jpeg = Pictures().Frame(0);
+    if (!decoder.Open() ||
+        !decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded)) {
+        state.SkipWithError("FFmpeg's MJPEG decoder is not available");
+        return;
+    }
+    std::vector<uint8_t> surface(static_cast<size_t>(kWidth) * kHeight * 4);
+    for (auto _ : state) {
+        ConvertYV12ToRgb32(decoded.Y, decoded.YStride, decoded.U, decoded.V, decoded.UVStride, surface.data(),
+                           decoded.Width, decoded.Height, decoded.Width * 4, decoded.ChromaShiftX, decoded.ChromaShiftY);
+        benchmark::DoNotOptimize(surface.data());
+    }
+}
+
+void BM_PreviewStreams(benchmark::State& state)
+{
+    const int previews = static_cast<int>(state.range(0));
+    EncoderOptions options;
+    options.address = kAddress;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.framesPerSecond = kRate;
+    std::unique_ptr<EncoderServer> encoder;
+    try {
+        encoder = std::make_unique<EncoderServer>(options);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    Pictures();
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::vector<std::unique_ptr<HeadlessPreview>> running;
+        const long offeredBefore = encoder->PartsSent();
+        const double cpuBefore = ProcessCpuSeconds();
+        for (int i = 0; i < previews; ++i)
+            running.push_back(std::make_unique<HeadlessPreview>(stop));
+        std::this_thread::sleep_for(std::chrono::seconds(StreamSeconds()));
+        stop = true;
+        long drawn = 0;
+        for (auto& preview : running) {
+            preview->Join();
+            drawn += preview->Drawn();
+        }
+        const double cpu = ProcessCpuSeconds() - cpuBefore;
+        const long offered = encoder->PartsSent() - offeredBefore;
+        const double seconds = StreamSeconds();
+        state.counters["offered_per_s"] = static_cast<double>(offered) / seconds;
+        state.counters["drawn_per_s"] = static_cast<double>(drawn) / seconds;
+        state.counters["drawn_share"] = offered > 0 ? static_cast<double>(drawn) / static_cast<double>(offered) : 0.0;
+        // The encoder's own work is in the process too; it is a small share of a frame's cost.
+        state.counters["cpu_ms_per_frame"] = drawn > 0 ? cpu * 1000.0 / static_cast<double>(drawn) : 0.0;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FfmpegDecodeAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibjpegDecodeAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ConvertAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PreviewStreams)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
