@@ -1,0 +1,16 @@
+// Feeds arbitrary text to the zone list reader of the data model.
+#include "lumora/dataop/JsonDataManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CJsonDataManager model;
+    model.SetZoneJson(text.c_str(), "Lobby");
+    model.IsZoneTransmitter("TX-Camera");
+    return 0;
+}
