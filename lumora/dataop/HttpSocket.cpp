@@ -62,6 +62,9 @@ bool ConnectWithin(int fd, const sockaddr_in& target, int waitMs)
 
 } // namespace
 
+CHttpSocket::CHttpSocket() = default;
+CHttpSocket::CHttpSocket(const CHttpSocket& other) = default;
+CHttpSocket& CHttpSocket::operator=(const CHttpSocket& other) = default;
 CHttpSocket::~CHttpSocket() = default;
 
 int CHttpSocket::Init()

@@ -15,9 +15,11 @@ public:
     static constexpr int kNoSocket = -1;
     static constexpr int kResponseHeaderCapacity = 1024;
 
-    CHttpSocket() = default;
-    CHttpSocket(const CHttpSocket&) = default;
-    CHttpSocket& operator=(const CHttpSocket&) = default;
+    // Defined out of line so that every member is an exported symbol. A copy holds
+    // the same descriptor as its original.
+    CHttpSocket();
+    CHttpSocket(const CHttpSocket& other);
+    CHttpSocket& operator=(const CHttpSocket& other);
     // Leaves the socket open: copies may still hold the same descriptor.
     virtual ~CHttpSocket();
 
