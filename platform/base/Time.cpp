@@ -1,11 +1,22 @@
 #include "platform/base/Time.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
+namespace {
+
+std::atomic<TickCountSource> g_tickSource{nullptr};
+
+} // namespace
+
+void SetTickCountSource(TickCountSource source) { g_tickSource.store(source); }
+
 ULONGLONG GetTickCount64()
 {
+    if (const TickCountSource source = g_tickSource.load())
+        return source();
     using namespace std::chrono;
     return static_cast<ULONGLONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

@@ -6,3 +6,7 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 void GetLocalTime(SYSTEMTIME* out);
 void Sleep(DWORD milliseconds);
+// Tests that drive time by hand route GetTickCount to their clock; null restores
+// the real one.
+using TickCountSource = ULONGLONG (*)();
+void SetTickCountSource(TickCountSource source);

@@ -10,6 +10,7 @@ using DWORD = uint32_t;
 using UINT = unsigned int;
 using INT = int;
 using LONG = int32_t;
+using SHORT = int16_t;
 using ULONG = uint32_t;
 using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
@@ -26,9 +27,12 @@ using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using UINT_PTR = uintptr_t;
 using INT_PTR = intptr_t;
+using LONG_PTR = intptr_t;
 using DWORD_PTR = uintptr_t;
+using ULONG_PTR = uintptr_t;
 using LCID = DWORD;
 using COLORREF = DWORD;
+using HRESULT = int32_t;
 
 using HANDLE = void*;
 struct HWND__;
@@ -49,6 +53,8 @@ constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 constexpr int MAX_PATH = 260;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xFFFF); }

@@ -1,0 +1,30 @@
+#pragma once
+// What shows the windows: the screen's size, the native side of top-level windows,
+// presenting damaged pixels, and the answers of modal loops and message boxes.
+// Opened on first use by whoever asks first (CORVANE_BACKEND picks it).
+#include "platform/gdi/Region.h"
+#include "platform/ui/WinUser.h"
+
+#include <string>
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    static Backend& Get();
+
+    virtual SIZE DesktopSize() const = 0;
+    virtual int BitsPerPixel() const { return 32; }
+
+    // Top-level windows: made, gone (or made a child), moved, resized, shown or retitled.
+    virtual void TopLevelCreated(HWND window) {}
+    virtual void TopLevelDestroyed(HWND window) {}
+    virtual void TopLevelChanged(HWND window) {}
+    // Called on the UI thread with the surface pixels that changed.
+    virtual void Present(HWND window, const Region& damage) {}
+
+    // A modal loop began; and it has nothing to do: false ends it unfinished.
+    virtual void ModalLoopStarted(HWND window) {}
+    virtual bool ModalLoopIdle(HWND window) { return true; }
+    // Called on the UI thread; returns the button id.
+    virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
+};
