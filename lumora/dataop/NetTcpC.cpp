@@ -5,8 +5,11 @@
 #include "platform/ui/WinUser.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -58,9 +61,17 @@ void WaitThreadEnd(HANDLE thread)
 {
     if (thread == nullptr)
         return;
-    WaitForSingleObject(thread, INFINITE);
+    WaitPumpingSent(thread, INFINITE);
     CloseHandle(thread);
 }
+
+// The answer of a message sent on behalf of the receive thread.
+struct SentCall {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    LRESULT result = 0;
+};
 
 } // namespace
 
@@ -224,6 +235,28 @@ int CNetTcpC::PostToOwner(UINT message, WPARAM wParam, LPARAM lParam)
     if (owner == nullptr || !IsWindow(owner))
         return 0;
     return ::PostMessage(owner, message, wParam, lParam) ? 1 : 0;
+}
+
+LRESULT CNetTcpC::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND owner = OwnerWindow;
+    if (owner == nullptr || !IsWindow(owner))
+        return 0;
+    if (IsUiThread())
+        return ::SendMessage(owner, message, wParam, lParam);
+    // A helper thread does the blocking send, so this thread can stop waiting for it.
+    auto call = std::make_shared<SentCall>();
+    std::thread([call, owner, message, wParam, lParam] {
+        const LRESULT result = ::SendMessage(owner, message, wParam, lParam);
+        std::lock_guard<std::mutex> guard(call->lock);
+        call->result = result;
+        call->done = true;
+        call->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(call->lock);
+    while (!call->done && !m_stopping)
+        call->finished.wait_for(lock, std::chrono::milliseconds(m_timings.PollCycle));
+    return call->done ? call->result : 0;
 }
 
 DWORD CNetTcpC::ThreadServer(LPVOID self)

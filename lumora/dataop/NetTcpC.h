@@ -40,6 +40,10 @@ public:
     int SendData(const char* bytes, int length);
     // 1 posted; 0 without an owner window or when the post failed, and the caller keeps lParam.
     int PostToOwner(UINT message, WPARAM wParam, LPARAM lParam);
+    // Sends a message without a heap payload to the owner window and waits for its
+    // answer; gives up with 0 when the client is asked to stop meanwhile, so a UI
+    // thread that is busy releasing the client cannot deadlock with the sender.
+    LRESULT SendToOwner(UINT message, WPARAM wParam, LPARAM lParam);
     // Ends reconnection and the receive thread for good and returns once neither runs.
     // On the UI thread the wait keeps serving messages sent to it, so a receive thread
     // that waits for the UI thread is not deadlocked.

@@ -90,6 +90,12 @@ void TextPeer::DropLinks()
         ::shutdown(link.fd, SHUT_RDWR);
 }
 
+void TextPeer::ResetLinks()
+{
+    m_resetAsked = true;
+    Wake();
+}
+
 void TextPeer::DropNextConnections(int count)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -178,7 +184,20 @@ void TextPeer::Serve()
                     watched.push_back({link.fd, POLLIN, 0});
             }
         }
-        if (::poll(watched.data(), watched.size(), 100) <= 0)
+        const int ready = ::poll(watched.data(), watched.size(), 100);
+        if (m_resetAsked.exchange(false)) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (Link& link : m_links) {
+                const linger abort{1, 0};
+                ::setsockopt(link.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+                ::close(link.fd);
+                link.fd = -1;
+            }
+            m_links.clear();
+            m_changed.notify_all();
+            continue;
+        }
+        if (ready <= 0)
             continue;
         if (watched[1].revents & POLLIN) {
             uint64_t count;

@@ -40,6 +40,8 @@ public:
     // One reply block (text + CR LF CR LF) to every open link.
     void SendReply(const std::string& text);
     void DropLinks();
+    // Aborts every open link with a reset instead of an orderly close.
+    void ResetLinks();
     // The next links are closed as soon as they are accepted.
     void DropNextConnections(int count);
     // Stalled: reads nothing and answers nothing. Muted: records, answers nothing.
@@ -77,6 +79,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stalled{false};
     std::atomic<bool> m_muted{false};
+    std::atomic<bool> m_resetAsked{false};
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;

@@ -1,0 +1,235 @@
+// The TCP client base against the test control server's text port, with clocks
+// scaled down (silence 900 ms, keep-alive 300 ms, reconnect pause 200 ms).
+#include "LineClient.h"
+#include "ProtocolTestSupport.h"
+
+#include "peer/PeerSocket.h"
+#include "peer/TextPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+TEST(NetTcpC, ExchangesDataAndKeepsTheAddressOfARefusedSecondConnect)
+{
+    TextPeer first("127.0.0.20");
+    TextPeer second("127.0.0.21");
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+
+    ASSERT_EQ(client.Connect("127.0.0.20", TextPeer::kPort), 1);
+    EXPECT_EQ(client.Running, 1);
+    EXPECT_EQ(client.Connected, 1);
+    EXPECT_EQ(client.SendData("hello\r\n", 7), 1);
+    ASSERT_TRUE(first.WaitForLine("hello", 2000));
+    first.SendRaw("one\ntwo\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 2; }, 2000));
+    EXPECT_EQ(client.Frames(), (std::vector<std::string>{"one", "two"}));
+
+    // Refused while connected, but the next reconnection goes to the new address.
+    EXPECT_EQ(client.Connect("127.0.0.21", TextPeer::kPort), 0);
+    client.AutoReconnect = 1;
+    first.DropLinks();
+    ASSERT_TRUE(second.WaitForAccepted(1, 3000));
+    EXPECT_EQ(first.AcceptTimes().size(), 1u);
+    EXPECT_EQ(client.disconnects, 1);
+}
+
+TEST(NetTcpC, RefusedConnectFailsAtOnceAndStartsNothing)
+{
+    const int threads = ThreadCount();
+    LineClient client;
+    const auto start = Clock::now();
+    // Nothing listens on this address in any test.
+    EXPECT_EQ(client.Connect("127.0.0.22", TextPeer::kPort), 0);
+    EXPECT_LT(MsSince(start), 1000);
+    EXPECT_EQ(client.Connect("control-server", TextPeer::kPort), 0);
+    EXPECT_EQ(client.Running, 0);
+    EXPECT_EQ(client.Connected, 0);
+    EXPECT_EQ(client.SendData("x", 1), 0);
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
+TEST(NetTcpC, SilentPeerIsDroppedAfterTheSilenceLimitWithoutKeepAlive)
+{
+    TextPeer peer("127.0.0.23");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+
+    const auto start = Clock::now();
+    ASSERT_EQ(client.Connect("127.0.0.23", TextPeer::kPort), 1);
+    ASSERT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 3000));
+    const long long elapsed = MsSince(start);
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LT(elapsed, 1900);
+    EXPECT_EQ(client.Running, 0);
+    EXPECT_EQ(client.Connected, 0);
+    Pause(300);
+    EXPECT_TRUE(peer.Lines().empty()) << "no keep-alive before the first reception";
+    EXPECT_EQ(peer.AcceptTimes().size(), 1u) << "no reconnection without AutoReconnect";
+}
+
+TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
+{
+    TextPeer peer("127.0.0.24");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    ASSERT_EQ(client.Connect("127.0.0.24", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+    peer.SendRaw("hello\n");
+
+    // Twice the silence limit: the keep-alives restart the silence clock too.
+    Pause(2000);
+    const std::vector<ReceivedLine> lines = peer.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, "ping");
+        if (i > 0) {
+            const uint64_t gap = lines[i].atMs - lines[i - 1].atMs;
+            EXPECT_GE(gap, 290u);
+            EXPECT_LT(gap, 700u);
+        }
+    }
+    EXPECT_EQ(client.Connected, 1);
+    EXPECT_EQ(client.disconnects, 0);
+}
+
+TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)
+{
+    TextPeer peer("127.0.0.25");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.25", TextPeer::kPort), 1);
+
+    const uint64_t dropped = PeerNowMs();
+    peer.DropLinks();
+    ASSERT_TRUE(peer.WaitForAccepted(2, 2000));
+    EXPECT_LT(peer.AcceptTimes()[1] - dropped, 200u) << "the first attempt follows the loss at once";
+    ASSERT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 1000));
+
+    // Closed port: every attempt is refused until it opens again.
+    peer.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 1; }, 2000));
+    Pause(700);
+    EXPECT_EQ(client.ReconnectState, 1);
+    const uint64_t reopened = PeerNowMs();
+    ASSERT_TRUE(peer.Start());
+    ASSERT_TRUE(peer.WaitForAccepted(3, 2000));
+    EXPECT_LT(peer.AcceptTimes()[2] - reopened, 450u) << "attempts repeat after every pause";
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 0 && client.Connected == 1; }, 2000));
+    EXPECT_EQ(client.disconnects, 2);
+}
+
+TEST(NetTcpC, SendQueueTakesDataOnlyWhileItStaysBelow65535Bytes)
+{
+    LineClient idle;
+    EXPECT_EQ(idle.SendData("x", 1), 0) << "no receive thread, no queue";
+
+    TextPeer peer("127.0.0.26");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    ASSERT_EQ(client.Connect("127.0.0.26", TextPeer::kPort), 1);
+    const std::string block(65535, 'a');
+    EXPECT_EQ(client.SendData(block.data(), 65535), 0);
+    EXPECT_EQ(client.SendData(block.data(), 65534), 1);
+    ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedBytes().size() >= 65534; }, 3000));
+    EXPECT_EQ(peer.ReceivedBytes(), std::string(65534, 'a'));
+
+    // While the receive thread is held nothing leaves the queue, so its fill counts.
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+    peer.SendRaw("hold\n");
+    ASSERT_TRUE(client.WaitUntilHeld(2000));
+    peer.ClearRecord();
+    EXPECT_EQ(client.SendData(block.data(), 1000), 1);
+    EXPECT_EQ(client.SendData(block.data(), 64535), 0);
+    EXPECT_EQ(client.SendData(block.data(), 64534), 1);
+    client.ReleaseHold();
+    ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedBytes().size() >= 65534; }, 3000));
+    EXPECT_EQ(peer.ReceivedBytes().size(), 65534u);
+}
+
+TEST(NetTcpC, FailedSendIsALostLinkAndReconnects)
+{
+    TextPeer peer("127.0.0.27");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.27", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+
+    // The receive thread is held while the peer resets the link, so the next thing it
+    // does with the socket is to send the queued line.
+    peer.SendRaw("hold\n");
+    ASSERT_TRUE(client.WaitUntilHeld(2000));
+    peer.ResetLinks();
+    ASSERT_TRUE(peer.WaitForOpenLinks(0, 1000));
+    Pause(100);
+    EXPECT_EQ(client.SendData("late\r\n", 6), 1);
+    client.ReleaseHold();
+
+    ASSERT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 2000));
+    ASSERT_TRUE(peer.WaitForAccepted(2, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 1000));
+}
+
+TEST(NetTcpC, FrameHandlerEndingTheLinkStartsNoReconnection)
+{
+    TextPeer peer("127.0.0.28");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.28", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+
+    peer.SendRaw("bye\nunread\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Running == 0; }, 2000));
+    Pause(500);
+    EXPECT_EQ(client.Frames(), (std::vector<std::string>{"bye"}));
+    EXPECT_EQ(client.disconnects, 0);
+    EXPECT_EQ(peer.AcceptTimes().size(), 1u);
+}
+
+TEST(NetTcpC, LinkThatDropsWhileReconnectionFinishesIsReconnectedAgain)
+{
+    TextPeer peer("127.0.0.29");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    NetTimings timings = FastTimings();
+    // Long enough that the peer's drop lands while the reconnect thread still pauses.
+    timings.ConnectSettle = 300;
+    client.SetTimings(timings);
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.29", TextPeer::kPort), 1);
+
+    peer.DropNextConnections(2);
+    peer.DropLinks();
+    ASSERT_TRUE(peer.WaitForAccepted(4, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1 && peer.OpenLinks() == 1; }, 3000));
+}

@@ -1,0 +1,105 @@
+// Reply blocks become single replies, in order, whatever the chunks look like. The
+// replies here match no known heading, so the dispatch logs each one as unknown and
+// the log shows what reached it.
+#include "ProtocolTestSupport.h"
+
+#include "lumora/dataop/LWNetClient.h"
+#include "peer/TextPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Receives chunks straight into the client, so the chunk layout is exact.
+class ChunkFedClient : public CLWNetClient {
+public:
+    void Feed(const std::string& chunk) { ASSERT_TRUE(ReceiveChunk(chunk.data(), static_cast<int>(chunk.size()))); }
+    int Buffered() const { return ReceiveLength; }
+};
+
+struct ChunkCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    std::vector<std::string> replies;
+};
+
+} // namespace
+
+TEST(ReplyFraming, RepliesReachTheDispatchInOrder)
+{
+    const std::vector<ChunkCase> cases = {
+        // 16 bytes, first terminator at offset 4: found alone.
+        {"two blocks, aligned terminator", {"abcd\r\n\r\nefgh\r\n\r\n"}, {"abcd", "efgh"}},
+        // 16 bytes, first terminator at offset 2: both come as one frame and are cut after.
+        {"two blocks, unaligned terminator", {"ab\r\n\r\ncdefgh\r\n\r\n"}, {"ab", "cdefgh"}},
+        {"block over three chunks", {"par", "tial\r\n", "\r\n"}, {"partial"}},
+        {"terminator split across chunks", {"alpha\r\n\r", "\nbeta\r\n\r\n"}, {"alpha", "beta"}},
+        {"semicolons", {"a;;b; c ;\r\n\r\n"}, {"a", "b", " c "}},
+        {"outer blanks trimmed", {"  one;two  \r\n\r\n"}, {"one", "two"}},
+        {"only separators", {";;\r\n\r\nlast\r\n\r\n"}, {"last"}},
+        {"zero byte inside a reply", {std::string("ab\0cd\r\n\r\nnext\r\n\r\n", 17)}, {"ab", "next"}},
+    };
+    for (const ChunkCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        LogCapture log;
+        ChunkFedClient client;
+        for (const std::string& chunk : each.chunks)
+            client.Feed(chunk);
+        EXPECT_EQ(log.UnknownReplies(), each.replies);
+        EXPECT_EQ(client.Buffered(), 0);
+    }
+}
+
+TEST(ReplyFraming, IncompleteBlockWaitsForTheChunkThatEndsIt)
+{
+    LogCapture log;
+    ChunkFedClient client;
+    client.Feed("first\r\n\r\nseco");
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first"}));
+    client.Feed("nd\r\n");
+    EXPECT_EQ(log.UnknownReplies().size(), 1u);
+    client.Feed("\r\n");
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(ReplyFraming, FullReceiveBufferWithoutABlockEndStartsAfresh)
+{
+    LogCapture log;
+    ChunkFedClient client;
+    client.Feed(std::string(131000, 'x'));
+    client.Feed(std::string(100, 'y'));
+    EXPECT_EQ(client.Buffered(), 100);
+    EXPECT_NE(log.Text().find("receive buffer full without a complete frame; 131000 bytes dropped"), std::string::npos);
+    client.Feed("\r\n\r\nok\r\n\r\n");
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{std::string(100, 'y'), "ok"}));
+}
+
+TEST(ReplyFraming, OversizeReassemblyIsDroppedWhole)
+{
+    LogCapture log;
+    CLWNetClient client;
+    client.OnReceiveText(std::string(131073, 'z').c_str());
+    client.OnReceiveText("after\r\n\r\n");
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"after"}));
+    EXPECT_NE(log.Text().find("reply text of 131073 characters dropped"), std::string::npos);
+}
+
+TEST(ReplyFraming, BlocksCutOverTheWireArriveInOrder)
+{
+    LogCapture log;
+    TextPeer peer("127.0.0.34");
+    ASSERT_TRUE(peer.Start());
+    CLWNetClient client;
+    client.SetTimings(FastTimings());
+    ASSERT_EQ(client.Connect("127.0.0.34", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+
+    peer.SendRaw("first\r\n\r\nseco");
+    ASSERT_TRUE(log.WaitForUnknownReplies(1, 2000));
+    peer.SendRaw("nd;third\r\n\r\nfourth\r\n\r\n");
+    ASSERT_TRUE(log.WaitForUnknownReplies(4, 2000));
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
