@@ -54,7 +54,7 @@ BOOL Transfer(HDC destination, int x, int y, int width, int height, HDC sourceDc
     if (read->image == nullptr)
         return FALSE;
     const bool scaled = width != sourceWidth || height != sourceHeight;
-    const bool smooth = scaled && (blend == Blend::Over || target->StretchMode() == HALFTONE);
+    const bool smooth = scaled && target->StretchMode() == HALFTONE;
     return target->Draw([&](cairo_t* cr) {
         cairo_rectangle(cr, x, y, width, height);
         cairo_clip(cr);

@@ -10,7 +10,9 @@ Status Graphics::DrawImage(Image* image, const Rect& destination, INT sourceX, I
 {
     auto context = GdiHandleTable::Instance().FindAs<DeviceContext>(m_dc);
     if (!context || image == nullptr || image->Pixels() == nullptr || sourceUnit != UnitPixel ||
-        sourceWidth <= 0 || sourceHeight <= 0)
+        sourceWidth <= 0 || sourceHeight <= 0 || sourceX < 0 || sourceY < 0 ||
+        sourceX + sourceWidth > static_cast<INT>(image->GetWidth()) ||
+        sourceY + sourceHeight > static_cast<INT>(image->GetHeight()))
         return m_status = InvalidParameter;
     if (destination.Width <= 0 || destination.Height <= 0)
         return m_status = Ok;
@@ -19,10 +21,14 @@ Status Graphics::DrawImage(Image* image, const Rect& destination, INT sourceX, I
         cairo_clip(cr);
         cairo_translate(cr, destination.X, destination.Y);
         cairo_scale(cr, double(destination.Width) / sourceWidth, double(destination.Height) / sourceHeight);
-        cairo_set_source_surface(cr, image->Pixels(), -sourceX, -sourceY);
+        // Only the source rectangle is sampled, so smoothing never pulls in its neighbours.
+        cairo_surface_t* part =
+            cairo_surface_create_for_rectangle(image->Pixels(), sourceX, sourceY, sourceWidth, sourceHeight);
+        cairo_set_source_surface(cr, part, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint(cr);
+        cairo_surface_destroy(part);
     });
     return m_status = Ok;
 }
