@@ -1,0 +1,60 @@
+#pragma once
+// The console library's application object. Its start-up runs when the library
+// is loaded and fixes what every other part of the library finds here: the
+// folders, the copies of the settings it works with, the screen factors, the
+// timing values and two process-wide locks.
+#include "platform/base/Sync.h"
+#include "platform/base/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+class CVantryApp {
+public:
+    CVantryApp();
+    ~CVantryApp();
+    CVantryApp(const CVantryApp&) = delete;
+    CVantryApp& operator=(const CVantryApp&) = delete;
+
+    BOOL InitInstance();
+    // Frees the settings document, the log and the language table. Every thread
+    // of the library must have been stopped and joined before.
+    int ExitInstance();
+    void InitAppFolders();
+    void LoadDelayedConfig();
+
+    std::wstring ModuleFolder;
+    std::wstring SkinFolder;
+    std::wstring LanguageFolder;
+    std::wstring DataFolder;
+    std::wstring LogFolder;
+    std::wstring LogoPath;
+    std::wstring ServerAddress;
+    int Language = 1;
+    int AutoSwitch = 0;
+    // The clear settings password; never logged or shown.
+    std::wstring SettingsPassword;
+    int TimeOut = 3000;
+    std::vector<std::wstring> ExcludedTX;
+    std::vector<std::wstring> ExcludedGroups;
+    std::vector<std::wstring> ExcludedUngroupedTX;
+    int LayoutActionReady = 0;
+    CRITICAL_SECTION PreviewCallbackLock;
+    CRITICAL_SECTION DecoderOpenLock;
+    float ScaleX = 0.0f;
+    float ScaleY = 0.0f;
+    float DpiZoom = 0.0f;
+    int OperateTxIntervalTime = 0;
+    int OperateLayoutIntervalTime = 0;
+    int CommandResponseTimeout = 0;
+    ULONG_PTR GdiplusToken = 0;
+};
+
+extern CVantryApp theApp;
+
+// Sockets need no start-up on Linux: the version granted is always 2.0, so
+// this reports success.
+int InitSocket();
+// Desktop height / 1080 into `vertical`, width / 1920 into `horizontal`; both
+// stay as they are on a 1920 x 1080 desktop or when no desktop is known.
+void GetScreenScale(float& vertical, float& horizontal);
