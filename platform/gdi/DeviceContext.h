@@ -43,7 +43,6 @@ public:
     int SetStretchMode(int mode);
     int StretchMode() const { return m_state.stretchMode; }
     POINT MoveTo(POINT point);
-    POINT Position() const { return m_state.position; }
     const GdiFont& Font() const;
     const std::shared_ptr<GdiPen>& Pen() const { return m_state.pen; }
     const std::shared_ptr<GdiBrush>& Brush() const { return m_state.brush; }

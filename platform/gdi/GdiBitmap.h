@@ -22,8 +22,6 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int BitsPerPixel() const { return m_bitsPerPixel; }
-    bool TopDown() const { return m_topDown; }
-    int Stride() const { return m_stride; }
     uint8_t* Bits() { return m_bits.data(); }
     uint8_t* Row(int y);
     void SetColors(UINT start, UINT count, const RGBQUAD* colors);

@@ -67,12 +67,6 @@ bool Region::IsEmpty() const { return cairo_region_is_empty(m_region); }
 
 bool Region::Contains(int x, int y) const { return cairo_region_contains_point(m_region, x, y); }
 
-bool Region::Intersects(const RECT& rect) const
-{
-    const cairo_rectangle_int_t r = ToCairo(rect);
-    return cairo_region_contains_rectangle(m_region, &r) != CAIRO_REGION_OVERLAP_OUT;
-}
-
 RECT Region::Bounds() const
 {
     if (IsEmpty())

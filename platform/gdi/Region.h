@@ -18,7 +18,6 @@ public:
 
     bool IsEmpty() const;
     bool Contains(int x, int y) const;
-    bool Intersects(const RECT& rect) const;
     RECT Bounds() const;
     int Complexity() const;
 

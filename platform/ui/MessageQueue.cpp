@@ -129,8 +129,6 @@ void MessageQueue::WakeLocked()
 {
     ++m_generation;
     m_arrived.notify_all();
-    if (m_wakeListener)
-        m_wakeListener();
 }
 
 void MessageQueue::Wait(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout)
@@ -141,10 +139,4 @@ void MessageQueue::Wait(uint64_t seenGeneration, std::optional<std::chrono::mill
         m_arrived.wait_for(lock, *timeout, changed);
     else
         m_arrived.wait(lock, changed);
-}
-
-void MessageQueue::SetWakeListener(std::function<void()> listener)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_wakeListener = std::move(listener);
 }

@@ -37,7 +37,6 @@ public:
     void Wake();
     // Waits until something arrives or, with a deadline, the real clock passes it.
     void Wait(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout);
-    void SetWakeListener(std::function<void()> listener);
 
 private:
     struct SentCall {
@@ -58,5 +57,4 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     uint64_t m_generation = 0;
-    std::function<void()> m_wakeListener;
 };

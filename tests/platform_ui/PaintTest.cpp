@@ -94,7 +94,7 @@ TEST_F(PaintTest, PaintAndItsEraseComeAfterPostedMessages)
 TEST_F(PaintTest, OverlappingChildrenARoundRegionAndAHollowChildPaintTheExpectedPixels)
 {
     HWND parent = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 150}, nullptr, Painter(RGB(0, 0, 255)));
-    TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 100}, parent, Painter(RGB(255, 0, 0)));
+    HWND lower = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 100}, parent, Painter(RGB(255, 0, 0)));
     TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{80, 60, 180, 130}, parent, Painter(RGB(0, 255, 0)));
     HWND round = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{130, 10, 190, 50}, parent, Painter(RGB(255, 255, 0)));
     SetWindowRgn(round, CreateRoundRectRgn(0, 0, 60, 40, 20, 20), TRUE);
@@ -131,6 +131,12 @@ TEST_F(PaintTest, OverlappingChildrenARoundRegionAndAHollowChildPaintTheExpected
     // Hit tests follow the window region: the cut corner belongs to the parent.
     EXPECT_EQ(WindowFromPoint(POINT{130, 10}), parent);
     EXPECT_EQ(WindowFromPoint(POINT{160, 30}), round);
+
+    // Raised to the top and redrawn at once, the lower child now covers the overlap.
+    SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(TestWindows::Headless().PixelAt(parent, 100, 80), 0xFF0000);
+    EXPECT_EQ(TestWindows::Headless().PixelAt(parent, 150, 120), 0x00FF00);
     DestroyWindow(parent);
 }
 
