@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/base/Time.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TimerTable.h"
 #include "platform/ui/InputRouter.h"
@@ -192,6 +193,12 @@ void HeadlessBackend::Gesture(DWORD id, DWORD flags, POINT screen, ULONGLONG arg
 void HeadlessBackend::AdvanceTime(DWORD milliseconds)
 {
     auto& clock = UiClock::Instance();
+    if (!clock.IsManual()) {
+        // Real time cannot be stepped: let it pass instead.
+        Sleep(milliseconds);
+        PumpUntilIdle();
+        return;
+    }
     const ULONGLONG end = clock.Now() + milliseconds;
     PumpUntilIdle();
     for (;;) {

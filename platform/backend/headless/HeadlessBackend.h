@@ -53,8 +53,8 @@ public:
     void Text(const std::wstring& text);
     void Gesture(DWORD id, DWORD flags, POINT screen, ULONGLONG arguments);
 
-    // Handles everything ready now, then moves the UI clock (which must be manual)
-    // forward step by step through each timer and hover due on the way.
+    // Handles everything ready now, then moves the manual UI clock forward step by
+    // step through each timer and hover due on the way (with the real clock, waits).
     void AdvanceTime(DWORD milliseconds);
     // Saves the window's pixels (a child: its part of the top-level surface).
     bool SaveWindowPng(HWND window, const std::string& path) const;
