@@ -6,6 +6,7 @@
 // One document is shared by several threads: a mutex covers loads, writers and
 // reads of the copies, and copies are handed out by value.
 #include "lumora/foundation/CustomLayoutItem.h"
+#include "lumora/foundation/ServerLoginRecord.h"
 #include "lumora/foundation/SettingsValues.h"
 
 #include <tinyxml.h>
@@ -89,6 +90,14 @@ public:
     int DeleteCustomLayout(const std::string& name);
     int GetCustomLayout(const std::string& name, CustomLayoutItem& item);
 
+    // The main program's writers: the language, the addresses, the settings
+    // password and, after a log-in, the zone of every `AdvCfg` of that address.
+    int SetLanguage(const std::string& text);
+    int SetServerAddresses(const ServerLoginRecord& record);
+    int SetZoneLogin(const ServerLoginRecord& record);
+    int SetAdminPassword(const std::string& text);
+    static int SetChildText(TiXmlElement* element, const std::string& name, const std::string& text);
+
     // The one way to change the file: under the folder lock the file is reloaded
     // and `change` runs on its first element. Nothing runs and 0 is returned when
     // the document is not loaded or the file no longer parses, so a file that
@@ -133,6 +142,9 @@ private:
     std::vector<std::wstring> TXGroupList;
     std::vector<CustomLayoutItem> CustomLayouts;
 };
+
+// The main program's settings folder (Documents + "/Corvane/"), made when missing.
+std::wstring GetSettingsFolder();
 
 // The process-wide document's environment pages, encoder assignments and groups.
 void CfgSetEnviroItem(const std::wstring& groupName, const std::wstring& url, const std::wstring& logoPath);

@@ -4,6 +4,7 @@
 
 #include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/base/Folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -440,6 +441,78 @@ int CSettingsDocument::GetCustomLayout(const std::string& name, CustomLayoutItem
         item.Lock = std::atoi(AttributeOrEmpty(found, "Lock")) != 0;
         return {1, true};
     });
+}
+
+int CSettingsDocument::SetLanguage(const std::string& text)
+{
+    return ChangeFile([&](TiXmlElement* root) -> FileChange {
+        TiXmlElement* language = root->FirstChildElement("Language");
+        if (language == nullptr)
+            return {0, false};
+        SetElementText(language, text);
+        return {1, true};
+    });
+}
+
+int CSettingsDocument::SetServerAddresses(const ServerLoginRecord& record)
+{
+    return ChangeFile([&](TiXmlElement* first) -> FileChange {
+        TiXmlElement* root = nullptr;
+        if (!FindRoot(first, root))
+            return {0, false};
+        SetChildText(root, "IP", record.IP);
+        SetChildText(root, "ReserveIP1", record.ReserveIP1);
+        SetChildText(root, "ReserveIP2", record.ReserveIP2);
+        SetChildText(root, "ReserveIP3", record.ReserveIP3);
+        return {1, true};
+    });
+}
+
+int CSettingsDocument::SetZoneLogin(const ServerLoginRecord& record)
+{
+    return ChangeFile([&](TiXmlElement* first) -> FileChange {
+        TiXmlElement* root = nullptr;
+        if (!FindRoot(first, root))
+            return {0, false};
+        for (TiXmlElement* config = root->FirstChildElement("AdvCfg"); config != nullptr;
+             config = config->NextSiblingElement("AdvCfg")) {
+            const char* devIp = config->Attribute("DevIp");
+            if (devIp == nullptr || record.IP != devIp)
+                continue;
+            SetChildText(config, "ZoneID", record.ZoneID);
+            SetChildText(config, "ZonePwd", record.ZonePwd);
+        }
+        return {1, true};
+    });
+}
+
+int CSettingsDocument::SetAdminPassword(const std::string& text)
+{
+    return ChangeFile([&](TiXmlElement* first) -> FileChange {
+        TiXmlElement* root = nullptr;
+        if (!FindRoot(first, root))
+            return {0, false};
+        SetChildText(root, "Psw", text);
+        return {1, true};
+    });
+}
+
+int CSettingsDocument::SetChildText(TiXmlElement* element, const std::string& name, const std::string& text)
+{
+    if (element == nullptr || name.empty())
+        return 0;
+    TiXmlElement* child = element->FirstChildElement(name);
+    if (child == nullptr)
+        child = element->LinkEndChild(new TiXmlElement(name))->ToElement();
+    SetElementText(child, text);
+    return 1;
+}
+
+std::wstring GetSettingsFolder()
+{
+    const std::wstring folder = GetDocumentsFolder() + L"/Corvane/";
+    CreateFolderPath(folder);
+    return folder;
 }
 
 void CfgSetEnviroItem(const std::wstring& groupName, const std::wstring& url, const std::wstring& logoPath)
