@@ -17,8 +17,9 @@ struct ExceptionPointers {
     const ucontext_t* ContextRecord = nullptr;
 };
 
-// Gives the calling thread its own signal stack, so that a stack overflow on it
-// can still be dumped, and makes crashes on it end through SeTranslator.
+// Gives the calling thread (the one that loads the library; there is one signal
+// stack) its own signal stack, so that a stack overflow on it can still be
+// dumped, and makes crashes on it end through SeTranslator.
 void InstallSeTranslator();
 // Hooks the crashing signals for the whole process.
 void InstallUnhandledExceptionFilter();
