@@ -5,9 +5,13 @@
 // their echoes can be told from other clients' changes.
 #include "lumora/dataop/NetTcpC.h"
 #include "lumora/dataop/PendingCommand.h"
+#include "lumora/foundation/VsceneWindowReply.h"
+#include "lumora/foundation/WsceneWindowReply.h"
 
 #include <list>
 #include <string>
+
+class CJsonDataManager;
 
 class CLWNetClient : public CNetTcpC {
 public:
@@ -32,6 +36,18 @@ public:
     void DispatchReplies(const std::string& text);
     // Acts on one reply; runs on the receive thread under ReassemblyLock.
     void DispatchReply(const std::string& reply);
+
+    // Handlers of the line replies; each takes the reply, or for "param info:",
+    // "vscene layout json string:" and "wscene2 json string:" the text after the heading.
+    void OnMatrixInformation(const std::string& reply);
+    void OnNotifyEndpoint(const std::string& reply);
+    void OnParamInfo(const std::string& text);
+    void OnVsceneLayoutJson(const std::string& text);
+    void OnWscene2Json(const std::string& text);
+    void OnMsceneChange(const std::string& reply);
+    void OnMsceneActive(const std::string& reply);
+    void OnParamSet(const std::string& reply);
+    void OnMatrixSet(const std::string& reply);
 
     // Command builders. Texts are UTF-8; a null text counts as empty. A line whose
     // arguments hold CR or LF is refused (0) and never written.
@@ -82,6 +98,16 @@ private:
 
     // Writes line + CR LF; 0 when refused.
     int QueueCommand(const std::string& line, Echo echo = Echo::None, Answer answer = Answer::None);
+
+    using StoreJson = void (CJsonDataManager::*)(const char* json);
+    void OnDeviceList(const std::string& reply);
+    void OnJsonList(const std::string& reply, StoreJson store, UINT ready);
+    void OnZoneList(const std::string& reply);
+    // Closes every wall window, then replaces the list; false when the client was
+    // asked to stop meanwhile and the list was left alone.
+    bool ReplaceWallList(const std::string& reply, StoreJson store);
+    void OnVsceneReply(const std::string& reply, VsceneReplyKind kind, Echo echo);
+    void OnWsceneReply(const std::string& reply, WsceneReplyKind kind, Echo echo);
 
     CRITICAL_SECTION ReassemblyLock;
     std::string ReassemblyBuffer;

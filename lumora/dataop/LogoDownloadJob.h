@@ -3,12 +3,11 @@
 // on a worker thread of its own. The starter fills a job and hands it to the
 // thread, which owns it from then on and deletes it when it has posted its result.
 #include "lumora/dataop/HttpSocket.h"
+#include "lumora/foundation/UserMessages.h"
 #include "platform/ui/WinUser.h"
 
 #include <memory>
 #include <string>
-
-constexpr UINT UM_LOGO_DOWNLOADED = WM_USER + 121;
 
 constexpr char kLogoUrlFormat[] = "http://%s/customization/logoforwindows.png";
 
