@@ -6,6 +6,22 @@ function(corvane_folder_sources out folder)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# LeakSanitizer's suppressions for the system libraries (tests/lsan.supp) built into
+# every test program and fuzz target, so that a plain ctest run needs no environment.
+function(corvane_leak_suppressions_source out)
+  set(generated ${CMAKE_BINARY_DIR}/LeakSuppressions.cpp)
+  if(NOT EXISTS ${generated} OR ${PROJECT_SOURCE_DIR}/tests/lsan.supp IS_NEWER_THAN ${generated})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/tests/lsan.supp lines REGEX "^leak:")
+    set(body "")
+    foreach(line ${lines})
+      string(APPEND body "\"${line}\\n\"\n")
+    endforeach()
+    file(WRITE ${generated} "extern \"C\" const char* __lsan_default_suppressions()\n{\n    return \"\"\n${body};\n}\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+  set(${out} ${generated} PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest program for a test folder: every .cpp in it, registered with CTest.
 #   corvane_add_test_program(NAME quillet_tests LIBS quillet [LABELS net])
 function(corvane_add_test_program)
@@ -14,14 +30,14 @@ function(corvane_add_test_program)
     return()
   endif()
   corvane_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
-  add_executable(${T_NAME} ${sources})
+  corvane_leak_suppressions_source(suppressions)
+  add_executable(${T_NAME} ${sources} ${suppressions})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
-  # LSAN_OPTIONS (suppressions for system libraries) comes from scripts/test.
   # ctest runs every test case as its own process; cases of one program share that
   # program's loopback addresses and ports, so they take turns, while programs run
   # side by side on their own address ranges.
@@ -37,7 +53,8 @@ endfunction()
 #   corvane_add_fuzz_target(NAME fuzz_quillet_decode SOURCE x.cpp CORPUS tests/data/fuzz/quillet LIBS quillet)
 function(corvane_add_fuzz_target)
   cmake_parse_arguments(F "" "NAME;SOURCE;CORPUS" "LIBS" ${ARGN})
-  add_executable(${F_NAME} ${F_SOURCE})
+  corvane_leak_suppressions_source(suppressions)
+  add_executable(${F_NAME} ${F_SOURCE} ${suppressions})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} Threads::Threads)
   target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(CORVANE_FUZZ)

@@ -174,3 +174,9 @@ int CKTNetClient::HandleFrame(char* frame)
     Dispatch(header, frame, m_frameLength);
     return 1;
 }
+
+void CKTNetClient::LogSent(const char*, int count)
+{
+    // A send may end inside a frame, so not even the id is known here: the length only.
+    CAppLogFile::GetInstance()->Print("binary client sent %d bytes", count);
+}

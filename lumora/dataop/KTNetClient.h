@@ -46,6 +46,10 @@ public:
     std::wstring ServerAddress;
     int ServerPort = 0;
 
+protected:
+    // The log-in frame carries the password: only the message id and length are logged.
+    void LogSent(const char* bytes, int count) override;
+
 private:
     // The header words are in host order; the body is as received.
     void Dispatch(const DWORD* header, const char* frame, int total);

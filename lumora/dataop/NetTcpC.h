@@ -66,6 +66,10 @@ protected:
     // thread give up when it turns true.
     bool IsStopping() const { return m_stopping.load(); }
 
+    // Logs the bytes of one completed send. A protocol whose frames carry secrets
+    // logs less.
+    virtual void LogSent(const char* bytes, int count);
+
     std::array<char, ReceiveCapacity> ReceiveBuffer{};
     int ReceiveLength = 0;
 
@@ -80,7 +84,6 @@ private:
     void ServeLink();
     void RunReconnect();
     FlushResult FlushSend(int socket);
-    void LogSent(const char* bytes, int count);
     bool StartReceiveThread();
     void StartReconnectThread();
     void Wake();
