@@ -1,0 +1,37 @@
+#pragma once
+// The private state of each window of one control class, made at WM_NCCREATE and
+// dropped at WM_NCDESTROY. Controls run on the UI thread; the lock only keeps a
+// stray reader on another thread safe.
+#include "platform/ui/WinUser.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+template <typename State>
+class ControlStates {
+public:
+    State* Make(HWND window)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto& slot = m_states[window];
+        slot = std::make_shared<State>();
+        return slot.get();
+    }
+    // Shared, so that a handler that destroys its own window keeps a live state.
+    std::shared_ptr<State> Get(HWND window) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_states.find(window);
+        return found != m_states.end() ? found->second : nullptr;
+    }
+    void Drop(HWND window)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.erase(window);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_map<HWND, std::shared_ptr<State>> m_states;
+};
