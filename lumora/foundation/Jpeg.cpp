@@ -3,6 +3,7 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/PictureRows.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/ui/WinUser.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -21,19 +22,25 @@ struct JpegErrorManager {
     jmp_buf returnPoint;
 };
 
-void JpegErrorExit(j_common_ptr info)
+// The boxes are owned by the active window; the layer shows a box asked for on a
+// worker thread (the snapshot's) on the UI thread while the worker waits.
+void ShowJpegBox(j_common_ptr info, const wchar_t* caption, UINT type)
 {
     char text[JMSG_LENGTH_MAX] = {};
     info->err->format_message(info, text);
-    CAppLogFile::GetInstance()->Print("JPEG Fatal Error: %s", text);
+    MessageBox(GetActiveWindow(), Utf8ToWide(text).c_str(), caption, type);
+}
+
+void JpegErrorExit(j_common_ptr info)
+{
+    ShowJpegBox(info, L"JPEG Fatal Error", MB_ICONERROR);
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->returnPoint, 1);
 }
 
+// The library calls this for the first warning of a picture only.
 void JpegOutputMessage(j_common_ptr info)
 {
-    char text[JMSG_LENGTH_MAX] = {};
-    info->err->format_message(info, text);
-    CAppLogFile::GetInstance()->Print("JPEG Error: %s", text);
+    ShowJpegBox(info, L"JPEG Error", MB_OK);
 }
 
 void SetUpErrors(JpegErrorManager& errors)
@@ -146,4 +153,64 @@ int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& ro
     const bool encoded = EncodeJpegFile(file, rows.data(), width, height);
     const bool closed = std::fclose(file) == 0;
     return encoded && closed ? 1 : 0;
+}
+
+int CJpeg::JpegToDib(const std::wstring& path)
+{
+    int width = 0;
+    int height = 0;
+    std::vector<BYTE> pixels = ReadJpegPixels(path, width, height);
+    if (pixels.empty())
+        return 0;
+    const size_t rows = static_cast<size_t>(height);
+    SwapRedAndBlue(pixels.data(), static_cast<size_t>(width), rows);
+
+    const size_t packedRow = static_cast<size_t>(width) * 3;
+    const size_t paddedRow = DibRowBytes(width, 24);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(paddedRow * rows);
+    std::vector<BYTE> block(sizeof header + paddedRow * rows, 0);
+    std::memcpy(block.data(), &header, sizeof header);
+    BYTE* image = block.data() + sizeof header;
+    for (size_t y = 0; y < rows; ++y)
+        std::memcpy(image + y * paddedRow, pixels.data() + y * packedRow, packedRow);
+    FlipRowOrder(image, paddedRow, rows);
+
+    auto picture = std::make_unique<CDib>();
+    picture->Attach(block.data(), block.size());
+    if (picture->GetBlock().empty())
+        return 0;
+    m_picture = std::move(picture);
+    return 1;
+}
+
+int CJpeg::DibToJpeg(const std::wstring& path, const CDib* picture)
+{
+    const CDib* source = picture != nullptr ? picture : m_picture.get();
+    if (source == nullptr || source->GetBlock().empty())
+        return 0;
+    CDib copy;
+    copy.Attach(source->GetBlock().data(), source->GetBlock().size());
+    if (copy.ConvertTo24Bit() != 1)
+        return 0;
+
+    const LONG width = copy.GetWidth();
+    const LONG height = copy.GetHeight();
+    const size_t rows = static_cast<size_t>(height);
+    const size_t packedRow = static_cast<size_t>(width) * 3;
+    const size_t paddedRow = DibRowBytes(width, 24);
+    const std::vector<BYTE>& block = copy.GetBlock();
+    const BYTE* image = block.data() + sizeof(BITMAPINFOHEADER) + DibColorTableBytes(block.data(), block.size());
+    std::vector<BYTE> pixels(packedRow * rows);
+    for (size_t y = 0; y < rows; ++y)
+        std::memcpy(pixels.data() + y * packedRow, image + y * paddedRow, packedRow);
+    FlipRowOrder(pixels.data(), packedRow, rows);
+    SwapRedAndBlue(pixels.data(), static_cast<size_t>(width), rows);
+    return WriteJpegPixels(path, pixels, width, height);
 }

@@ -1,33 +1,26 @@
 #include "lumora/foundation/Jpeg.h"
 
+#include "foundation_pictures/PictureFiles.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/ui/WinUser.h"
 
-#include <gtest/gtest.h>
-
+#include <atomic>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <thread>
 
 namespace {
+
+using JpegFiles = PictureFolder;
 
 std::wstring Fixture(const char* name)
 {
     return Utf8ToWide(std::string(CORVANE_TEST_DATA) + "/pictures/" + name);
 }
 
-class JpegFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/corvane-jpeg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    std::wstring TempPath(const char* name) const { return Utf8ToWide(m_folder + "/" + name); }
-
-    std::string m_folder;
-};
-
+// Red grows to the right, green downwards, blue is constant: any swap of
+// channels or rows shows.
 std::vector<BYTE> Gradient(int width, int height)
 {
     std::vector<BYTE> rows(static_cast<size_t>(width) * height * 3);
@@ -41,61 +34,168 @@ std::vector<BYTE> Gradient(int width, int height)
     return rows;
 }
 
+int WorstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+    return worst;
+}
+
+BITMAPINFOHEADER HeaderOf(const CDib& dib)
+{
+    BITMAPINFOHEADER header = {};
+    std::memcpy(&header, dib.GetBlock().data(), sizeof header);
+    return header;
+}
+
 } // namespace
 
 TEST_F(JpegFiles, RowsRoundTripThroughAFileWithinJpegLoss)
 {
     const std::vector<BYTE> rows = Gradient(641, 480);
-    ASSERT_EQ(CJpeg::WriteJpegPixels(TempPath("a.jpg"), rows, 641, 480), 1);
+    ASSERT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), rows, 641, 480), 1);
     int width = 0;
     int height = 0;
-    const std::vector<BYTE> back = CJpeg::ReadJpegPixels(TempPath("a.jpg"), width, height);
+    const std::vector<BYTE> back = CJpeg::ReadJpegPixels(WidePath("a.jpg"), width, height);
     ASSERT_EQ(width, 641);
     ASSERT_EQ(height, 480);
     ASSERT_EQ(back.size(), rows.size());
-    int worst = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
-        worst = std::max(worst, std::abs(back[i] - rows[i]));
-    EXPECT_LE(worst, 6);
+    EXPECT_LE(WorstDifference(back, rows), 6);
 }
 
-TEST_F(JpegFiles, ColourAndGreyFilesFromAnotherEncoderDecodeToRgbTriples)
+TEST_F(JpegFiles, JpegsBecomeBottomUpBgrPicturesWithPaddedRows)
 {
+    for (const int width : {640, 641}) {
+        ASSERT_EQ(CJpeg::WriteJpegPixels(WidePath("in.jpg"), Gradient(width, 480), width, 480), 1);
+        CJpeg jpeg;
+        ASSERT_EQ(jpeg.JpegToDib(WidePath("in.jpg")), 1);
+        const CDib* dib = jpeg.GetPicture();
+        ASSERT_NE(dib, nullptr);
+        const BITMAPINFOHEADER header = HeaderOf(*dib);
+        const size_t rowBytes = width == 640 ? 1920 : 1924;
+        EXPECT_EQ(header.biBitCount, 24);
+        EXPECT_EQ(header.biWidth, width);
+        EXPECT_EQ(header.biHeight, 480);
+        EXPECT_EQ(header.biSizeImage, rowBytes * 480);
+        ASSERT_EQ(dib->GetBlock().size(), 40 + rowBytes * 480);
+        // The first stored row is the picture's bottom row (green near 255), and the
+        // last pixel of a row is the rightmost (red near 255), stored blue first.
+        const BYTE* bottomRight = dib->GetBlock().data() + 40 + (width - 1) * 3;
+        EXPECT_NEAR(bottomRight[0], 128, 4);
+        EXPECT_NEAR(bottomRight[1], 254, 4);
+        EXPECT_NEAR(bottomRight[2], 254, 4);
+        const BYTE* topLeft = dib->GetBlock().data() + 40 + rowBytes * 479;
+        EXPECT_NEAR(topLeft[1], 0, 4);
+        EXPECT_NEAR(topLeft[2], 0, 4);
+    }
+}
+
+TEST_F(JpegFiles, AGreyJpegGivesEqualTriplesAndAColourOneFromAnotherEncoderReadsAsRgb)
+{
+    CJpeg jpeg;
+    ASSERT_EQ(jpeg.JpegToDib(Fixture("grey-40x30.jpg")), 1);
+    const std::vector<BYTE>& block = jpeg.GetPicture()->GetBlock();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const BYTE* p = block.data() + 40 + y * 120 + x * 3;
+            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << x << ", " << y;
+        }
+
     int width = 0;
     int height = 0;
-    std::vector<BYTE> colour = CJpeg::ReadJpegPixels(Fixture("colour-641x480.jpg"), width, height);
+    const std::vector<BYTE> colour = CJpeg::ReadJpegPixels(Fixture("colour-641x480.jpg"), width, height);
     ASSERT_EQ(colour.size(), 641u * 480u * 3u);
     // Red at the top fading to blue at the bottom: red first in each triple.
     EXPECT_GT(colour[0], 200);
     EXPECT_LT(colour[2], 60);
     EXPECT_GT(colour[colour.size() - 1], 200);
+}
 
-    std::vector<BYTE> grey = CJpeg::ReadJpegPixels(Fixture("grey-40x30.jpg"), width, height);
-    ASSERT_EQ(grey.size(), 40u * 30u * 3u);
-    for (size_t i = 0; i < grey.size(); i += 3) {
-        ASSERT_EQ(grey[i], grey[i + 1]) << "pixel " << i / 3;
-        ASSERT_EQ(grey[i], grey[i + 2]) << "pixel " << i / 3;
+TEST_F(JpegFiles, APictureGoesToJpegAndBackClosely)
+{
+    const std::vector<BYTE> rows = Gradient(101, 67);
+    ASSERT_EQ(CJpeg::WriteJpegPixels(WidePath("in.jpg"), rows, 101, 67), 1);
+    CJpeg first;
+    ASSERT_EQ(first.JpegToDib(WidePath("in.jpg")), 1);
+    ASSERT_EQ(first.DibToJpeg(WidePath("out.jpg")), 1);
+    CJpeg second;
+    ASSERT_EQ(second.JpegToDib(WidePath("out.jpg")), 1);
+    EXPECT_EQ(second.GetPicture()->GetBlock().size(), first.GetPicture()->GetBlock().size());
+    EXPECT_LE(WorstDifference(second.GetPicture()->GetBlock(), first.GetPicture()->GetBlock()), 6);
+
+    CJpeg empty;
+    EXPECT_EQ(empty.DibToJpeg(WidePath("none.jpg")), 0);
+    EXPECT_EQ(empty.DibToJpeg(WidePath("given.jpg"), first.GetPicture()), 1);
+}
+
+TEST_F(JpegFiles, BadFilesKeepThePreviousPictureAndOnlyLibraryErrorsRaiseABox)
+{
+    MSG message;
+    PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE); // this thread is the UI thread
+    HeadlessBackend* backend = HeadlessBackend::Current();
+    ASSERT_NE(backend, nullptr);
+
+    CJpeg jpeg;
+    ASSERT_EQ(jpeg.JpegToDib(Fixture("grey-40x30.jpg")), 1);
+    const std::vector<BYTE> before = jpeg.GetPicture()->GetBlock();
+    struct Case {
+        const char* name;
+        int result;
+        const wchar_t* box; // caption of the one box shown, or none
+        UINT type;
+    };
+    const Case cases[] = {
+        {"corrupt.jpg", 0, L"JPEG Fatal Error", MB_ICONERROR},
+        {"oversize-20000.jpg", 0, nullptr, 0},
+        {"missing.jpg", 0, nullptr, 0},
+        // A cut-off scan still decodes: the library fills the rest and warns once.
+        {"truncated-40x30.jpg", 1, L"JPEG Error", MB_OK},
+    };
+    for (const Case& c : cases) {
+        const size_t boxes = backend->MessageBoxes().size();
+        EXPECT_EQ(jpeg.JpegToDib(Fixture(c.name)), c.result) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(jpeg.GetPicture()->GetBlock(), before) << c.name;
+        }
+        const auto shown = backend->MessageBoxes();
+        ASSERT_EQ(shown.size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
+        if (c.box != nullptr) {
+            EXPECT_EQ(shown.back().caption, c.box);
+            EXPECT_EQ(shown.back().type, c.type);
+            EXPECT_FALSE(shown.back().text.empty());
+        }
     }
 }
 
-TEST_F(JpegFiles, BadFilesGiveNoPicture)
+TEST_F(JpegFiles, AFatalErrorOnAWorkerThreadIsAnsweredWithoutBlockingIt)
 {
-    for (const char* name : {"corrupt.jpg", "oversize-20000.jpg", "missing.jpg"}) {
-        int width = -1;
-        int height = -1;
-        EXPECT_TRUE(CJpeg::ReadJpegPixels(Fixture(name), width, height).empty()) << name;
+    MSG message;
+    PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+    HeadlessBackend* backend = HeadlessBackend::Current();
+    ASSERT_NE(backend, nullptr);
+    const size_t boxes = backend->MessageBoxes().size();
+
+    CJpeg jpeg;
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = jpeg.JpegToDib(Fixture("corrupt.jpg")); });
+    while (result == -1) {
+        PumpUntilIdle();
+        std::this_thread::yield();
     }
-    // A cut-off scan still decodes: the library fills the rest and warns.
-    int width = 0;
-    int height = 0;
-    EXPECT_EQ(CJpeg::ReadJpegPixels(Fixture("truncated-40x30.jpg"), width, height).size(), 40u * 30u * 3u);
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(jpeg.GetPicture(), nullptr);
+    const auto shown = backend->MessageBoxes();
+    ASSERT_EQ(shown.size(), boxes + 1);
+    EXPECT_EQ(shown.back().caption, L"JPEG Fatal Error");
 }
 
 TEST_F(JpegFiles, WriterRefusesEmptyShortOrUnwritableInput)
 {
     const std::vector<BYTE> rows = Gradient(8, 8);
-    EXPECT_EQ(CJpeg::WriteJpegPixels(TempPath("a.jpg"), {}, 8, 8), 0);
-    EXPECT_EQ(CJpeg::WriteJpegPixels(TempPath("a.jpg"), rows, 0, 8), 0);
-    EXPECT_EQ(CJpeg::WriteJpegPixels(TempPath("a.jpg"), rows, 8, 9), 0);
-    EXPECT_EQ(CJpeg::WriteJpegPixels(TempPath("no/such/folder/a.jpg"), rows, 8, 8), 0);
+    EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), {}, 8, 8), 0);
+    EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), rows, 0, 8), 0);
+    EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), rows, 8, 9), 0);
+    EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("no/such/folder/a.jpg"), rows, 8, 8), 0);
 }

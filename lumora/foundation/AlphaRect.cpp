@@ -1,0 +1,23 @@
+#include "lumora/foundation/AlphaRect.h"
+
+#include <algorithm>
+
+void FillAlphaRect(HDC dc, const RECT& rect, COLORREF colour, int alpha)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (dc == nullptr || width <= 0 || height <= 0)
+        return;
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT fill = {0, 0, width, height};
+    FillRect(memory, &fill, brush);
+    DeleteObject(brush);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), 0};
+    AlphaBlend(dc, rect.left, rect.top, width, height, memory, 0, 0, width, height, blend);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A device-independent bitmap kept as one packed block (info header, colour table,
+// bottom-up pixel rows, as in a BMP file after its 14-byte file header), with a DIB
+// section made from it for drawing and the palette of its colour table.
+#include "lumora/foundation/DibPalette.h"
+#include "platform/gdi/WinGdi.h"
+
+#include <cstdio>
+#include <vector>
+
+class CDib {
+public:
+    CDib() = default;
+    ~CDib();
+    CDib(const CDib&) = delete;
+    CDib& operator=(const CDib&) = delete;
+
+    // A BMP file with a 40-byte info header whose header, colour table and pixels
+    // are all in the file; 1 when it became the picture, 0 otherwise.
+    int Read(std::FILE* file);
+    // Writes the picture as a BMP file; 1 when all of it was written.
+    int Save(std::FILE* file);
+    // Copies a packed DIB of the given length; the result is that of MakeBitmap, or 0
+    // when the block is not a picture this class can hold (the old one then stays).
+    int Attach(const BYTE* packedDib, size_t bytes);
+    int MakePalette();
+    int MakeBitmap();
+    LONG GetWidth() const;
+    LONG GetHeight() const;
+    // 1 when the picture has, or now has, 24 bits per pixel.
+    int ConvertTo24Bit();
+
+    const std::vector<BYTE>& GetBlock() const { return m_block; }
+    HBITMAP GetBitmap() const { return m_section; }
+    const std::vector<PaletteEntry>& GetPalette() const { return m_palette; }
+
+private:
+    bool CopyHeader(BITMAPINFOHEADER& header) const;
+    void DeleteSection();
+
+    std::vector<BYTE> m_block;
+    HBITMAP m_section = nullptr;
+    std::vector<PaletteEntry> m_palette;
+};

@@ -1,0 +1,32 @@
+// Decodes arbitrary bytes as a JPEG file: the snapshot path hands the reader
+// whatever an encoder sent.
+#include "lumora/foundation/Jpeg.h"
+
+#include "lumora/foundation/TextHelpers.h"
+#include "platform/ui/WinUser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The library's error boxes are answered on this thread, the UI thread here.
+    static const bool claimed = [] {
+        MSG message;
+        return PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    }();
+    (void)claimed;
+    static const std::string path = "/tmp/corvane-fuzz-jpeg-" + std::to_string(getpid()) + ".jpg";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    int width = 0;
+    int height = 0;
+    CJpeg::ReadJpegPixels(Utf8ToWide(path), width, height);
+    std::remove(path.c_str());
+    return 0;
+}
