@@ -1,11 +1,17 @@
 #include "DispatchSupport.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 const char* const kSentinelReply = "wscene2 window move Sentinel End top success";
 const char* const kSentinelMessage = "4026 4 {Sentinel|End|-1|-1|-1|-1||top}";
@@ -47,6 +53,28 @@ void ResetModel()
     model->ZoneTx.clear();
     model->ZoneMrx.clear();
     model->ZoneVideowall.clear();
+}
+
+LogFile::LogFile()
+{
+    char pattern[] = "/tmp/corvane-dispatch-log-XXXXXX";
+    ::close(::mkstemp(pattern));
+    m_path = pattern;
+    CAppLogFile::GetInstance()->SetPath(Utf8ToWide(m_path));
+}
+
+LogFile::~LogFile()
+{
+    CAppLogFile::GetInstance()->SetPath(L"");
+    std::filesystem::remove(m_path);
+}
+
+std::string LogFile::Text() const
+{
+    std::ifstream in(m_path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 DispatchLink::DispatchLink(const char* address, OwnerRecorder& owner) : peer(address), m_owner(owner)

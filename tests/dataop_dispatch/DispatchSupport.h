@@ -17,6 +17,20 @@ NetTimings FastTimings();
 // Empties every family, the routes, the parameters and the zone lists.
 void ResetModel();
 
+// Points the application log at a fresh file for the lifetime of the object.
+class LogFile {
+public:
+    LogFile();
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    std::string Text() const;
+
+private:
+    std::string m_path;
+};
+
 // A reply that only ever marks the end of what was played before it.
 extern const char* const kSentinelReply;
 extern const char* const kSentinelMessage;
