@@ -1,8 +1,12 @@
 #include "lumora/dataop/Render.h"
 
+#include "lumora/foundation/AppLogFile.h"
+#include "platform/gdi/WinGdi.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -117,4 +121,77 @@ void ConvertYV12ToRgb32(const uint8_t* y, int yStride, const uint8_t* u, const u
                    v + static_cast<std::ptrdiff_t>(chromaRow) * uvStride, destination + static_cast<std::ptrdiff_t>(row) * pitch,
                    width, chromaShiftX);
     }
+}
+
+CRender::~CRender()
+{
+    Release();
+}
+
+int CRender::Init(int width, int height, HWND window)
+{
+    Release();
+    m_window = window;
+    if (!IsWindow(window))
+        return 0;
+    m_primary = true;
+    if (!m_frame.Create(width, std::abs(height)) || !CreateBackSurface()) {
+        Release();
+        return 0;
+    }
+    m_pictureWidth = width;
+    m_pictureHeight = height;
+    return 1;
+}
+
+void CRender::Release()
+{
+    m_frame.Release();
+    m_primary = false;
+    m_back = false;
+    m_pictureWidth = 0;
+    m_pictureHeight = 0;
+}
+
+int CRender::CreateBackSurface()
+{
+    m_back = false;
+    if (m_window == nullptr)
+        return 0;
+    if (!IsWindow(m_window)) {
+        std::fputs("@@@ this is not a window\r\n", stdout);
+        return 0;
+    }
+    RECT client{};
+    GetClientRect(m_window, &client);
+    m_back = client.right > client.left && client.bottom > client.top;
+    return m_back ? 1 : 0;
+}
+
+int CRender::RenderYV12(const uint8_t* y, int yStride, const uint8_t* u, const uint8_t* v, int uvStride, int width,
+                        int height, int chromaShiftX, int chromaShiftY, const RECT* target)
+{
+    if (y == nullptr || u == nullptr || v == nullptr || target == nullptr)
+        return 0;
+    if (!m_primary || !EqualRect(target, &m_lastTarget) || width != m_pictureWidth || height != m_pictureHeight) {
+        m_lastTarget = *target;
+        Init(width, height, m_window);
+        CAppLogFile::GetInstance()->Print("RenderYV12: vidth= %d, height= %d", static_cast<int>(target->right - target->left),
+                                          static_cast<int>(target->bottom - target->top));
+    }
+    if (!m_primary)
+        return 0;
+    int pitch = 0;
+    uint8_t* pixels = m_frame.Lock(&pitch);
+    if (pixels == nullptr)
+        return 0;
+    ConvertYV12ToRgb32(y, yStride, u, v, uvStride, pixels, width, height, pitch, chromaShiftX, chromaShiftY);
+    m_frame.Unlock();
+    if (!m_back)
+        return 0;
+    if (m_frame.Put(m_window, *target) != FrameSurface::PutResult::Drawn) {
+        std::fputs("@@@ this is not a window\r\n", stdout);
+        return 0;
+    }
+    return 1;
 }
