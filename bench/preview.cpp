@@ -1,16 +1,16 @@
-// Live preview throughput: N encoder streams of 1280 x 720 at 25 frames per second
-// from the test encoder, each read by its own download thread (HTTP client, part
-// reader, frame queue) and decoded and converted by its own play thread under the
-// process-wide one-decode-at-a-time lock. Beside it, in the same run, FFmpeg's and
-// libjpeg's decode of the same pictures alone on one thread.
+// Live preview throughput: N previews of 1280 x 720 encoder streams at 25 frames per
+// second from the test encoder, each drawing into its own headless window (download
+// thread, frame queue, play thread decoding under the process-wide
+// one-decode-at-a-time lock, conversion and the window's frame surface). Beside it,
+// in the same run, FFmpeg's and libjpeg's decode of the same pictures alone on one
+// thread.
 //
 // CORVANE_BENCH_SECONDS shortens the 20-second stream runs.
 #include "lumora/dataop/FfmpegDecoder.h"
-#include "lumora/dataop/FrameQueue.h"
-#include "lumora/dataop/HttpSocket.h"
-#include "lumora/dataop/MjpegPartReader.h"
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/PreviewStream.h"
 #include "lumora/dataop/Render.h"
-#include "platform/base/Time.h"
+#include "platform/ui/WinUser.h"
 
 #include "tests/peer/EncoderServer.h"
 
@@ -52,73 +52,24 @@ const MjpegFrameSet& Pictures()
     return pictures;
 }
 
-// One preview without a window: the converted pixels land in a surface-sized buffer.
-class HeadlessPreview {
-public:
-    explicit HeadlessPreview(std::atomic<bool>& stop) : m_stop(stop)
-    {
-        m_queue.Allocate();
-        m_download = std::thread([this] { Download(); });
-        m_play = std::thread([this] { Play(); });
-    }
-    void Join()
-    {
-        m_client.Shutdown();
-        m_download.join();
-        m_play.join();
-        m_client.CloseSocket();
-    }
-    long Drawn() const { return m_drawn.load(); }
+std::string DeviceList()
+{
+    return std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Bench", "ip": ")") + kAddress + "\"}]";
+}
 
-private:
-    void Download()
-    {
-        m_client.Init();
-        long length = 0;
-        m_client.FormatRequestHeader(kAddress, EncoderServer::kStreamPath, length);
-        if (!m_client.Socket() || !m_client.Connect(kAddress, 80) || !m_client.SendRequest())
-            return;
-        MjpegPartReader reader;
-        const auto receive = [this](char* buffer, long size) { return m_client.Receive(buffer, size); };
-        std::string_view picture;
-        while (!m_stop) {
-            const MjpegPartReader::Result result = reader.ReadPart(receive, m_stop, picture);
-            if (result == MjpegPartReader::Result::Picture)
-                m_queue.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
-            else if (result != MjpegPartReader::Result::Skipped)
-                return;
-        }
-    }
-
-    void Play()
-    {
-        FfmpegDecoder decoder;
-        if (!decoder.Open())
-            return;
-        FrameBuffer working;
-        std::vector<uint8_t> surface(static_cast<size_t>(kWidth) * kHeight * 4);
-        DecodedPicture decoded;
-        while (!m_stop) {
-            if (!m_queue.PopFrame(working)) {
-                Sleep(10);
-                continue;
-            }
-            if (!InvokeDecodeCallback(decoder, working.Data.data(), working.Length, decoded))
-                continue;
-            ConvertYV12ToRgb32(decoded.Y, decoded.YStride, decoded.U, decoded.V, decoded.UVStride, surface.data(),
-                               decoded.Width, decoded.Height, decoded.Width * 4, decoded.ChromaShiftX,
-                               decoded.ChromaShiftY);
-            ++m_drawn;
-        }
-    }
-
-    std::atomic<bool>& m_stop;
-    CHttpSocket m_client;
-    FrameQueue m_queue;
-    std::atomic<long> m_drawn{0};
-    std::thread m_download;
-    std::thread m_play;
-};
+// Borderless windows of the headless backend, each the size of a picture plus the
+// name strip that the first window of a preview keeps free.
+HWND MakeWindow(int index)
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{sizeof windowClass, 0, DefWindowProc, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, L"PreviewBench", nullptr};
+        return RegisterClassEx(&windowClass) != 0;
+    }();
+    (void)registered;
+    return CreateWindowEx(0, L"PreviewBench", L"", WS_POPUP | WS_VISIBLE, (index % 4) * kWidth,
+                          (index / 4) * (kHeight + 25), kWidth, kHeight + 25, nullptr, nullptr, nullptr, nullptr);
+}
 
 void BM_FfmpegDecodeAlone(benchmark::State& state)
 {
@@ -195,20 +146,30 @@ void BM_PreviewStreams(benchmark::State& state)
         return;
     }
     Pictures();
+    CJsonDataManager::GetInstance()->SetDeviceJson(DeviceList().c_str());
+    const std::string url = std::string("http://") + kAddress + EncoderServer::kStreamPath;
     for (auto _ : state) {
-        std::atomic<bool> stop{false};
-        std::vector<std::unique_ptr<HeadlessPreview>> running;
+        std::vector<HWND> windows;
+        std::vector<std::unique_ptr<CPreviewStream>> running;
         const long offeredBefore = encoder->PartsSent();
         const double cpuBefore = ProcessCpuSeconds();
-        for (int i = 0; i < previews; ++i)
-            running.push_back(std::make_unique<HeadlessPreview>(stop));
-        std::this_thread::sleep_for(std::chrono::seconds(StreamSeconds()));
-        stop = true;
+        for (int i = 0; i < previews; ++i) {
+            windows.push_back(MakeWindow(i));
+            running.push_back(std::make_unique<CPreviewStream>());
+            running.back()->StartPreview(url.c_str(), "TX-Bench", "Bench", 0, 0, windows.back());
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(StreamSeconds());
+        while (std::chrono::steady_clock::now() < end) {
+            PumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         long drawn = 0;
         for (auto& preview : running) {
-            preview->Join();
-            drawn += preview->Drawn();
+            drawn += preview->GetDrawnPictures();
+            preview->StopPreview();
         }
+        for (HWND window : windows)
+            DestroyWindow(window);
         const double cpu = ProcessCpuSeconds() - cpuBefore;
         const long offered = encoder->PartsSent() - offeredBefore;
         const double seconds = StreamSeconds();

@@ -1,0 +1,225 @@
+#include "lumora/dataop/PreviewStream.h"
+
+#include "lumora/dataop/FfmpegLibrary.h"
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
+#include "platform/base/Time.h"
+#include "platform/gdi/Gdiplus.h"
+#include "platform/gdi/WinGdi.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+
+namespace {
+
+// The tile's name strip under the first window's picture.
+constexpr int kNameStripHeight = 25;
+
+// A skin picture as a 32-bit section with its colours multiplied by alpha, ready to
+// be copied; null when the file cannot be loaded.
+HBITMAP LoadTransparentSection(const std::wstring& path, int& width, int& height)
+{
+    Gdiplus::Bitmap picture(path.c_str());
+    cairo_surface_t* pixels = picture.Pixels();
+    if (picture.GetLastStatus() != Gdiplus::Ok || pixels == nullptr)
+        return nullptr;
+    width = static_cast<int>(picture.GetWidth());
+    height = static_cast<int>(picture.GetHeight());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section == nullptr || bits == nullptr)
+        return section;
+    // cairo keeps its pixels premultiplied, which is what a transparent skin needs.
+    cairo_surface_flush(pixels);
+    const uint8_t* source = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(bits) + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
+                    source + static_cast<size_t>(row) * static_cast<size_t>(stride), static_cast<size_t>(width) * 4);
+    return section;
+}
+
+} // namespace
+
+CPreviewStream::CPreviewStream(PreviewSettings settings) : Settings(std::move(settings))
+{
+    InitializeCriticalSection(&RendererLock);
+    FfmpegLibrary::Get();
+}
+
+CPreviewStream::~CPreviewStream()
+{
+    StopThreads();
+    DeleteCriticalSection(&RendererLock);
+}
+
+int CPreviewStream::StartPreview(const char* streamUrl, const char* txName, const char* caption, int, int,
+                                 HWND firstWindow)
+{
+    StopThreads();
+    TxName = txName != nullptr ? txName : "";
+    Caption = caption != nullptr ? caption : "";
+    FrameWidth = 352;
+    FrameHeight = 288;
+    Http.Init();
+    Frames.Allocate();
+    AttachWindow(firstWindow);
+
+    const FfmpegLibrary& library = FfmpegLibrary::Get();
+    if (library.IsLoaded() && library.avcodec_find_decoder != nullptr &&
+        library.avcodec_find_decoder(AV_CODEC_ID_MJPEG) != nullptr)
+        CAppLogFile::GetInstance()->Print("register all avcodec");
+    else
+        std::fputs("ffmpeg alloc memory failed!\n", stdout);
+
+    StopRequested = false;
+    Paused = false;
+    StreamStarted = false;
+    bool stream = false;
+    StreamUrl = ChooseSource(streamUrl != nullptr ? streamUrl : "", stream);
+    if (stream && StreamUrl.empty())
+        return -1;
+
+    PlayWorker = std::thread([this] { PlayThread(); });
+    Sleep(10);
+    if (stream) {
+        StreamStarted = true;
+        DownloadWorker = std::thread([this] { DownloadThread(); });
+    }
+    return 0;
+}
+
+// The source of the picture: a stream (its URL, stream = true), a snapshot that is
+// already queued, or nothing the data model knows of.
+std::string CPreviewStream::ChooseSource(const std::string& streamUrl, bool& stream)
+{
+    stream = false;
+    std::string url;
+    const std::shared_ptr<CLMDevice> record = CJsonDataManager::GetInstance()->FindTransmitter(TxName.c_str());
+    if (!record)
+        return url;
+    if (!record->previewurl.empty()) {
+        stream = DownloadPreviewImage(*record, TxName, Caption, url) == 0;
+        return url;
+    }
+    if (record->kind != e_DevKind_HTX) {
+        stream = true;
+        return streamUrl;
+    }
+    const std::shared_ptr<CLMDevice> member = FindKDR4400HMember(*record);
+    if (!member)
+        return url;
+    if (!member->previewurl.empty()) {
+        stream = DownloadPreviewImage(*member, member->trueName, record->aliasName, url) == 0;
+        return url;
+    }
+    stream = true;
+    OpenStreamUrl(member.get(), url);
+    return url;
+}
+
+int CPreviewStream::StopPreview()
+{
+    StopThreads();
+    Frames.FreeAll();
+    DrawStatusImage("tx_offline.png");
+    CriticalSectionLock lock(RendererLock);
+    Renderers.clear();
+    RendererCount = 0;
+    return 0;
+}
+
+void CPreviewStream::StopThreads()
+{
+    StopRequested = true;
+    {
+        // Wakes a download thread blocked in a receive; the thread itself closes
+        // the socket.
+        std::lock_guard<std::mutex> lock(SocketLock);
+        if (LiveSocket != CHttpSocket::kNoSocket)
+            ::shutdown(LiveSocket, SHUT_RDWR);
+    }
+    if (DownloadWorker.joinable()) {
+        DownloadWorker.join();
+        std::fputs("download thread safe quit.\n", stdout);
+    }
+    if (PlayWorker.joinable()) {
+        PlayWorker.join();
+        std::fputs("play thread safe quit.\n", stdout);
+    }
+    StreamStarted = false;
+}
+
+int CPreviewStream::AttachWindow(HWND window)
+{
+    CriticalSectionLock lock(RendererLock);
+    auto renderer = std::make_unique<CRender>();
+    RECT client{};
+    GetClientRect(window, &client);
+    renderer->Init(client.right - client.left, client.bottom - client.top, window);
+    Renderers.push_back(std::move(renderer));
+    ++RendererCount;
+    return 0;
+}
+
+int CPreviewStream::DetachWindow(HWND window)
+{
+    CriticalSectionLock lock(RendererLock);
+    for (auto entry = Renderers.begin(); entry != Renderers.end(); ++entry) {
+        if ((*entry)->GetWindow() == window) {
+            Renderers.erase(entry);
+            --RendererCount;
+            break;
+        }
+    }
+    return 0;
+}
+
+int CPreviewStream::GetRendererCount()
+{
+    CriticalSectionLock lock(RendererLock);
+    return RendererCount;
+}
+
+void CPreviewStream::DrawStatusImage(const char* fileName)
+{
+    CriticalSectionLock lock(RendererLock);
+    int width = 0;
+    int height = 0;
+    // Each drawing loads its own copy: play threads of several previews draw at once.
+    HBITMAP picture = LoadTransparentSection(Settings.SkinFolder + Utf8ToWide(fileName), width, height);
+    bool first = true;
+    for (const auto& renderer : Renderers) {
+        const HWND window = renderer->GetWindow();
+        RECT area{};
+        GetClientRect(window, &area);
+        if (first)
+            area.bottom -= kNameStripHeight;
+        first = false;
+        HDC dc = GetDC(window);
+        if (dc != nullptr && picture != nullptr) {
+            HDC memory = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(memory, picture);
+            SetStretchBltMode(dc, HALFTONE);
+            StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0, 0, width,
+                       height, SRCCOPY);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+        }
+        if (dc != nullptr)
+            ReleaseDC(window, dc);
+        InvalidateRect(window, &area, TRUE);
+        UpdateWindow(window);
+    }
+    if (picture != nullptr)
+        DeleteObject(picture);
+}

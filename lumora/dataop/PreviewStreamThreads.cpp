@@ -1,0 +1,224 @@
+// The preview's download thread (stream to frame queue) and play thread (frame
+// queue to decoder to windows).
+#include "lumora/dataop/FfmpegDecoder.h"
+#include "lumora/dataop/MjpegPartReader.h"
+#include "lumora/dataop/PreviewStream.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "platform/base/Time.h"
+
+#include <exception>
+
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr DWORD kRetryPauseMs = 100;
+constexpr DWORD kFailedSocketPauseMs = 200;
+constexpr ULONGLONG kNoDataLimitMs = 3000;
+// About 10 s of 10-ms polls without a picture before the online picture shows.
+constexpr int kEmptyPollLimit = 1000;
+constexpr int kNameStripHeight = 25;
+
+CAppLogFile* Log()
+{
+    return CAppLogFile::GetInstance();
+}
+
+} // namespace
+
+bool CPreviewStream::CreateSocket()
+{
+    std::lock_guard<std::mutex> lock(SocketLock);
+    if (StopRequested)
+        return false;
+    const int created = Http.Socket();
+    LiveSocket = Http.GetSocketHandle();
+    return created != 0;
+}
+
+// Holds the socket lock through the (at most one second) connection, since a
+// failed connection closes the descriptor.
+bool CPreviewStream::ConnectSocket(const std::string& host)
+{
+    std::lock_guard<std::mutex> lock(SocketLock);
+    if (StopRequested)
+        return false;
+    const int connected = Http.Connect(host.c_str(), 80);
+    LiveSocket = Http.GetSocketHandle();
+    return connected != 0;
+}
+
+void CPreviewStream::CloseSocket()
+{
+    std::lock_guard<std::mutex> lock(SocketLock);
+    Http.CloseSocket();
+    LiveSocket = Http.GetSocketHandle();
+}
+
+void CPreviewStream::DownloadThread()
+{
+    // The download restarts by running again on the same thread, so that a stop
+    // has exactly one thread to join.
+    for (;;) {
+        const bool setUp = DownloadRun();
+        Receiving = false;
+        CloseSocket();
+        if (StopRequested) {
+            Log()->Print("A Download thread exit!");
+            return;
+        }
+        if (!setUp)
+            Sleep(kFailedSocketPauseMs);
+        Log()->Print("A Download thread has restart!");
+    }
+}
+
+bool CPreviewStream::DownloadRun()
+{
+    Log()->Print("Start DownloadThread!");
+    std::string host;
+    std::string path;
+    SplitHttpUrl(StreamUrl, host, path);
+    long requestLength = 0;
+    Http.FormatRequestHeader(host.c_str(), path.c_str(), requestLength);
+    if (Http.IsConnected() || !CreateSocket()) {
+        Log()->Print("Download thread will goto END because socket init fail.");
+        return false;
+    }
+    ConnectStream(host);
+
+    ULONGLONG lastData = GetTickCount64();
+    Log()->Print("Download thread loop will start ..., pThis = %p", static_cast<void*>(this));
+    MjpegPartReader reader;
+    const MjpegPartReader::ReceiveFunction receive = [this](char* buffer, long size) {
+        return Http.Receive(buffer, size);
+    };
+    while (!StopRequested) {
+        if (Paused) {
+            Sleep(5);
+            continue;
+        }
+        auto result = MjpegPartReader::Result::ConnectionLost;
+        std::string_view picture;
+        if (Http.IsConnected())
+            result = reader.ReadPart(receive, StopRequested, picture);
+        if (result == MjpegPartReader::Result::Stopped)
+            break;
+        if (result != MjpegPartReader::Result::ConnectionLost) {
+            lastData = GetTickCount64();
+            if (result == MjpegPartReader::Result::Picture) {
+                Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
+                Receiving = true;
+            }
+            Sleep(1);
+            continue;
+        }
+        Log()->Print("Download thread: the http socket get error...pThis = %p", static_cast<void*>(this));
+        if (GetTickCount64() - lastData > kNoDataLimitMs) {
+            Log()->Print("Download thread loop will finish because no data received in 30 sec...pThis = %p",
+                         static_cast<void*>(this));
+            break;
+        }
+        ReconnectStream(host);
+        Sleep(1);
+    }
+    return true;
+}
+
+void CPreviewStream::ConnectStream(const std::string& host)
+{
+    for (int attempt = 0; attempt < kAttempts && !StopRequested; ++attempt) {
+        if (Http.GetSocketHandle() == CHttpSocket::kNoSocket && !CreateSocket())
+            break;
+        if (ConnectSocket(host))
+            break;
+        Sleep(kRetryPauseMs);
+    }
+    Http.SetTimeout(Settings.TimeOut, 0);
+    Http.SetTimeout(Settings.TimeOut, 1);
+    for (int attempt = 0; attempt < kAttempts && !StopRequested; ++attempt) {
+        if (Http.IsConnected() && Http.SendRequest())
+            break;
+        Sleep(kRetryPauseMs);
+    }
+}
+
+void CPreviewStream::ReconnectStream(const std::string& host)
+{
+    CloseSocket();
+    if (!CreateSocket() || !ConnectSocket(host)) {
+        Log()->Print("Download thread: the http socket reconnect fail.pThis = %p", static_cast<void*>(this));
+        Sleep(kFailedSocketPauseMs);
+        return;
+    }
+    // A new socket needs its time-outs too, or a silent encoder would block the
+    // receive for good.
+    Http.SetTimeout(Settings.TimeOut, 0);
+    Http.SetTimeout(Settings.TimeOut, 1);
+    Http.SendRequest();
+    Log()->Print("Download thread: the http socket reconnect success.pThis = %p", static_cast<void*>(this));
+}
+
+void CPreviewStream::PlayThread()
+{
+    Log()->Print("A Play thread start ...");
+    FfmpegDecoder decoder;
+    if (!decoder.Open()) {
+        Log()->Print("PlayThread: ResetAVDecoder fail, the Play thread will exit!");
+        return;
+    }
+    const auto working = std::make_unique<FrameBuffer>();
+    int emptyPolls = 0;
+    bool onlineShown = false;
+    while (!StopRequested) {
+        if (Paused) {
+            Sleep(5);
+            continue;
+        }
+        if (!Frames.PopFrame(*working)) {
+            if (emptyPolls++ > kEmptyPollLimit) {
+                emptyPolls = 0;
+                if (!onlineShown)
+                    DrawStatusImage("tx_online.png");
+                onlineShown = true;
+            }
+            Sleep(10);
+            continue;
+        }
+        try {
+            DecodedPicture picture;
+            if (!InvokeDecodeCallback(decoder, working->Data.data(), working->Length, picture))
+                continue;
+            if (StopRequested)
+                break;
+            if (picture.Width != FrameWidth || picture.Height != FrameHeight) {
+                FrameWidth = picture.Width;
+                FrameHeight = picture.Height;
+                Log()->Print("!!!change video frame size:[width:%d height:%d]", picture.Width, picture.Height);
+            }
+            DrawPicture(picture);
+            ++DrawnPictures;
+            emptyPolls = 0;
+            onlineShown = false;
+        } catch (const std::exception& error) {
+            Log()->Print("A Play thread get a exception, the picture is dropped: %s", error.what());
+        }
+        Sleep(10);
+    }
+    Log()->Print("A Play thread has exit!");
+}
+
+void CPreviewStream::DrawPicture(const DecodedPicture& picture)
+{
+    CriticalSectionLock lock(RendererLock);
+    bool first = true;
+    for (const auto& renderer : Renderers) {
+        RECT target{};
+        const bool exists = GetWindowRect(renderer->GetWindow(), &target) != FALSE;
+        if (first)
+            target.bottom -= kNameStripHeight;
+        first = false;
+        if (exists)
+            renderer->RenderYV12(picture.Y, picture.YStride, picture.U, picture.V, picture.UVStride, picture.Width,
+                                 picture.Height, picture.ChromaShiftX, picture.ChromaShiftY, &target);
+    }
+}

@@ -1,0 +1,287 @@
+// Live previews from the test encoder into headless windows: the drawn pixels, the
+// second window, pause, stop, the status pictures and damaged streams.
+#include "lumora/dataop/FfmpegDecoder.h"
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/PreviewStream.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
+#include "platform/base/Time.h"
+#include "platform/gdi/Gdiplus.h"
+
+#include "tests/dataop_preview/HeadlessWindows.h"
+#include "tests/peer/EncoderServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace headless_windows;
+
+constexpr char kEncoderAddress[] = "127.0.0.66";
+// The status pictures are 320 x 180: pictures of that size land unstretched.
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr int kStrip = 25;
+
+std::wstring SkinFolder()
+{
+    return Utf8ToWide(std::string(CORVANE_SOURCE_DIR) + "/resources/Skin/");
+}
+
+// What the preview must draw for one JPEG: FFmpeg's planes through the conversion.
+std::vector<long> ExpectedPixels(const std::string& jpeg)
+{
+    FfmpegDecoder decoder;
+    EXPECT_TRUE(decoder.Open());
+    DecodedPicture picture;
+    EXPECT_TRUE(decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), picture));
+    std::vector<uint8_t> bgrx(static_cast<size_t>(picture.Width * picture.Height * 4));
+    ConvertYV12ToRgb32(picture.Y, picture.YStride, picture.U, picture.V, picture.UVStride, bgrx.data(), picture.Width,
+                       picture.Height, picture.Width * 4, picture.ChromaShiftX, picture.ChromaShiftY);
+    return ToRgb(bgrx, picture.Width, picture.Height);
+}
+
+std::vector<long> SkinPixels(const char* name)
+{
+    Gdiplus::Bitmap picture((SkinFolder() + Utf8ToWide(name)).c_str());
+    cairo_surface_t* surface = picture.Pixels();
+    std::vector<long> pixels;
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+            pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+    return pixels;
+}
+
+class PreviewStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/preview-test-XXXXXX";
+        dataFolder = mkdtemp(folder);
+        CAppLogFile::GetInstance()->SetPath(Utf8ToWide(dataFolder + "/app.log"));
+        tile = Create(0, 0, kWidth, kHeight + kStrip);
+        wall = Create(400, 0, kWidth, kHeight);
+    }
+    void TearDown() override
+    {
+        preview.reset();
+        DestroyWindow(tile);
+        DestroyWindow(wall);
+        CAppLogFile::GetInstance()->SetPath(L"");
+        std::system(("rm -rf " + dataFolder).c_str());
+    }
+
+    void StartEncoder(ChromaSubsampling subsampling, int framesPerSecond = 25)
+    {
+        EncoderOptions options;
+        options.address = kEncoderAddress;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.subsampling = subsampling;
+        options.frameCount = 1;
+        options.framesPerSecond = framesPerSecond;
+        encoder = std::make_unique<EncoderServer>(options);
+    }
+    void LoadDevice(const std::string& extra = "")
+    {
+        CJsonDataManager::GetInstance()->SetDeviceJson(
+            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + kEncoderAddress +
+             "\"" + extra + "}]")
+                .c_str());
+    }
+    void MakePreview(int timeOutMs = 3000)
+    {
+        preview = std::make_unique<CPreviewStream>(
+            PreviewSettings{SkinFolder(), Utf8ToWide(dataFolder + "/"), timeOutMs});
+    }
+    int Start()
+    {
+        const std::string url = std::string("http://") + kEncoderAddress + "/stream";
+        return preview->StartPreview(url.c_str(), "TX-Live", "Live", 0, 0, tile);
+    }
+    bool Shows(HWND window, const std::vector<long>& expected, int milliseconds = 5000)
+    {
+        return WaitFor([&] { return Pixels(window, 0, 0, kWidth, kHeight) == expected; }, milliseconds);
+    }
+    std::string LogText()
+    {
+        std::ifstream file(dataFolder + "/app.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string dataFolder;
+    HWND tile = nullptr;
+    HWND wall = nullptr;
+    std::unique_ptr<EncoderServer> encoder;
+    std::unique_ptr<CPreviewStream> preview;
+};
+
+class PreviewPixelsTest : public PreviewStreamTest, public ::testing::WithParamInterface<ChromaSubsampling> {};
+
+TEST_P(PreviewPixelsTest, DecodedPicturesAppearInEveryAttachedWindow)
+{
+    StartEncoder(GetParam());
+    LoadDevice();
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(preview->AttachWindow(wall), 0);
+    EXPECT_EQ(preview->GetRendererCount(), 2);
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    EXPECT_TRUE(Shows(tile, expected)) << "the tile loses its name strip";
+    EXPECT_TRUE(Shows(wall, expected));
+    EXPECT_TRUE(preview->IsReceiving());
+    EXPECT_EQ(preview->GetFrameWidth(), kWidth);
+    EXPECT_EQ(preview->GetFrameHeight(), kHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Subsampling, PreviewPixelsTest,
+                         ::testing::Values(ChromaSubsampling::k420, ChromaSubsampling::k422),
+                         [](const ::testing::TestParamInfo<ChromaSubsampling>& info) {
+                             return std::string(info.param == ChromaSubsampling::k420 ? "Yuv420" : "Yuv422");
+                         });
+
+TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    ASSERT_TRUE(Shows(tile, expected));
+
+    preview->SetPaused(true);
+    Sleep(50);
+    FillBlack(tile);
+    const long sent = encoder->PartsSent();
+    EXPECT_FALSE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 400)) << "a paused preview draws nothing";
+    EXPECT_GT(encoder->PartsSent(), sent);
+    preview->SetPaused(false);
+    EXPECT_TRUE(Shows(tile, expected));
+
+    ASSERT_EQ(preview->AttachWindow(wall), 0);
+    ASSERT_TRUE(Shows(wall, expected));
+    EXPECT_EQ(preview->StopPreview(), 0);
+    EXPECT_EQ(preview->GetRendererCount(), 0);
+    PumpUntilIdle();
+    const std::vector<long> offline = SkinPixels("tx_offline.png");
+    EXPECT_TRUE(Pixels(tile, 0, 0, kWidth, kHeight) == offline);
+    EXPECT_TRUE(Pixels(wall, 0, 0, kWidth, kHeight) == offline);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("A Download thread exit!"), std::string::npos);
+    EXPECT_NE(log.find("A Play thread has exit!"), std::string::npos);
+}
+
+TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(preview->AttachWindow(wall), 0);
+    ASSERT_EQ(preview->DetachWindow(tile), 0);
+    ASSERT_EQ(preview->DetachWindow(tile), 0) << "a window not attached is ignored";
+    EXPECT_EQ(preview->GetRendererCount(), 1);
+    FillBlack(tile);
+    FillBlack(wall);
+    ASSERT_TRUE(WaitFor([&] { return Pixel(wall, 10, 10) != 0; }, 5000));
+    EXPECT_EQ(Pixel(wall, 10, kHeight - kStrip + 5), 0) << "the name strip stays free";
+    Sleep(100);
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(tile, 10, 10), 0);
+}
+
+TEST_F(PreviewStreamTest, OversizedAndCutPartsAreDroppedAndPicturesGoOn)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    ASSERT_TRUE(Shows(tile, expected));
+
+    encoder->SendOversizedPart(0x30000 + 100);
+    ASSERT_TRUE(WaitFor([&] { return LogText().find("drop thread mjpeg len = 196708") != std::string::npos; }, 5000));
+    encoder->CutNextPart();
+    ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 2; }, 5000)) << "the preview reconnects";
+    FillBlack(tile);
+    EXPECT_TRUE(Shows(tile, expected));
+}
+
+TEST_F(PreviewStreamTest, AnEncoderGoneForThreeSecondsRestartsTheDownload)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    MakePreview(500);
+    ASSERT_EQ(Start(), 0);
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    ASSERT_TRUE(Shows(tile, expected));
+    encoder.reset();
+    EXPECT_TRUE(WaitFor([&] { return LogText().find("A Download thread has restart!") != std::string::npos; }, 8000));
+    StartEncoder(ChromaSubsampling::k420);
+    FillBlack(tile);
+    EXPECT_TRUE(Shows(tile, expected, 8000));
+}
+
+TEST_F(PreviewStreamTest, TenSecondsWithoutPicturesShowTheOnlinePictureOnce)
+{
+    // An encoder the data model does not list: only the play thread runs.
+    CJsonDataManager::GetInstance()->SetDeviceJson("[]");
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    const std::vector<long> online = SkinPixels("tx_online.png");
+    EXPECT_TRUE(Shows(tile, online, 14000));
+    FillBlack(tile);
+    EXPECT_FALSE(WaitFor([&] { return Pixel(tile, 160, 90) != 0; }, 11000)) << "drawn once until a picture comes";
+}
+
+TEST_F(PreviewStreamTest, ChoosesTheSourceFromTheEncoderRecord)
+{
+    MakePreview();
+    LoadDevice(R"(, "previewurl": "http://127.0.0.66/other")");
+    EXPECT_EQ(Start(), -1) << "neither a snapshot nor a stream";
+    EXPECT_EQ(preview->GetRendererCount(), 1) << "the first window stays attached";
+
+    CJsonDataManager::GetInstance()->SetDeviceJson(
+        R"([{"deviceType": "HTX", "trueName": "TX-Live", "txinfo": ["TX-A", "X-KDR4400H-2"]},
+            {"deviceType": "Transmitter", "trueName": "X-KDR4400H-2", "ip": "127.0.0.67"}])");
+    const auto bundle = CJsonDataManager::GetInstance()->FindTransmitter("TX-Live");
+    ASSERT_TRUE(bundle);
+    const auto member = CPreviewStream::FindKDR4400HMember(*bundle);
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->trueName, "X-KDR4400H-2");
+    std::string url;
+    EXPECT_EQ(CPreviewStream::OpenStreamUrl(member.get(), url), 1);
+    EXPECT_EQ(url, "http://127.0.0.67/stream");
+    EXPECT_EQ(CPreviewStream::OpenStreamUrl(nullptr, url), 0);
+    CLMDevice longAddress;
+    longAddress.ip = std::string(120, 'a');
+    EXPECT_EQ(CPreviewStream::OpenStreamUrl(&longAddress, url), 1);
+    EXPECT_EQ(url, "") << "an over-long address is refused";
+    EXPECT_EQ(preview->StopPreview(), 0);
+}
+
+TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice(R"(, "previewurl": ")" + encoder->SnapshotUrl() + "\"");
+    MakePreview();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(encoder->StreamConnections(), 0);
+    EXPECT_TRUE(preview->IsReceiving());
+    // The picture went through a JPEG written anew: compare a bar's colour roughly.
+    ASSERT_TRUE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 5000));
+    const long white = Pixel(tile, 10, 10);
+    EXPECT_GT(white & 0xFF, 0xE0);
+    EXPECT_EQ(access((dataFolder + "/preview.jpg").c_str(), F_OK), -1) << "the work files are removed";
+}
+
+} // namespace
