@@ -1,0 +1,211 @@
+#include "lumora/foundation/PngButton.h"
+
+#include "lumora/foundation/VantryApp.h"
+
+BEGIN_MESSAGE_MAP(CPngButton, CButton)
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEHOVER()
+    ON_WM_MOUSELEAVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CPngButton::CPngButton() : FontSize(static_cast<int>(18 * theApp.ScaleX)) {}
+
+CPngButton::~CPngButton()
+{
+    ReleaseBackground();
+}
+
+void CPngButton::PreSubclassWindow()
+{
+    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+void CPngButton::LoadImages(const wchar_t* normalPath, const wchar_t* pressedPath, const wchar_t* disabledPath)
+{
+    ParentBackground = 1;
+    NormalImage = std::make_unique<Gdiplus::Bitmap>(normalPath != nullptr ? normalPath : L"");
+    PressedImage = std::make_unique<Gdiplus::Bitmap>(pressedPath != nullptr ? pressedPath : L"");
+    DisabledImage = std::make_unique<Gdiplus::Bitmap>(disabledPath != nullptr ? disabledPath
+                                                      : normalPath != nullptr ? normalPath
+                                                                              : L"");
+    // Widths scale with the vertical factor and heights with the horizontal one,
+    // as everywhere in the console's layout.
+    DrawWidth = static_cast<int>(NormalImage->GetWidth() * theApp.ScaleY);
+    DrawHeight = static_cast<int>(NormalImage->GetHeight() * theApp.ScaleX);
+
+    CRect placed;
+    GetWindowRect(&placed);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&placed);
+    ButtonRect = CRect(placed.left, placed.top, placed.left + DrawWidth, placed.top + DrawHeight);
+    MoveWindow(&ButtonRect, TRUE);
+    ReleaseBackground();
+    ModifyStyleEx(0, WS_EX_TRANSPARENT);
+}
+
+void CPngButton::SetCaption(int textOffsetX, int textOffsetY, int, const std::wstring& caption, COLORREF textColour,
+                            int fontSize, int verticalCaption)
+{
+    Caption = caption;
+    TextOffsetX = textOffsetX;
+    TextOffsetY = textOffsetY;
+    TextColour = textColour;
+    FontSize = fontSize;
+    VerticalCaption = verticalCaption;
+    TextFormat = DT_CENTER;
+    DefaultTextLayout = 0;
+    Invalidate();
+}
+
+Gdiplus::Bitmap* CPngButton::ChoosePicture(UINT itemState) const
+{
+    if (itemState & ODS_DISABLED)
+        return Highlighted ? PressedImage.get() : DisabledImage.get();
+    if ((itemState & ODS_SELECTED) || Highlighted || PressedLook)
+        return PressedImage.get();
+    return NormalImage.get();
+}
+
+void CPngButton::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    HDC dc = item->hDC;
+    const int saved = SaveDC(dc);
+    CRect client;
+    GetClientRect(&client);
+    if (ParentBackground)
+        DrawParentBackground(dc, client);
+
+    Gdiplus::Bitmap* picture = ChoosePicture(item->itemState);
+    if (picture != nullptr && picture->GetLastStatus() == Gdiplus::Ok) {
+        Gdiplus::Graphics graphics(dc);
+        graphics.DrawImage(picture, Gdiplus::Rect(0, 0, DrawWidth, DrawHeight), 0, 0,
+                           static_cast<int>(DrawWidth / theApp.ScaleY), static_cast<int>(DrawHeight / theApp.ScaleX),
+                           Gdiplus::UnitPixel);
+    }
+    DrawCaption(dc, item->rcItem);
+    RestoreDC(dc, saved);
+}
+
+void CPngButton::DrawParentBackground(HDC dc, const RECT& client)
+{
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    CWnd* parent = GetParent();
+    if (BackgroundDc == nullptr && parent != nullptr) {
+        // The parent's pixels under the button, taken once: later drawings would
+        // otherwise find the button's own earlier picture there.
+        HDC parentDc = ::GetDC(parent->GetSafeHwnd());
+        BackgroundDc = CreateCompatibleDC(parentDc);
+        BackgroundBitmap = CreateCompatibleBitmap(parentDc, width, height);
+        BackgroundPrevious = SelectObject(BackgroundDc, BackgroundBitmap);
+        BitBlt(BackgroundDc, 0, 0, width, height, parentDc, ButtonRect.left, ButtonRect.top, SRCCOPY);
+        ::ReleaseDC(parent->GetSafeHwnd(), parentDc);
+    }
+    if (BackgroundDc != nullptr)
+        BitBlt(dc, 0, 0, width, height, BackgroundDc, 0, 0, SRCCOPY);
+}
+
+void CPngButton::DrawCaption(HDC dc, const RECT& itemRect) const
+{
+    HFONT font = CreateFont(static_cast<int>(FontSize * theApp.ScaleX), 0, 0, 0, FontWeight, 0, 0, 0, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                            L"Microsoft YaHei UI Light");
+    HGDIOBJ previous = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, TextColour);
+    RECT text = itemRect;
+    if (DefaultTextLayout) {
+        DrawText(dc, Caption.c_str(), static_cast<int>(Caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    } else {
+        text.left += TextOffsetX;
+        text.top += TextOffsetY;
+        std::wstring shown;
+        if (VerticalCaption) {
+            for (const wchar_t c : Caption) {
+                shown += c;
+                shown += L'\n';
+            }
+        } else {
+            shown = Caption;
+        }
+        DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &text, TextFormat);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(font);
+}
+
+void CPngButton::InvalidateMainWindowUnderButton() const
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr)
+        return;
+    CRect under;
+    GetWindowRect(&under);
+    main->ScreenToClient(&under);
+    main->InvalidateRect(&under, TRUE);
+}
+
+void CPngButton::ReleaseBackground()
+{
+    if (BackgroundDc == nullptr)
+        return;
+    SelectObject(BackgroundDc, BackgroundPrevious);
+    DeleteObject(BackgroundBitmap);
+    DeleteDC(BackgroundDc);
+    BackgroundDc = nullptr;
+    BackgroundBitmap = nullptr;
+    BackgroundPrevious = nullptr;
+}
+
+void CPngButton::OnMouseMove(UINT, CPoint)
+{
+    if (!Tracking) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_HOVER | TME_LEAVE, m_hWnd, 1};
+        Tracking = TrackMouseEvent(&track) ? 1 : 0;
+    }
+    Default();
+}
+
+void CPngButton::OnMouseHover(UINT, CPoint)
+{
+    PressedLook = 0;
+    Invalidate();
+}
+
+void CPngButton::OnMouseLeave()
+{
+    Tracking = 0;
+    PressedLook = 0;
+    Invalidate();
+    InvalidateMainWindowUnderButton();
+}
+
+void CPngButton::OnLButtonDown(UINT, CPoint)
+{
+    PressedLook = 1;
+    Invalidate();
+    InvalidateMainWindowUnderButton();
+    Default();
+}
+
+void CPngButton::OnLButtonUp(UINT, CPoint)
+{
+    PressedLook = 0;
+    Invalidate();
+    Default();
+}
+
+void CPngButton::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    // A quick second click is a second press, so two quick clicks give two clicks.
+    SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(point.x, point.y));
+}
+
+BOOL CPngButton::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
