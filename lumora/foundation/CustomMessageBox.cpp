@@ -1,0 +1,193 @@
+#include "lumora/foundation/CustomMessageBox.h"
+
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/VantryApp.h"
+
+namespace {
+
+constexpr UINT BoxTemplate = 177;
+constexpr int OkButtonId = 1030;
+constexpr int CancelButtonId = 1038;
+constexpr COLORREF BoxColour = RGB(15, 32, 57);
+constexpr int ButtonWidth = 220;
+constexpr int ButtonHeight = 80;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCustomMessageBox, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_NCHITTEST()
+    ON_BN_CLICKED(OkButtonId, &CCustomMessageBox::OnBtnOk)
+    ON_BN_CLICKED(CancelButtonId, &CCustomMessageBox::OnBtnCancel)
+END_MESSAGE_MAP()
+
+CCustomMessageBox::CCustomMessageBox(const std::wstring& messageText, const std::wstring& captionText, int boxType,
+                                     CWnd* parent)
+    : CDialog(BoxTemplate, parent), MessageText(messageText), CaptionText(captionText), BoxType(boxType)
+{
+}
+
+void CCustomMessageBox::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, OkButtonId, OkButton);
+    DDX_Control(exchange, CancelButtonId, CancelButton);
+}
+
+BOOL CCustomMessageBox::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SkinButton(OkButton, L"UI_BUTTON_OK");
+    SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
+    // OK is the default: it always shows its pressed picture, in bold.
+    OkButton.Highlighted = 1;
+    OkButton.FontWeight = FW_BOLD;
+    OkButton.Invalidate();
+    PlaceButtons();
+
+    CRect box;
+    GetWindowRect(&box);
+    SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+}
+
+void CCustomMessageBox::SkinButton(CPngButton& button, const wchar_t* captionKey)
+{
+    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(), (theApp.SkinFolder + L"button-01-select.png").c_str(),
+                      nullptr);
+    const int offsetX = static_cast<int>(-(theApp.DpiZoom - 1) * ButtonWidth * 0.5);
+    const int offsetY = static_cast<int>(28 / theApp.DpiZoom);
+    button.SetCaption(offsetX, offsetY, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255), 25,
+                      0);
+}
+
+void CCustomMessageBox::PlaceButtons()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int y = client.Height() - 130;
+    const int single = static_cast<int>((client.Width() - ButtonWidth) / 2 * theApp.DpiZoom);
+    switch (BoxType) {
+    case 1:
+        CancelButton.ShowWindow(SW_HIDE);
+        OkButton.MoveWindow(single, y, ButtonWidth, ButtonHeight);
+        break;
+    case 2:
+        OkButton.ShowWindow(SW_HIDE);
+        CancelButton.MoveWindow(single, y, ButtonWidth, ButtonHeight);
+        break;
+    case 3: {
+        const int first = static_cast<int>((client.Width() - 490) / 2 * theApp.DpiZoom);
+        OkButton.MoveWindow(first, y, ButtonWidth, ButtonHeight);
+        CancelButton.MoveWindow(first + 270, y, ButtonWidth, ButtonHeight);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+BOOL CCustomMessageBox::PreTranslateMessage(MSG* message)
+{
+    if (message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE))
+        return TRUE;
+    return CDialog::PreTranslateMessage(message);
+}
+
+LRESULT CCustomMessageBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_MOVE:
+    case WM_PAINT:
+    case WM_NOTIFY:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (m_hWnd != nullptr)
+            PaintFrameStrips();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+// The frame the layer might draw around a pop-up is painted over in the box's colour.
+void CCustomMessageBox::PaintFrameStrips()
+{
+    CRect window;
+    GetWindowRect(&window);
+    const int width = window.Width();
+    const int height = window.Height();
+    const int strip = GetSystemMetrics(SM_CYFRAME) + 1;
+    const int side = GetSystemMetrics(SM_CXFRAME);
+    HDC dc = ::GetWindowDC(m_hWnd);
+    HBRUSH brush = CreateSolidBrush(BoxColour);
+    const RECT strips[] = {{0, 0, width, strip}, {0, height - strip, width, height}, {0, 0, side, height},
+                           {width - side, 0, width, height}};
+    for (const RECT& r : strips)
+        FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+BOOL CCustomMessageBox::OnEraseBkgnd(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, BoxColour);
+    return TRUE;
+}
+
+void CCustomMessageBox::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect text;
+    GetClientRect(&text);
+    text.top += static_cast<int>(80 * theApp.ScaleX);
+    text.left += static_cast<int>(30 * theApp.ScaleY);
+    text.right -= static_cast<int>(30 * theApp.ScaleY);
+    HFONT font = CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft YaHei UI Light");
+    HGDIOBJ previous = dc.SelectObject(font);
+    dc.SetTextColor(RGB(240, 240, 240));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(MessageText, &text, DT_CENTER | DT_WORDBREAK);
+    dc.SelectObject(previous);
+    DeleteObject(font);
+}
+
+void CCustomMessageBox::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width(), window.Height(), 15, 15), TRUE);
+}
+
+LRESULT CCustomMessageBox::OnNcHitTest(CPoint point)
+{
+    // Dragging by any point that is not a button moves the box.
+    const LRESULT hit = CDialog::OnNcHitTest(point);
+    return hit == HTCLIENT ? HTCAPTION : hit;
+}
+
+void CCustomMessageBox::OnBtnOk()
+{
+    EndDialog(IDOK);
+}
+
+void CCustomMessageBox::OnBtnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+INT_PTR ShowCustomMessageBox(const std::wstring& messageText, const std::wstring& captionText, int boxType,
+                             CWnd* parent)
+{
+    CCustomMessageBox box(messageText, captionText, boxType, parent);
+    return box.DoModal();
+}
