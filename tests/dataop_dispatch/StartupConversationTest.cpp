@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const kAddress = "127.0.0.45";
@@ -32,6 +37,34 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
     }
     return false;
 }
+
+// Another console, typing command lines on a plain socket and reading nothing.
+class PlainConsole {
+public:
+    PlainConsole()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(TextPeer::kPort);
+        ::inet_pton(AF_INET, kAddress, &where.sin_addr);
+        m_linked = ::connect(m_fd, reinterpret_cast<sockaddr*>(&where), sizeof(where)) == 0;
+    }
+    ~PlainConsole() { ::close(m_fd); }
+    PlainConsole(const PlainConsole&) = delete;
+    PlainConsole& operator=(const PlainConsole&) = delete;
+
+    bool Linked() const { return m_linked; }
+    void Type(const std::string& line)
+    {
+        const std::string wire = line + "\r\n";
+        EXPECT_EQ(::send(m_fd, wire.data(), wire.size(), MSG_NOSIGNAL), static_cast<ssize_t>(wire.size()));
+    }
+
+private:
+    int m_fd = -1;
+    bool m_linked = false;
+};
 
 } // namespace
 
@@ -89,26 +122,24 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     EXPECT_NE(client.Wscene2Json.find("Gallery-Main"), std::string::npos);
     EXPECT_EQ(peer.Text().Lines().size(), 9u);
 
-    // Another console opens a window and announces a device; this one opens one itself.
-    CLWNetClient otherConsole;
-    otherConsole.SetTimings(FastTimings());
-    ASSERT_EQ(otherConsole.Connect(kAddress, TextPeer::kPort), 1);
+    // Another console opens a window and announces a device; this one then moves the window.
+    PlainConsole otherConsole;
+    ASSERT_TRUE(otherConsole.Linked());
     ASSERT_TRUE(peer.Text().WaitForOpenLinks(2, 2000));
     owner.Clear();
-    otherConsole.VsceneWindowOpen("Stage", "Show", "Main", "Win3", 0, 0, 960, 540, "Enc2");
-    otherConsole.SendCommand("notify endpoint - Enc2 Rx5");
+    otherConsole.Type("vscene window open Stage Show Main Win3 0 0 960 540 Enc2");
+    otherConsole.Type("notify endpoint - Enc2 Rx5");
     ASSERT_TRUE(owner.PumpUntilMessage("1134 Enc2 0", 3000)) << ::testing::PrintToString(owner.Messages());
     client.VsceneWindowMove("Stage", "Show", "Main", "Win3", nullptr);
     // The server answers lines one after the other, so the echo of the move goes out
     // before the other console's sentinel change.
     ASSERT_TRUE(peer.Text().WaitForLine("vscene window move Stage Show Main Win3 top", 2000));
-    otherConsole.Wscene2WindowMove("Sentinel", "End", nullptr);
+    otherConsole.Type("wscene2 window move Sentinel End top");
     ASSERT_TRUE(owner.PumpUntilMessage(kSentinelMessage, 3000));
     EXPECT_EQ(owner.Messages(), (std::vector<std::string>{"4024 2 {Stage|Show|Main|Win3|0|0|960|540|Enc2|}",
                                                           "1134 Enc2 0", kSentinelMessage}));
     EXPECT_FALSE(Model().FindTransmitter("Enc2")->online);
     EXPECT_FALSE(Model().FindReceiver("Rx5")->online);
-    otherConsole.StopThreads();
     client.StopThreads();
     peer.Stop();
 }
