@@ -1,0 +1,44 @@
+#pragma once
+// A single-line edit box that paints its own frame and background, centres its
+// text vertically, can show its parent's background, and can take digits only.
+#include "platform/mfc/Afx.h"
+
+class CPFEdit : public CEdit {
+public:
+    CPFEdit() = default;
+    ~CPFEdit() override;
+
+    // Set by the owner dialog when it builds the box; the box owns the GDI objects.
+    COLORREF TextColour = RGB(0, 0, 0);
+    HCURSOR Cursor = nullptr;
+    HFONT Font = nullptr;
+    HBRUSH BackBrush = nullptr;
+    // Only its colour is used: the frame is one pixel wide.
+    HPEN FramePen = nullptr;
+    // 0: only digits, backspace, "." and character 16 are typed; the one box of this
+    // kind, a name box, takes any character.
+    int AnyCharacter = 1;
+
+protected:
+    void PreSubclassWindow() override;
+    HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnNcPaint();
+    void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    BOOL OnChange();
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    void OnChar(UINT character, UINT repeat, UINT flags);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RedrawWhole();
+    void ReleaseBackground();
+
+    int Transparent = 0;
+    int CentreVertically = 1;
+    HDC BackgroundDc = nullptr;
+    HBITMAP BackgroundBitmap = nullptr;
+    HGDIOBJ BackgroundPrevious = nullptr;
+};
