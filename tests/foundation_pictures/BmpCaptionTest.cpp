@@ -60,6 +60,13 @@ TEST_F(BmpCaption, CaptionIsCentredInWhiteOnADarkenedBandFiftyFivePixelsAboveThe
     EXPECT_GT(darkened, 1000);
 }
 
+TEST_F(BmpCaption, ACaptionWiderThanThePictureIsClippedToIt)
+{
+    WriteFile("narrow.bmp", MakeBmp(GreyBmp(90, 30, 128)));
+    ASSERT_EQ(DrawCaptionOnBmp(WidePath("narrow.bmp"), WidePath("out.bmp"), std::wstring(300, L'W')), 0);
+    EXPECT_EQ(ReadFile("out.bmp").size(), 54 + BmpRowBytes(90, 24) * 30);
+}
+
 TEST_F(BmpCaption, UnusableSourcesGiveMinusOneAndAnUncreatableTargetMinusTwo)
 {
     struct Case {

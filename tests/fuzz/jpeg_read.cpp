@@ -7,13 +7,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The library's error boxes are answered on this thread, the UI thread here.
+    // The library's error boxes are answered by the headless backend on this
+    // thread, the UI thread here, so a run never waits for a person.
     static const bool claimed = [] {
+        setenv("CORVANE_BACKEND", "headless", 1);
         MSG message;
         return PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
     }();
