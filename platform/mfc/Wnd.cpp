@@ -1,6 +1,7 @@
 #include "platform/mfc/Wnd.h"
 
 #include "platform/mfc/DataExchange.h"
+#include "platform/mfc/Menu.h"
 #include "platform/ui/controls/ControlSupport.h"
 
 #include <cstdio>
@@ -505,6 +506,8 @@ void CWnd::SetFont(HFONT font, BOOL redraw)
 }
 
 HFONT CWnd::GetFont() const { return reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)); }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
 
 int CWnd::OnCreate(CREATESTRUCT*) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }

@@ -10,6 +10,7 @@
 #include <string>
 
 class CDataExchange;
+class CMenu;
 
 class CWnd : public CCmdTarget {
 public:
@@ -102,6 +103,8 @@ public:
     void SetFont(HFONT font, BOOL redraw = TRUE);
     HFONT GetFont() const;
     HICON SetIcon(HICON icon, BOOL big) { return icon; }
+    // The window's system menu: items can be added, but the console opens none.
+    CMenu* GetSystemMenu(BOOL revert) const;
 
     HWND m_hWnd = nullptr;
 
