@@ -67,6 +67,7 @@ void CloseList(HWND combo, ComboState& state)
     if (GetCapture() == list)
         ReleaseCapture();
     DestroyWindow(list);
+    ControlSupport::Reactivate(combo, combo);
     ControlSupport::NotifyCommand(combo, CBN_CLOSEUP);
 }
 

@@ -146,3 +146,14 @@ std::vector<HWND> ControlSupport::Children(HWND parent)
     }
     return children;
 }
+
+void ControlSupport::Reactivate(HWND window, HWND focus)
+{
+    if (!IsWindow(window))
+        return;
+    const HWND top = WindowTree::TopLevelHandle(window);
+    if (GetActiveWindow() != top)
+        SetActiveWindow(top);
+    if (focus != nullptr && IsWindow(focus) && GetFocus() != focus)
+        SetFocus(focus);
+}

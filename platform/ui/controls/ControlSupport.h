@@ -28,6 +28,9 @@ public:
     static void Frame(HDC dc, const RECT& rect, COLORREF color);
     static void Text(HDC dc, HWND control, const std::wstring& text, RECT rect, UINT format, COLORREF color);
     static std::wstring TextOf(HWND window);
+    // A popup of a control (a drop list, a menu) takes the activation when it is
+    // clicked; this gives it back to the control's window and the focus to it.
+    static void Reactivate(HWND window, HWND focus);
     // The child windows, back to front (which is their creation and tab order).
     static std::vector<HWND> Children(HWND parent);
     static bool HasFocus(HWND control) { return GetFocus() == control; }

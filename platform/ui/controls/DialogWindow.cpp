@@ -5,6 +5,7 @@
 #include "platform/ui/controls/DarkPalette.h"
 
 #include <cstdio>
+#include <string>
 #include <mutex>
 #include <unordered_map>
 
@@ -196,6 +197,9 @@ HWND DialogWindow::Create(const DialogTemplate& dialog, HWND parent, DLGPROC pro
         std::lock_guard<std::mutex> lock(Mutex());
         States()[window].procedure = procedure;
     }
+    // A dialog of another class (the framework's) brings its own key handling.
+    if (std::wstring(className) == WC_DIALOG)
+        SetPreTranslateHook(window, [window](MSG* message) { return IsDialogMessageW(window, message) != FALSE; });
     const HFONT font = ControlSupport::DialogFont(dialog.pointSize, dialog.face);
     SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const DialogTemplate::Control& control : dialog.controls) {

@@ -9,7 +9,8 @@ public:
     // A popup is placed at the screen's origin, or centred with DS_CENTER; a child
     // at its parent's origin. Shown after WM_INITDIALOG when the template says
     // WS_VISIBLE. Null when a control cannot be made (its class is unknown). A
-    // class other than "#32770" must pass its messages on to DefDlgProcW.
+    // "#32770" dialog handles its keys (IsDialogMessageW) before dispatch; a class
+    // of another name must pass its messages on to DefDlgProcW and see to its keys.
     static HWND Create(const DialogTemplate& dialog, HWND parent, DLGPROC procedure, LPARAM param,
                        LPCWSTR className = WC_DIALOG);
     // Disables the owner, runs a nested loop until EndDialog, destroys the dialog

@@ -275,8 +275,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (GetCapture() == window)
         ReleaseCapture();
     DestroyWindow(window);
-    if (focus != nullptr && IsWindow(focus))
-        SetFocus(focus);
+    ControlSupport::Reactivate(owner != nullptr ? owner : focus, focus);
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(tracking.chosen);
     if (tracking.chosen != 0 && !(flags & TPM_NONOTIFY) && owner != nullptr)
