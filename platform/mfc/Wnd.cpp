@@ -65,15 +65,23 @@ std::wstring FrameworkClass(LPCWSTR className, WNDPROC* super)
     return twin;
 }
 
-void Prune(std::unordered_map<HWND, std::unique_ptr<CWnd>>& temporaries)
+// A temporary object never owns its window: it lets go of the handle before it goes.
+struct ReleaseTemporary {
+    void operator()(CWnd* window) const
+    {
+        window->m_hWnd = nullptr;
+        delete window;
+    }
+};
+using Temporaries = std::unordered_map<HWND, std::unique_ptr<CWnd, ReleaseTemporary>>;
+
+void Prune(Temporaries& temporaries)
 {
     for (auto it = temporaries.begin(); it != temporaries.end();) {
-        if (!IsWindow(it->first)) {
-            it->second->m_hWnd = nullptr;
+        if (!IsWindow(it->first))
             it = temporaries.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
 }
 
@@ -112,11 +120,11 @@ CWnd* CWnd::FromHandle(HWND window)
         return nullptr;
     if (CWnd* permanent = FromHandlePermanent(window))
         return permanent;
-    thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaries;
+    thread_local Temporaries temporaries;
     Prune(temporaries);
     auto& slot = temporaries[window];
     if (!slot) {
-        slot = std::make_unique<CWnd>();
+        slot.reset(new CWnd);
         slot->m_hWnd = window;
     }
     return slot.get();

@@ -121,4 +121,38 @@ TEST_F(EditTest, AMultiLineBoxTakesEnterAsALineBreak)
     EXPECT_EQ(Text(notes), L"ontwo") << "one step over CR LF, one backspace removes both";
 }
 
+TEST_F(EditTest, CentredTextSitsInTheMiddleOfTheBox)
+{
+    // Without a border, window and client pixels are the same.
+    const HWND left = Make(WC_EDIT, L"", ES_AUTOHSCROLL, RECT{10, 10, 210, 34}, 26);
+    const HWND centred = Make(WC_EDIT, L"", ES_CENTER | ES_AUTOHSCROLL, RECT{10, 50, 210, 74}, 27);
+    SetWindowTextW(left, L"10.0.0.1");
+    SetWindowTextW(centred, L"10.0.0.1");
+    SetFocus(host);
+    PumpUntilIdle();
+    // The first and last columns where anything but the background shows.
+    auto inked = [](HWND edit) {
+        RECT client{};
+        GetClientRect(edit, &client);
+        const long background = Headless().PixelAt(edit, 0, 0);
+        int first = client.right;
+        int last = -1;
+        for (int x = 0; x < client.right; ++x) {
+            for (int y = 0; y < client.bottom; ++y) {
+                if (Headless().PixelAt(edit, x, y) != background) {
+                    first = std::min(first, x);
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::make_pair(first, client.right - 1 - last);
+    };
+    const auto [leftFirst, leftRest] = inked(left);
+    const auto [centredFirst, centredRest] = inked(centred);
+    EXPECT_LT(leftFirst, 6);
+    EXPECT_GT(leftRest, 100);
+    EXPECT_NEAR(centredFirst, centredRest, 3);
+}
+
 } // namespace

@@ -148,6 +148,35 @@ TEST_F(DialogTest, DataExchangeFillsTheEditAndATemplateButtonDrawsThroughItsMemb
     dialog.DestroyWindow();
 }
 
+TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsTheModalDialogAndWaitsDisabled)
+{
+    CWinApp app(L"Corvane test");
+    app.SetRegistryKey(L"Lumora For Windows");
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    app.m_pMainWnd = &main;
+    bool disabledDuring = false;
+    HWND owner = nullptr;
+    ExchangeDialog dialog;
+    DriveModal([&](HWND window) {
+        disabledDuring = !main.IsWindowEnabled();
+        owner = GetWindow(window, GW_OWNER);
+        Headless().KeyDown(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(disabledDuring);
+    EXPECT_EQ(owner, main.m_hWnd);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_EQ(AfxGetMainWnd(), &main);
+
+    EXPECT_EQ(AfxMessageBox(L"Saved", MB_YESNO | MB_ICONINFORMATION), IDOK);
+    const auto boxes = Headless().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"Corvane test");
+    EXPECT_EQ(boxes[0].owner, main.m_hWnd);
+    main.DestroyWindow();
+}
+
 TEST_F(DialogTest, AMissingTemplateFailsWithoutAWindow)
 {
     CDialog dialog(8999);

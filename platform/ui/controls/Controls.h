@@ -54,8 +54,14 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 HWND GetDlgItem(HWND dialog, int id);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+inline BOOL SetDlgItemText(HWND dialog, int id, LPCWSTR text) { return SetDlgItemTextW(dialog, id, text); }
 UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);
+inline UINT GetDlgItemText(HWND dialog, int id, LPWSTR buffer, int size) { return GetDlgItemTextW(dialog, id, buffer, size); }
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+inline LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendDlgItemMessageW(dialog, id, message, wParam, lParam);
+}
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 // Moves from dialog units to pixels with the fixed rule of the dialog font.
@@ -63,6 +69,7 @@ BOOL MapDialogRect(HWND dialog, RECT* rect);
 // Enter presses the default button, Esc sends IDCANCEL, Tab moves the focus; true
 // when the message was such a key of this dialog and has been handled.
 BOOL IsDialogMessageW(HWND dialog, MSG* message);
+inline BOOL IsDialogMessage(HWND dialog, MSG* message) { return IsDialogMessageW(dialog, message); }
 BOOL EndDialog(HWND dialog, INT_PTR result);
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -494,6 +501,7 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 HMENU CreatePopupMenu();
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+inline BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) { return AppendMenuW(menu, flags, id, text); }
 BOOL DestroyMenu(HMENU menu);
 int GetMenuItemCount(HMENU menu);
 HMENU GetSystemMenu(HWND window, BOOL revert);
@@ -533,6 +541,8 @@ struct OPENFILENAMEW {
 };
 // False on Cancel, and when the chosen path does not fit lpstrFile (nothing is cut).
 BOOL GetOpenFileNameW(OPENFILENAMEW* open);
+using OPENFILENAME = OPENFILENAMEW;
+inline BOOL GetOpenFileName(OPENFILENAMEW* open) { return GetOpenFileNameW(open); }
 
 // WM_HELP.
 struct HELPINFO {
