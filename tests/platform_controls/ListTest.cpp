@@ -70,6 +70,10 @@ TEST_F(ListTest, BadRowsAndColumnsAreRefused)
     EXPECT_FALSE(SendMessage(list, LVM_DELETEITEM, 5, 0));
     EXPECT_FALSE(SendMessage(list, LVM_SETCOLUMNWIDTH, 3, 10));
     EXPECT_EQ(SendMessage(list, LVM_INSERTITEMW, 0, 0), -1);
+    LVITEMW select{LVIF_STATE, 0, 0, LVIS_SELECTED, LVIS_SELECTED, nullptr, 0, 0, 0};
+    SendMessage(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
+    ASSERT_EQ(SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, (WPARAM{1} << 32) | 1, LVIS_SELECTED), 0) << "an index past 32 bits";
     wchar_t small[4] = {};
     LVITEMW read{LVIF_TEXT, 0, 0, 0, 0, small, 4, 0, 0};
     EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&read)), 3);

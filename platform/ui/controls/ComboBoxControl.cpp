@@ -321,9 +321,9 @@ LRESULT ComboBoxControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     case CB_GETLBTEXTLEN:
         return Text(*state, static_cast<int>(wParam), nullptr, 0);
     case CB_GETITEMDATA:
-        return Valid(*state, static_cast<int>(wParam)) ? state->items[wParam].second : CB_ERR;
+        return wParam < state->items.size() ? state->items[wParam].second : CB_ERR;
     case CB_SETITEMDATA:
-        if (!Valid(*state, static_cast<int>(wParam)))
+        if (wParam >= state->items.size())
             return CB_ERR;
         state->items[wParam].second = lParam;
         return TRUE;

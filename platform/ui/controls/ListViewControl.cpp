@@ -559,8 +559,10 @@ LRESULT ListViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         SetState(window, *state, index, item->state, item->stateMask);
         return TRUE;
     }
-    case LVM_GETITEMSTATE:
-        return Valid(*state, static_cast<int>(wParam)) ? state->items[wParam].state & static_cast<UINT>(lParam) : 0;
+    case LVM_GETITEMSTATE: {
+        const int item = static_cast<int>(wParam);
+        return wParam <= 0x7FFFFFFF && Valid(*state, item) ? state->items[static_cast<size_t>(item)].state & static_cast<UINT>(lParam) : 0;
+    }
     case LVM_GETNEXTITEM:
         return NextItem(*state, static_cast<int>(wParam), static_cast<UINT>(lParam));
     case LVM_GETSELECTEDCOUNT:
