@@ -282,7 +282,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
 {
     const std::wstring body = text != nullptr ? text : L"";
     const std::wstring title = caption != nullptr ? caption : L"Error";
-    if (Queue().IsUiThread())
+    // Before any thread runs windows there is nobody to hand the box to.
+    if (Queue().IsUiThread() || !Queue().HasUiThread())
         return Backend::Get().ShowMessageBox(owner, body, title, type);
     return static_cast<int>(
         Queue().CallOnUiThread([=] { return static_cast<LRESULT>(Backend::Get().ShowMessageBox(owner, body, title, type)); }));

@@ -23,6 +23,12 @@ bool MessageQueue::IsUiThread() const
     return m_hasUiThread && m_uiThread == std::this_thread::get_id();
 }
 
+bool MessageQueue::HasUiThread() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hasUiThread;
+}
+
 void MessageQueue::Post(const MSG& message)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -129,14 +135,28 @@ void MessageQueue::WakeLocked()
 {
     ++m_generation;
     m_arrived.notify_all();
+    if (m_sleeper.wake)
+        m_sleeper.wake();
 }
 
 void MessageQueue::Wait(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_sleeper.sleep && m_hasUiThread && m_uiThread == std::this_thread::get_id()) {
+        const auto sleep = m_sleeper.sleep;
+        lock.unlock();
+        sleep(seenGeneration, timeout);
+        return;
+    }
     const auto changed = [&] { return m_generation != seenGeneration; };
     if (timeout)
         m_arrived.wait_for(lock, *timeout, changed);
     else
         m_arrived.wait(lock, changed);
+}
+
+void MessageQueue::SetUiSleeper(Sleeper sleeper)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sleeper = std::move(sleeper);
 }

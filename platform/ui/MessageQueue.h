@@ -4,6 +4,7 @@
 #include "platform/ui/InputEvent.h"
 #include "platform/ui/WinUser.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +20,7 @@ public:
     // The first thread that runs a loop or makes a window becomes the UI thread.
     void ClaimUiThread();
     bool IsUiThread() const;
+    bool HasUiThread() const;
 
     void Post(const MSG& message);
     // Runs the call on the UI thread and waits for its result.
@@ -37,6 +39,14 @@ public:
     void Wake();
     // Waits until something arrives or, with a deadline, the real clock passes it.
     void Wait(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout);
+    // A backend with its own event loop (GTK) lets the UI thread sleep in it: the
+    // sleeper returns once the generation has moved on or the timeout has passed,
+    // and every arrival calls its wake-up, from any thread.
+    struct Sleeper {
+        std::function<void(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout)> sleep;
+        std::function<void()> wake;
+    };
+    void SetUiSleeper(Sleeper sleeper);
 
 private:
     struct SentCall {
@@ -57,4 +67,5 @@ private:
     bool m_quit = false;
     int m_quitCode = 0;
     uint64_t m_generation = 0;
+    Sleeper m_sleeper;
 };

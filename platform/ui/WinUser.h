@@ -457,7 +457,8 @@ struct GESTUREINFO {
 BOOL GetGestureInfo(HGESTUREINFO handle, GESTUREINFO* info);
 BOOL CloseGestureInfoHandle(HGESTUREINFO handle);
 
-// Message boxes: from a worker thread the UI thread shows it while the worker waits.
+// Message boxes: from a worker thread the UI thread shows it while the worker waits;
+// while no thread runs windows yet, the calling thread shows it.
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_OKCANCEL = 0x00000001;
 constexpr UINT MB_YESNOCANCEL = 0x00000003;
