@@ -1,13 +1,14 @@
 #include "platform/ui/Backend.h"
 
+#include "platform/backend/gtk/GtkBackend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/gdi/FontSetup.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 Backend& Backend::Get()
 {
@@ -16,10 +17,18 @@ Backend& Backend::Get()
     std::call_once(once, [] {
         // Fonts are set up before pango is first used by anyone.
         FontSetup::Ensure();
-        const char* chosen = std::getenv("CORVANE_BACKEND");
-        if (chosen != nullptr && std::strcmp(chosen, "headless") != 0)
-            std::fprintf(stderr, "corvane: backend \"%s\" is not available; using headless\n", chosen);
-        backend = std::make_unique<HeadlessBackend>();
+        const char* variable = std::getenv("CORVANE_BACKEND");
+        const std::string chosen = variable != nullptr ? variable : "";
+        const char* display = std::getenv("DISPLAY");
+        const bool hasDisplay = display != nullptr && *display != '\0';
+        if (chosen == "headless" || (chosen.empty() && !hasDisplay)) {
+            backend = std::make_unique<HeadlessBackend>();
+        } else if (chosen == "gtk" || chosen.empty()) {
+            backend = GtkBackend::Open();
+        } else {
+            std::fprintf(stderr, "corvane: CORVANE_BACKEND=%s is not a backend; use headless or gtk\n", chosen.c_str());
+            std::exit(GtkBackend::kNoDisplayExitCode);
+        }
     });
     return *backend;
 }

@@ -1,0 +1,261 @@
+#include "platform/backend/gtk/GtkBackend.h"
+
+#include "platform/ui/InputRouter.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowTree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr UINT kButtonsMask = 0x0000000F;
+constexpr UINT kIconMask = 0x000000F0;
+
+struct CursorName {
+    HCURSOR cursor;
+    const char* name;
+};
+
+const CursorName kCursorNames[] = {
+    {IDC_ARROW, "default"},         {IDC_IBEAM, "text"},           {IDC_WAIT, "wait"},
+    {IDC_SIZENWSE, "nwse-resize"}, {IDC_SIZENESW, "nesw-resize"}, {IDC_SIZEWE, "ew-resize"},
+    {IDC_SIZENS, "ns-resize"},     {IDC_SIZEALL, "move"},         {IDC_HAND, "pointer"},
+};
+
+std::string Utf8(const std::wstring& text)
+{
+    gchar* converted = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(text.c_str()), static_cast<glong>(text.size()),
+                                      nullptr, nullptr, nullptr);
+    std::string result = converted != nullptr ? converted : "";
+    g_free(converted);
+    return result;
+}
+
+SIZE MonitorSize()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) {
+        GdkScreen* screen = gdk_display_get_default_screen(display);
+        return SIZE{gdk_window_get_width(gdk_screen_get_root_window(screen)),
+                    gdk_window_get_height(gdk_screen_get_root_window(screen))};
+    }
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    return SIZE{geometry.width, geometry.height};
+}
+
+bool IsTopLevelWindow(HWND handle)
+{
+    auto& tree = WindowTree::Instance();
+    std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+    const Window* window = tree.Get(handle);
+    return window != nullptr && window->IsTopLevel();
+}
+
+HWND OwnerOf(HWND handle)
+{
+    auto& tree = WindowTree::Instance();
+    std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+    const Window* window = tree.Get(handle);
+    return window != nullptr ? window->owner : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> GtkBackend::Open()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::fprintf(stderr, "corvane: the desktop backend needs an X display and DISPLAY is not set "
+                             "(CORVANE_BACKEND=headless runs without one)\n");
+        std::exit(kNoDisplayExitCode);
+    }
+    // Windows are placed in screen coordinates, which only X gives to a client.
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "corvane: cannot open the X display \"%s\" for the desktop backend\n", display);
+        std::exit(kNoDisplayExitCode);
+    }
+    return std::unique_ptr<Backend>(new GtkBackend(MonitorSize()));
+}
+
+GtkBackend::GtkBackend(SIZE desktop) : m_desktop(desktop)
+{
+    m_source = std::make_unique<GtkMessageSource>([this] { BetweenPasses(); });
+    MessageQueue::Instance().SetUiSleeper(MessageQueue::Sleeper{
+        [this](uint64_t seen, std::optional<std::chrono::milliseconds> timeout) { m_source->Sleep(seen, timeout); },
+        &GtkMessageSource::Wake});
+}
+
+GtkBackend::~GtkBackend()
+{
+    MessageQueue::Instance().SetUiSleeper({});
+    m_windows.clear();
+    for (const auto& [handle, cursor] : m_cursors)
+        g_object_unref(cursor);
+}
+
+SIZE GtkBackend::DesktopSize() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_desktop;
+}
+
+void GtkBackend::TopLevelCreated(HWND window) { Changed(window); }
+
+void GtkBackend::TopLevelDestroyed(HWND window) { Changed(window); }
+
+void GtkBackend::TopLevelChanged(HWND window) { Changed(window); }
+
+void GtkBackend::Changed(HWND window)
+{
+    if (MessageQueue::Instance().IsUiThread()) {
+        Reconcile(window);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.insert(window);
+    }
+    MessageQueue::Instance().Wake();
+}
+
+void GtkBackend::Reconcile(HWND window)
+{
+    const auto it = m_windows.find(window);
+    if (!IsTopLevelWindow(window)) {
+        if (it != m_windows.end())
+            m_windows.erase(it);
+        return;
+    }
+    GtkTopLevel* top = nullptr;
+    if (it != m_windows.end()) {
+        top = it->second.get();
+    } else {
+        auto made = std::make_unique<GtkTopLevel>(window, [this](std::function<void()> change) {
+            m_deferred.push_back(std::move(change));
+        });
+        top = made.get();
+        m_windows.emplace(window, std::move(made));
+        m_cursor = nullptr;
+    }
+    top->Sync(DesktopSize(), NativeOf(OwnerOf(window)));
+}
+
+GtkWindow* GtkBackend::NativeOf(HWND window) const
+{
+    const auto it = m_windows.find(window);
+    return it != m_windows.end() ? it->second->Native() : nullptr;
+}
+
+void GtkBackend::Present(HWND window, const Region& damage)
+{
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        it->second->Damage(damage);
+    m_source->CatchUp();
+}
+
+void GtkBackend::BetweenPasses()
+{
+    while (!m_deferred.empty()) {
+        auto changes = std::exchange(m_deferred, {});
+        for (auto& change : changes)
+            change();
+    }
+    std::set<HWND> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        pending.swap(m_pending);
+    }
+    for (HWND window : pending)
+        Reconcile(window);
+    const HWND active = InputRouter::Instance().Active();
+    if (active != m_lastActive) {
+        m_lastActive = active;
+        if (const auto it = m_windows.find(active); it != m_windows.end() && !it->second->HasFocus())
+            it->second->Present();
+    }
+    SyncCursor();
+}
+
+void GtkBackend::SyncCursor()
+{
+    const HCURSOR wanted = InputRouter::Instance().Cursor();
+    if (wanted == m_cursor)
+        return;
+    m_cursor = wanted;
+    GdkCursor*& cursor = m_cursors[wanted];
+    if (cursor == nullptr) {
+        const char* name = "default";
+        for (const auto& known : kCursorNames)
+            if (known.cursor == wanted)
+                name = known.name;
+        cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name);
+    }
+    for (const auto& [handle, top] : m_windows)
+        top->SetCursor(cursor);
+}
+
+int GtkBackend::ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)
+{
+    const HWND ownerTop = owner != nullptr ? WindowTree::TopLevelHandle(owner) : nullptr;
+    GtkMessageType kind = GTK_MESSAGE_OTHER;
+    switch (type & kIconMask) {
+    case MB_ICONERROR:
+        kind = GTK_MESSAGE_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        kind = GTK_MESSAGE_QUESTION;
+        break;
+    case MB_ICONWARNING:
+        kind = GTK_MESSAGE_WARNING;
+        break;
+    case MB_ICONINFORMATION:
+        kind = GTK_MESSAGE_INFO;
+        break;
+    default:
+        break;
+    }
+    GtkWidget* dialog = gtk_message_dialog_new(NativeOf(ownerTop), GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s",
+                                               Utf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), Utf8(caption).c_str());
+    // Closing the box answers as its Cancel (or, alone, its OK) button would; a
+    // Yes/No box has neither, and stays until a button is chosen.
+    int onClose = 0;
+    int first = IDOK;
+    switch (type & kButtonsMask) {
+    case MB_OKCANCEL:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "OK", IDOK, "Cancel", IDCANCEL, nullptr);
+        onClose = IDCANCEL;
+        break;
+    case MB_YESNOCANCEL:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "Yes", IDYES, "No", IDNO, "Cancel", IDCANCEL, nullptr);
+        onClose = IDCANCEL;
+        first = IDYES;
+        break;
+    case MB_YESNO:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "Yes", IDYES, "No", IDNO, nullptr);
+        gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
+        first = IDYES;
+        break;
+    default:
+        gtk_dialog_add_buttons(GTK_DIALOG(dialog), "OK", IDOK, nullptr);
+        onClose = IDOK;
+        break;
+    }
+    // As on Windows, the first button is the default one.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), first);
+    int answer = 0;
+    while (answer <= 0) {
+        answer = gtk_dialog_run(GTK_DIALOG(dialog));
+        if (answer <= 0)
+            answer = onClose;
+    }
+    gtk_widget_destroy(dialog);
+    return answer;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The desktop backend: every top-level window is a GTK 3 window on an X display,
+// the UI thread sleeps in GLib's default main context, and message boxes are GTK
+// dialogs. Only the UI thread calls GTK; what other threads ask of it waits for
+// the UI thread's next pass.
+#include "platform/backend/gtk/GtkMessageSource.h"
+#include "platform/backend/gtk/GtkTopLevel.h"
+#include "platform/ui/Backend.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+class GtkBackend : public Backend {
+public:
+    // Opens the default display; without one it says so and ends the process.
+    static std::unique_ptr<Backend> Open();
+    ~GtkBackend() override;
+
+    SIZE DesktopSize() const override;
+    void TopLevelCreated(HWND window) override;
+    void TopLevelDestroyed(HWND window) override;
+    void TopLevelChanged(HWND window) override;
+    void Present(HWND window, const Region& damage) override;
+    int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
+
+    // The exit code of a process that asked for the desktop without a display.
+    static constexpr int kNoDisplayExitCode = 3;
+
+private:
+    explicit GtkBackend(SIZE desktop);
+    // Brings the GTK side of one window in line; UI thread only.
+    void Reconcile(HWND window);
+    void Changed(HWND window);
+    // Runs between passes of the main context: native changes, then what other
+    // threads left for the UI thread, then the cursor.
+    void BetweenPasses();
+    void SyncCursor();
+    GtkWindow* NativeOf(HWND window) const;
+
+    mutable std::mutex m_mutex;
+    SIZE m_desktop{0, 0};
+    std::set<HWND> m_pending;
+
+    // UI thread only.
+    std::map<HWND, std::unique_ptr<GtkTopLevel>> m_windows;
+    std::vector<std::function<void()>> m_deferred;
+    HWND m_lastActive = nullptr;
+    HCURSOR m_cursor = nullptr;
+    std::map<HCURSOR, GdkCursor*> m_cursors;
+    std::unique_ptr<GtkMessageSource> m_source;
+};

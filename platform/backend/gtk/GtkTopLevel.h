@@ -1,0 +1,69 @@
+#pragma once
+// One top-level window of the window tree shown as a GTK window. Its content is
+// the window's retained surface (the frame included: the platform draws frames
+// itself, so the GTK window has no decorations); GDK input becomes raw input of
+// the queue, and what the desktop does to the window (moves, focus, minimising,
+// closing) comes back as the platform's own calls.
+#include "platform/backend/gtk/TouchGestures.h"
+#include "platform/gdi/Region.h"
+#include "platform/ui/WinUser.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+class GtkTopLevel {
+public:
+    // Native changes that call window procedures are handed to `defer`, which runs
+    // them on the UI thread once GTK's event handling has returned.
+    using Defer = std::function<void(std::function<void()>)>;
+    GtkTopLevel(HWND window, Defer defer);
+    ~GtkTopLevel();
+    GtkTopLevel(const GtkTopLevel&) = delete;
+    GtkTopLevel& operator=(const GtkTopLevel&) = delete;
+
+    GtkWindow* Native() const { return GTK_WINDOW(m_widget); }
+    // Brings the GTK window in line with the window: place, size, title, states.
+    void Sync(SIZE desktop, GtkWindow* owner);
+    void Damage(const Region& damage);
+    void SetCursor(GdkCursor* cursor);
+    bool HasFocus() const { return m_focused; }
+    void Present();
+
+private:
+    static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static void OnRealize(GtkWidget*, gpointer self);
+    static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+    static gboolean OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self);
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
+    static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static gboolean OnTouch(GtkWidget*, GdkEventTouch* event, gpointer self);
+    static void OnCommit(GtkIMContext*, const gchar* text, gpointer self);
+
+    void MoveTo(POINT screen);
+    void AddText(const std::wstring& text);
+    void PlaceInputMethod();
+
+    HWND m_window = nullptr;
+    Defer m_defer;
+    GtkWidget* m_widget = nullptr;
+    GtkIMContext* m_im = nullptr;
+    TouchGestures m_touch;
+    // What was last asked of GTK or reported by it, so that neither side echoes.
+    RECT m_placed{0, 0, 0, 0};
+    std::wstring m_title;
+    bool m_shown = false;
+    bool m_fullScreen = false;
+    bool m_minimised = false;
+    bool m_focused = false;
+    POINT m_pointer{-1, -1};
+    // Set while a key goes through the input method, which may commit at once.
+    bool m_filtering = false;
+    std::wstring m_committed;
+};

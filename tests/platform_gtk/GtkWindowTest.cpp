@@ -1,0 +1,107 @@
+// Top-level windows as X windows: place, size, title and visibility both ways,
+// the desktop size from the first call, and the backend chosen at start.
+#include "platform_gtk/TestDesktop.h"
+#include "platform_gtk/TestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// The X window of ours with this exact name, or "" when none is mapped.
+std::string FindWindow(const std::string& name)
+{
+    const auto found = TestDesktop::Run("xdotool search --onlyvisible --name '^" + name + "$'");
+    return found.exitCode == 0 ? found.output.substr(0, found.output.find('\n')) : "";
+}
+
+RECT XGeometry(const std::string& id)
+{
+    const auto shell = TestDesktop::Run("xdotool getwindowgeometry --shell " + id);
+    int x = 0, y = 0, width = 0, height = 0;
+    const auto at = shell.output.find("X=");
+    if (at != std::string::npos)
+        std::sscanf(shell.output.c_str() + at, "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &width, &height);
+    return RECT{x, y, x + width, y + height};
+}
+
+bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+} // namespace
+
+TEST(GtkWindows, FollowThePlatformWindow)
+{
+    HWND window = TestScene::Create(L"Corvane scene");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane scene")).empty(); }));
+    EXPECT_TRUE(Same(XGeometry(id), TestScene::kPlace));
+
+    SetWindowPos(window, nullptr, 300, 220, 400, 260, SWP_NOZORDER);
+    const RECT moved{300, 220, 700, 480};
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return Same(XGeometry(id), moved); }));
+
+    SetWindowText(window, L"Corvane 控制台");
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台") == id; }));
+
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台") == id; }));
+    DestroyWindow(window);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
+}
+
+TEST(GtkWindows, DesktopMovesAndSizesReachThePlatformWindow)
+{
+    HWND window = TestScene::Create(L"Corvane scene");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane scene")).empty(); }));
+
+    TestDesktop::Run("xdotool windowmove " + id + " 420 330 windowsize " + id + " 300 200");
+    const RECT expected{420, 330, 720, 530};
+    RECT ours{};
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return GetWindowRect(window, &ours) && Same(ours, expected); }))
+        << ours.left << "," << ours.top << " " << ours.right << "," << ours.bottom;
+    const auto sizes = TestScene::Only({WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().lParam, MAKELPARAM(300, 200));
+}
+
+TEST(GtkWindows, AWindowMadeAChildGivesUpItsXWindow)
+{
+    HWND parent = TestScene::Create(L"Corvane parent");
+    HWND adopted = TestScene::Create(L"Corvane adopted");
+    ASSERT_TRUE(TestDesktop::PumpUntil([] { return !FindWindow("Corvane adopted").empty(); }));
+
+    SetWindowLong(adopted, GWL_STYLE, static_cast<LONG>((GetWindowLong(adopted, GWL_STYLE) & ~WS_POPUP) | WS_CHILD));
+    SetParent(adopted, parent);
+    EXPECT_TRUE(TestDesktop::PumpUntil([] { return FindWindow("Corvane adopted").empty(); }));
+    EXPECT_FALSE(FindWindow("Corvane parent").empty());
+}
+
+TEST(GtkBackendChoice, ByVariableAndDisplay)
+{
+    struct Case {
+        const char* environment;
+        int exitCode;
+        const char* output;
+    };
+    // The probe's library asks for the desktop size while it is being loaded. It
+    // carries no leak suppressions for GTK, and leaks are not what it looks at.
+    const Case cases[] = {
+        {"env -u CORVANE_BACKEND", 0, "1280x1024 1280"},
+        {"env CORVANE_BACKEND=gtk", 0, "1280x1024 1280"},
+        {"env CORVANE_BACKEND=headless", 0, "1920x1080 1920"},
+        {"env -u CORVANE_BACKEND DISPLAY=", 0, "1920x1080 1920"},
+        {"env CORVANE_BACKEND=gtk DISPLAY=", 3, "DISPLAY is not set"},
+        {"env CORVANE_BACKEND=gtk DISPLAY=:4321", 3, "cannot open the X display \":4321\""},
+        {"env CORVANE_BACKEND=desktop", 3, "CORVANE_BACKEND=desktop is not a backend"},
+    };
+    for (const Case& c : cases) {
+        const auto result = TestDesktop::Run(std::string(c.environment) + " ASAN_OPTIONS=detect_leaks=0 " +
+                                             CORVANE_PROBE_PROGRAM);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.environment << ": " << result.output;
+        EXPECT_NE(result.output.find(c.output), std::string::npos) << c.environment << ": " << result.output;
+    }
+}

@@ -1,0 +1,130 @@
+#include "platform_gtk/TestDesktop.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/wait.h>
+
+TestDesktop::Result TestDesktop::Run(const std::string& command)
+{
+    Result result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    std::array<char, 512> buffer{};
+    size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool TestDesktop::PumpUntil(const std::function<bool()>& done, int milliseconds)
+{
+    // A thread timer makes GetMessage return often enough to look at the clock.
+    const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    bool held = done();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+        MSG message{};
+        if (GetMessage(&message, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        held = done();
+    }
+    KillTimer(nullptr, tick);
+    return held;
+}
+
+void TestDesktop::PumpFor(int milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+TestDesktop::Pixels TestDesktop::LoadPng(const std::string& path)
+{
+    Pixels pixels;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(image);
+        pixels.width = cairo_image_surface_get_width(image);
+        pixels.height = cairo_image_surface_get_height(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                uint32_t value = 0;
+                std::memcpy(&value, data + static_cast<size_t>(y) * stride + x * 4, 4);
+                pixels.rgb.push_back(value & 0xFFFFFF);
+            }
+    }
+    cairo_surface_destroy(image);
+    return pixels;
+}
+
+TestDesktop::Pixels TestDesktop::Grab(const RECT& area)
+{
+    const std::string path = TempPath("screen.png");
+    Pixels cut;
+    if (Run("import -window root png:" + path).exitCode != 0)
+        return cut;
+    const Pixels screen = LoadPng(path);
+    if (area.left < 0 || area.top < 0 || area.right > screen.width || area.bottom > screen.height)
+        return cut;
+    cut.width = area.right - area.left;
+    cut.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            cut.rgb.push_back(screen.At(x, y));
+    return cut;
+}
+
+int TestDesktop::Differing(const Pixels& a, const Pixels& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height)
+        return a.width * a.height + b.width * b.height;
+    int differing = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int left = static_cast<int>((a.rgb[i] >> shift) & 0xFF);
+            const int right = static_cast<int>((b.rgb[i] >> shift) & 0xFF);
+            if (std::abs(left - right) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    return differing;
+}
+
+namespace {
+
+// Removed with everything in it when the test process ends.
+struct TempFolder {
+    TempFolder()
+    {
+        char pattern[] = "/tmp/corvane-gtk-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            path = pattern;
+    }
+    ~TempFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
+
+} // namespace
+
+std::string TestDesktop::TempPath(const std::string& name)
+{
+    static const TempFolder folder;
+    return folder.path + "/" + name;
+}
