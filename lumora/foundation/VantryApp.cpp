@@ -9,7 +9,7 @@
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Profile.h"
-#include "platform/base/Registry.h"
+#include "platform/mfc/Afx.h"
 #include "platform/base/Time.h"
 #include "platform/gdi/GdiplusTypes.h"
 #include "platform/gdi/WinGdi.h"
@@ -65,7 +65,9 @@ BOOL CVantryApp::InitInstance()
     HttpGlobalInit();
     const Gdiplus::GdiplusStartupInput gdiplusInput;
     Gdiplus::GdiplusStartup(&GdiplusToken, &gdiplusInput, nullptr);
-    SetApplicationRegistryKey(L"Lumora For Windows");
+    AfxOleInit();
+    AfxEnableControlContainer();
+    SetRegistryKey(L"Lumora For Windows");
 
     InitAppFolders();
     SetCrashDumpFolder(DataFolder);

@@ -5,21 +5,22 @@
 // timing values and two process-wide locks.
 #include "platform/base/Sync.h"
 #include "platform/base/WinTypes.h"
+#include "platform/mfc/WinAppEx.h"
 
 #include <string>
 #include <vector>
 
-class CVantryApp {
+class CVantryApp : public CWinAppEx {
 public:
     CVantryApp();
-    ~CVantryApp();
+    ~CVantryApp() override;
     CVantryApp(const CVantryApp&) = delete;
     CVantryApp& operator=(const CVantryApp&) = delete;
 
-    BOOL InitInstance();
+    BOOL InitInstance() override;
     // Frees the settings document, the log and the language table. Every thread
     // of the library must have been stopped and joined before.
-    int ExitInstance();
+    int ExitInstance() override;
     void InitAppFolders();
     void LoadDelayedConfig();
 

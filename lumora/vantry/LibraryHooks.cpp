@@ -5,21 +5,26 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
 
+extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dso);
+extern "C" void* __dso_handle;
+
 namespace {
+
+// At process exit or unload the library's threads are still running: they are
+// stopped and joined before ExitInstance frees what they use.
+void OnLibraryUnload(void*)
+{
+    CLWNetClient::ReleaseInstance();
+    theApp.ExitInstance();
+}
 
 __attribute__((constructor)) void OnLibraryLoad()
 {
     theApp.InitInstance();
-}
-
-// At process exit the library's threads are still running: they are stopped
-// and joined before ExitInstance frees what they use. Runs before theApp itself
-// is destroyed: default-priority unload hooks come before the library's static
-// destructors.
-__attribute__((destructor)) void OnLibraryUnload()
-{
-    CLWNetClient::ReleaseInstance();
-    theApp.ExitInstance();
+    // Exit handlers run in the reverse order of their registration, so this one,
+    // registered after theApp was constructed, runs while theApp is still whole;
+    // the order of destructor functions against static destructors is not fixed.
+    __cxa_atexit(&OnLibraryUnload, nullptr, &__dso_handle);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/mfc/WinApp.h"
 
+#include "platform/base/Registry.h"
+
 #include <atomic>
 
 namespace {
@@ -29,7 +31,11 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-void CWinApp::SetRegistryKey(LPCWSTR key) { m_pszRegistryKey = key != nullptr ? key : L""; }
+void CWinApp::SetRegistryKey(LPCWSTR key)
+{
+    m_pszRegistryKey = key != nullptr ? key : L"";
+    SetApplicationRegistryKey(m_pszRegistryKey);
+}
 
 CWinApp* AfxGetApp() { return g_app.load(); }
 
