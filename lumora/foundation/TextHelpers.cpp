@@ -87,40 +87,17 @@ std::wstring Utf8ToWide(const char* text)
 
 std::wstring Utf8ToWide(const std::string& text)
 {
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    if (size <= 0)
-        return {};
-    std::wstring result(static_cast<size_t>(size), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), size) != size)
-        return {};
-    return result;
-}
-
-static std::string WideToCodePage(unsigned int codePage, const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return {};
-    std::string result(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(codePage, 0, text.data(), length, result.data(), size, nullptr, nullptr) != size)
-        return {};
-    return result;
+    return Utf8BytesToWide(text);
 }
 
 std::string WideToUtf8(const std::wstring& text)
 {
-    return WideToCodePage(CP_UTF8, text);
+    return WideToUtf8Bytes(text);
 }
 
 std::string WideToAnsi(const std::wstring& text)
 {
-    return WideToCodePage(CP_ACP, text);
+    return WideToCodePageBytes(CP_ACP, text);
 }
 
 bool IsUtf8Text(const std::string& text)

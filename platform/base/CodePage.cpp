@@ -114,3 +114,36 @@ int WideCharToMultiByte(UINT codePage, DWORD, const wchar_t* source, int sourceL
     std::memcpy(destination, converted.data(), converted.size());
     return count;
 }
+
+std::wstring Utf8BytesToWide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring result(static_cast<size_t>(size), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), size) != size)
+        return {};
+    return result;
+}
+
+std::string WideToCodePageBytes(UINT codePage, const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string result(static_cast<size_t>(size), '\0');
+    if (WideCharToMultiByte(codePage, 0, text.data(), length, result.data(), size, nullptr, nullptr) != size)
+        return {};
+    return result;
+}
+
+std::string WideToUtf8Bytes(const std::wstring& text)
+{
+    return WideToCodePageBytes(CP_UTF8, text);
+}

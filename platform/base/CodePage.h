@@ -2,6 +2,8 @@
 // Code-page conversion through iconv, shaped like the Windows calls.
 #include "platform/base/WinTypes.h"
 
+#include <string>
+
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
@@ -16,3 +18,9 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* source, int sour
                         wchar_t* destination, int destinationSize);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t* source, int sourceLength,
                         char* destination, int destinationSize, const char* defaultChar, BOOL* usedDefaultChar);
+
+// Whole-string forms of the two calls above; a text that does not convert gives an
+// empty result rather than a partial one.
+std::wstring Utf8BytesToWide(const std::string& text);
+std::string WideToCodePageBytes(UINT codePage, const std::wstring& text);
+std::string WideToUtf8Bytes(const std::wstring& text);

@@ -11,16 +11,6 @@ namespace {
 std::mutex g_overrideMutex;
 std::wstring g_moduleFolderOverride;
 
-std::wstring Widen(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
-
 std::wstring WithoutTrailingSlash(std::wstring path)
 {
     while (path.size() > 1 && path.back() == L'/')
@@ -33,9 +23,9 @@ std::wstring WithoutTrailingSlash(std::wstring path)
 std::wstring GetDocumentsFolder()
 {
     if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg != nullptr && *xdg != '\0')
-        return WithoutTrailingSlash(Widen(xdg));
+        return WithoutTrailingSlash(Utf8BytesToWide(xdg));
     const char* home = std::getenv("HOME");
-    return WithoutTrailingSlash(Widen(home != nullptr ? home : "/tmp")) + L"/Documents";
+    return WithoutTrailingSlash(Utf8BytesToWide(home != nullptr ? home : "/tmp")) + L"/Documents";
 }
 
 std::wstring GetModuleFileFolder()
@@ -49,7 +39,7 @@ std::wstring GetModuleFileFolder()
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return L".";
-    return Widen(exe.parent_path().string());
+    return Utf8BytesToWide(exe.parent_path().string());
 }
 
 void SetModuleFolderOverride(const std::wstring& folder)

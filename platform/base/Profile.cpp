@@ -14,26 +14,6 @@ namespace {
 
 std::mutex g_profileMutex;
 
-std::string ToUtf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-std::wstring FromUtf8(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
-
 std::wstring Trim(const std::wstring& text)
 {
     size_t begin = 0;
@@ -73,7 +53,7 @@ std::vector<std::wstring> ReadLines(const std::string& path)
     while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(FromUtf8(line));
+        lines.push_back(Utf8BytesToWide(line));
     }
     return lines;
 }
@@ -84,7 +64,7 @@ bool WriteLines(const std::string& path, const std::vector<std::wstring>& lines)
     if (!out)
         return false;
     for (const auto& line : lines)
-        out << ToUtf8(line) << "\r\n";
+        out << WideToUtf8Bytes(line) << "\r\n";
     return static_cast<bool>(out);
 }
 
@@ -144,7 +124,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     std::wstring result = defaultValue != nullptr ? Trim(defaultValue) : std::wstring();
     if (section != nullptr && key != nullptr && fileName != nullptr) {
         std::lock_guard<std::mutex> lock(g_profileMutex);
-        const auto lines = ReadLines(ToUtf8(fileName));
+        const auto lines = ReadLines(WideToUtf8Bytes(fileName));
         std::wstring found;
         if (FindValue(lines, section, key, &found))
             result = found;
@@ -169,7 +149,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     if (section == nullptr || fileName == nullptr)
         return FALSE;
     std::lock_guard<std::mutex> lock(g_profileMutex);
-    const std::string path = ToUtf8(fileName);
+    const std::string path = WideToUtf8Bytes(fileName);
     std::vector<std::wstring> lines = ReadLines(path);
 
     size_t sectionStart = lines.size();

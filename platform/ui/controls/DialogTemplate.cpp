@@ -11,26 +11,6 @@
 
 namespace {
 
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 const std::unordered_map<std::string, DWORD>& StyleNames()
 {
     static const std::unordered_map<std::string, DWORD> names = {
@@ -152,7 +132,7 @@ bool ParseLine(const std::string& line, DialogTemplate* out)
     if (keyword == "caption") {
         if (!NextToken(in, &text, &quoted) || !quoted)
             return false;
-        out->caption = Wide(text);
+        out->caption = Utf8BytesToWide(text);
         return true;
     }
     if (keyword == "font") {
@@ -160,7 +140,7 @@ bool ParseLine(const std::string& line, DialogTemplate* out)
         if (!ReadInts(in, &points, 1) || points <= 0 || !NextToken(in, &text, &quoted) || !quoted)
             return false;
         out->pointSize = static_cast<int>(points);
-        out->face = Wide(text);
+        out->face = Utf8BytesToWide(text);
         return true;
     }
     if (keyword == "control") {
@@ -174,8 +154,8 @@ bool ParseLine(const std::string& line, DialogTemplate* out)
         if (!ReadInts(in, rect, 4) || rect[2] < 0 || rect[3] < 0)
             return false;
         control.id = static_cast<int>(id);
-        control.className = Wide(className);
-        control.text = Wide(text);
+        control.className = Utf8BytesToWide(className);
+        control.text = Utf8BytesToWide(text);
         control.units = RECT{static_cast<LONG>(rect[0]), static_cast<LONG>(rect[1]),
                              static_cast<LONG>(rect[0] + rect[2]), static_cast<LONG>(rect[1] + rect[3])};
         control.style = WS_CHILD | WS_VISIBLE;
@@ -228,7 +208,7 @@ std::optional<DialogTemplate> DialogTemplate::Parse(const std::string& text, std
 std::optional<DialogTemplate> DialogTemplate::Load(int id)
 {
     const std::string name = "/dialogs/" + std::to_string(id) + ".dlg";
-    const std::string beside = Narrow(GetModuleFileFolder()) + "/resources" + name;
+    const std::string beside = WideToUtf8Bytes(GetModuleFileFolder()) + "/resources" + name;
     std::ifstream file(beside, std::ios::binary);
     if (!file)
         file.open(std::string(CORVANE_RESOURCE_DIR) + name, std::ios::binary);
