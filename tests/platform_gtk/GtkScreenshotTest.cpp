@@ -7,7 +7,7 @@
 TEST(GtkScreenshot, SceneMatchesTheHeadlessRendering)
 {
     const std::string expectedPath = TestDesktop::TempPath("headless.png");
-    const auto render = TestDesktop::Run(std::string("CORVANE_BACKEND=headless ") + CORVANE_RENDER_PROGRAM + " " +
+    const auto render = TestDesktop::Run(std::string("CORVANE_BACKEND=headless ") + CORVANE_RENDER_PROGRAM + " scene " +
                                          expectedPath);
     ASSERT_EQ(render.exitCode, 0) << render.output;
     const TestDesktop::Pixels expected = TestDesktop::LoadPng(expectedPath);

@@ -1,14 +1,17 @@
-// Draws the test scene on the headless backend and saves it as PNG:
-//   platform_gtk_render OUT.png
+// Draws a window of the desktop tests on the headless backend and saves it as PNG:
+//   platform_gtk_render scene|dialog OUT.png
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform_gtk/TestDialog.h"
 #include "platform_gtk/TestScene.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: platform_gtk_render OUT.png\n");
+    const std::string what = argc == 3 ? argv[1] : "";
+    if (what != "scene" && what != "dialog") {
+        std::fprintf(stderr, "usage: platform_gtk_render scene|dialog OUT.png\n");
         return 2;
     }
     HeadlessBackend* headless = HeadlessBackend::Current();
@@ -16,7 +19,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "platform_gtk_render: needs CORVANE_BACKEND=headless\n");
         return 2;
     }
-    HWND window = TestScene::Create(L"Corvane scene");
+    std::unique_ptr<TestDialog> dialog;
+    HWND window = nullptr;
+    if (what == "scene") {
+        window = TestScene::Create(L"Corvane scene");
+    } else if ((dialog = TestDialog::Open())) {
+        window = dialog->GetSafeHwnd();
+    }
     PumpUntilIdle();
-    return window != nullptr && headless->SaveWindowPng(window, argv[1]) ? 0 : 1;
+    const bool saved = window != nullptr && headless->SaveWindowPng(window, argv[2]);
+    if (dialog)
+        dialog->DestroyWindow();
+    return saved ? 0 : 1;
 }
