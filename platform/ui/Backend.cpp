@@ -27,7 +27,7 @@ Backend& Backend::Get()
             backend = GtkBackend::Open();
         } else {
             std::fprintf(stderr, "corvane: CORVANE_BACKEND=%s is not a backend; use headless or gtk\n", chosen.c_str());
-            std::exit(GtkBackend::kNoDisplayExitCode);
+            std::exit(GtkBackend::kUnavailableExitCode);
         }
     });
     return *backend;

@@ -1,8 +1,12 @@
-// What the X display shows of a window is what the headless backend renders of it.
+// What the X display shows of a window is what the headless backend renders of it,
+// and what a worker thread draws into a window reaches the screen.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 TEST(GtkScreenshot, SceneMatchesTheHeadlessRendering)
 {
@@ -14,17 +18,37 @@ TEST(GtkScreenshot, SceneMatchesTheHeadlessRendering)
     ASSERT_EQ(expected.width, TestScene::kPlace.right - TestScene::kPlace.left);
 
     HWND window = TestScene::Create(L"Corvane scene");
-    TestDesktop::Pixels shown;
     int differing = -1;
     // The X server shows the window once GTK has drawn it; look until it does.
     TestDesktop::PumpUntil([&] {
         TestDesktop::PumpFor(100);
-        shown = TestDesktop::Grab(TestScene::kPlace);
-        differing = TestDesktop::Differing(shown, expected, 2);
+        differing = TestDesktop::Differing(TestDesktop::Grab(TestScene::kPlace), expected, 2);
         return differing == 0;
     }, 8000);
     EXPECT_EQ(differing, 0);
-    if (differing != 0)
-        TestDesktop::Run("import -window root png:" + TestDesktop::TempPath("../corvane-gtk-screenshot-failed.png"));
+    DestroyWindow(window);
+}
+
+TEST(GtkScreenshot, AWorkersDrawingReachesTheScreen)
+{
+    HWND window = TestScene::Create(L"Corvane scene");
+    TestDesktop::PumpFor(200);
+    // As a preview's decoder thread does with each frame.
+    std::thread worker([window] {
+        HDC dc = GetDC(window);
+        HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+        const RECT frame{200, 20, 300, 100};
+        FillRect(dc, &frame, green);
+        DeleteObject(green);
+        ReleaseDC(window, dc);
+    });
+    worker.join();
+    const RECT onScreen{TestScene::kPlace.left + 200, TestScene::kPlace.top + 20, TestScene::kPlace.left + 300,
+                        TestScene::kPlace.top + 100};
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] {
+        const TestDesktop::Pixels shown = TestDesktop::Grab(onScreen);
+        return !shown.rgb.empty() &&
+               std::all_of(shown.rgb.begin(), shown.rgb.end(), [](uint32_t pixel) { return pixel == 0x00C800; });
+    }));
     DestroyWindow(window);
 }

@@ -1,5 +1,6 @@
 #include "platform/backend/gtk/GtkBackend.h"
 
+#include "platform/backend/gtk/NativeText.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
@@ -23,15 +24,6 @@ const CursorName kCursorNames[] = {
     {IDC_SIZENWSE, "nwse-resize"}, {IDC_SIZENESW, "nesw-resize"}, {IDC_SIZEWE, "ew-resize"},
     {IDC_SIZENS, "ns-resize"},     {IDC_SIZEALL, "move"},         {IDC_HAND, "pointer"},
 };
-
-std::string Utf8(const std::wstring& text)
-{
-    gchar* converted = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(text.c_str()), static_cast<glong>(text.size()),
-                                      nullptr, nullptr, nullptr);
-    std::string result = converted != nullptr ? converted : "";
-    g_free(converted);
-    return result;
-}
 
 SIZE MonitorSize()
 {
@@ -73,13 +65,13 @@ std::unique_ptr<Backend> GtkBackend::Open()
     if (display == nullptr || *display == '\0') {
         std::fprintf(stderr, "corvane: the desktop backend needs an X display and DISPLAY is not set "
                              "(CORVANE_BACKEND=headless runs without one)\n");
-        std::exit(kNoDisplayExitCode);
+        std::exit(kUnavailableExitCode);
     }
     // Windows are placed in screen coordinates, which only X gives to a client.
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "corvane: cannot open the X display \"%s\" for the desktop backend\n", display);
-        std::exit(kNoDisplayExitCode);
+        std::exit(kUnavailableExitCode);
     }
     return std::unique_ptr<Backend>(new GtkBackend(MonitorSize()));
 }
@@ -222,8 +214,8 @@ int GtkBackend::ShowMessageBox(HWND owner, const std::wstring& text, const std::
         break;
     }
     GtkWidget* dialog = gtk_message_dialog_new(NativeOf(ownerTop), GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s",
-                                               Utf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), Utf8(caption).c_str());
+                                               NativeText::ToUtf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), NativeText::ToUtf8(caption).c_str());
     // Closing the box answers as its Cancel (or, alone, its OK) button would; a
     // Yes/No box has neither, and stays until a button is chosen.
     int onClose = 0;

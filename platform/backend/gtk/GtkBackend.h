@@ -27,8 +27,8 @@ public:
     void Present(HWND window, const Region& damage) override;
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
 
-    // The exit code of a process that asked for the desktop without a display.
-    static constexpr int kNoDisplayExitCode = 3;
+    // The exit code of a process whose chosen backend cannot start.
+    static constexpr int kUnavailableExitCode = 3;
 
 private:
     explicit GtkBackend(SIZE desktop);

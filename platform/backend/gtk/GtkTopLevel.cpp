@@ -1,5 +1,6 @@
 #include "platform/backend/gtk/GtkTopLevel.h"
 
+#include "platform/backend/gtk/NativeText.h"
 #include "platform/backend/gtk/VirtualKeys.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
@@ -13,24 +14,6 @@ namespace {
 void Add(const InputEvent& event) { MessageQueue::Instance().AddInput(event); }
 
 POINT Screen(double x, double y) { return POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))}; }
-
-std::string Utf8(const std::wstring& text)
-{
-    gchar* converted = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(text.c_str()), static_cast<glong>(text.size()),
-                                      nullptr, nullptr, nullptr);
-    std::string result = converted != nullptr ? converted : "";
-    g_free(converted);
-    return result;
-}
-
-std::wstring Wide(const gchar* text)
-{
-    glong length = 0;
-    gunichar* converted = g_utf8_to_ucs4_fast(text, -1, &length);
-    std::wstring result(reinterpret_cast<const wchar_t*>(converted), static_cast<size_t>(length));
-    g_free(converted);
-    return result;
-}
 
 struct Snapshot {
     bool exists = false;
@@ -122,7 +105,7 @@ void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
     }
     if (snapshot.text != m_title) {
         m_title = snapshot.text;
-        gtk_window_set_title(native, Utf8(m_title).c_str());
+        gtk_window_set_title(native, NativeText::ToUtf8(m_title).c_str());
     }
     if (!EqualRect(&snapshot.rect, &m_placed)) {
         m_placed = snapshot.rect;
@@ -346,7 +329,7 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
 void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self)
 {
     auto* top = static_cast<GtkTopLevel*>(self);
-    const std::wstring committed = Wide(text);
+    const std::wstring committed = NativeText::FromUtf8(text);
     if (top->m_filtering)
         top->m_committed += committed;
     else
