@@ -1,9 +1,12 @@
-// Top-level windows as X windows: place, size, title and visibility both ways,
-// the desktop size from the first call, and the backend chosen at start.
+// Top-level windows as X windows: place, size, title, visibility, activation and
+// closing both ways, the desktop size from the first call, and the backend chosen
+// at start.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 
@@ -78,6 +81,54 @@ TEST(GtkWindows, AWindowMadeAChildGivesUpItsXWindow)
     SetParent(adopted, parent);
     EXPECT_TRUE(TestDesktop::PumpUntil([] { return FindWindow("Corvane adopted").empty(); }));
     EXPECT_FALSE(FindWindow("Corvane parent").empty());
+}
+
+TEST(GtkWindows, ActivationGoesBothWays)
+{
+    HWND first = TestScene::Create(L"Corvane first");
+    HWND second = TestScene::Create(L"Corvane second");
+    std::string firstId;
+    std::string secondId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] {
+        firstId = FindWindow("Corvane first");
+        secondId = FindWindow("Corvane second");
+        return !firstId.empty() && !secondId.empty();
+    }));
+    const auto focused = [] {
+        const auto focus = TestDesktop::Run("xdotool getwindowfocus");
+        return focus.output.substr(0, focus.output.find('\n'));
+    };
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return focused() == secondId; }));
+
+    TestDesktop::Run("xdotool windowfocus " + firstId);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return GetActiveWindow() == first; }));
+
+    SetActiveWindow(second);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return focused() == secondId; }));
+}
+
+TEST(GtkWindows, TheDesktopsCloseRequestIsWmClose)
+{
+    TestScene::Log().clear();
+    HWND window = TestScene::Create(L"Corvane close");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane close")).empty(); }));
+
+    // What a window manager sends when the user closes a window.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(id);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return !IsWindow(window); }));
+    EXPECT_EQ(TestScene::Only({WM_CLOSE}).size(), 1u);
 }
 
 TEST(GtkBackendChoice, ByVariableAndDisplay)
