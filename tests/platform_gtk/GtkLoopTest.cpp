@@ -1,13 +1,16 @@
 // The message loop on GLib's main context: floods from a worker keep their order
 // while injected clicks still arrive, a worker's send wakes a sleeping UI thread,
-// loops that GTK runs itself serve the queue, and timers keep their order.
+// loops that GTK runs itself serve the queue, our modal loops nest, and timers
+// keep their order.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,13 +64,11 @@ TEST(GtkLoop, AFloodFromAWorkerKeepsItsOrderWhileClicksArrive)
 TEST(GtkLoop, AWorkersSendIsAnsweredByASleepingUiThread)
 {
     HWND window = ShownScene(L"Corvane send");
-    TestScene::Observer() = [](HWND, UINT message, WPARAM wParam, LPARAM) {};
     std::atomic<LRESULT> answer{-1};
     std::thread worker([&] { answer = SendMessage(window, WM_GETTEXTLENGTH, 0, 0); });
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return answer.load() != -1; }));
     worker.join();
     EXPECT_EQ(answer.load(), static_cast<LRESULT>(std::wstring(L"Corvane send").size()));
-    TestScene::Observer() = nullptr;
     DestroyWindow(window);
 }
 
@@ -117,5 +118,39 @@ TEST(GtkLoop, TimersFireInOrderWhileTheThreadSleeps)
         ids.push_back(r.wParam);
     ASSERT_GE(ids.size(), 3u);
     EXPECT_EQ(std::vector<WPARAM>(ids.begin(), ids.begin() + 3), (std::vector<WPARAM>{1, 1, 2}));
+    DestroyWindow(window);
+}
+
+TEST(GtkLoop, ModalLoopsNestAndEndInnerFirst)
+{
+    HWND window = ShownScene(L"Corvane nested");
+    std::vector<std::string> order;
+    bool innerDone = false;
+    bool outerDone = false;
+    TestScene::Observer() = [&](HWND, UINT message, WPARAM step, LPARAM) {
+        if (message != kAsk)
+            return;
+        if (step == 1) {
+            order.push_back("inner begins");
+            RunModalLoop(window, [&] { return innerDone; });
+            order.push_back("inner ends");
+        }
+        innerDone = innerDone || step == 2;
+        outerDone = outerDone || step == 3;
+    };
+    // Each step comes from a worker while the loops sleep in the main context.
+    std::thread worker([window] {
+        for (WPARAM step = 1; step <= 3; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PostMessage(window, kAsk, step, 0);
+        }
+    });
+    order.push_back("outer begins");
+    const bool finished = RunModalLoop(window, [&] { return outerDone; });
+    order.push_back("outer ends");
+    worker.join();
+    TestScene::Observer() = nullptr;
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer begins", "inner begins", "inner ends", "outer ends"}));
     DestroyWindow(window);
 }
