@@ -121,7 +121,7 @@ void BinaryPeer::Stop()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    Wake();
+    SignalWake(m_wakeFd);
     m_thread.join();
     ::close(m_listener);
     ::close(m_wakeFd);
@@ -145,7 +145,7 @@ void BinaryPeer::Send(const std::string& bytes)
         std::lock_guard<std::mutex> guard(m_lock);
         m_outbox.push_back(bytes);
     }
-    Wake();
+    SignalWake(m_wakeFd);
 }
 
 std::vector<ReceivedFrame> BinaryPeer::Frames() const
@@ -194,12 +194,6 @@ int BinaryPeer::Accepted() const
     return m_accepted;
 }
 
-void BinaryPeer::Wake()
-{
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof(one));
-}
-
 void BinaryPeer::Serve()
 {
     while (!m_stop) {
@@ -211,10 +205,8 @@ void BinaryPeer::Serve()
         }
         if (::poll(watched.data(), watched.size(), 50) < 0)
             continue;
-        if (watched[1].revents & POLLIN) {
-            uint64_t count;
-            [[maybe_unused]] const ssize_t drained = ::read(m_wakeFd, &count, sizeof(count));
-        }
+        if (watched[1].revents & POLLIN)
+            DrainWake(m_wakeFd);
         if (watched[0].revents & POLLIN)
             Accept();
 
@@ -249,7 +241,7 @@ void BinaryPeer::Serve()
 
 void BinaryPeer::Accept()
 {
-    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = AcceptConnection(m_listener);
     if (fd < 0)
         return;
     std::lock_guard<std::mutex> guard(m_lock);

@@ -76,7 +76,6 @@ private:
     void Serve();
     void Accept();
     bool Read(Link& link);
-    void Wake();
 
     std::string m_address;
     int m_port;

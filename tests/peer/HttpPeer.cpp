@@ -103,16 +103,10 @@ std::vector<std::string> HttpPeer::Requests() const
 
 void HttpPeer::Serve()
 {
-    while (!m_stop) {
-        pollfd entry{m_listener, POLLIN, 0};
-        if (::poll(&entry, 1, 100) <= 0)
-            continue;
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
+    AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
         Handle(fd);
         ::close(fd);
-    }
+    });
 }
 
 void HttpPeer::Handle(int fd)

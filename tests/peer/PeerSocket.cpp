@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +25,35 @@ int ListenOn(const std::string& address, int port)
         return -1;
     }
     return fd;
+}
+
+int AcceptConnection(int listener)
+{
+    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+void AcceptUntilStopped(int listener, const std::atomic<bool>& stop, const std::function<void(int fd)>& onConnection)
+{
+    while (!stop) {
+        pollfd watch{listener, POLLIN, 0};
+        if (::poll(&watch, 1, 20) != 1)
+            continue;
+        const int fd = AcceptConnection(listener);
+        if (fd >= 0)
+            onConnection(fd);
+    }
+}
+
+std::string ReadRequestHead(int fd, size_t limit)
+{
+    std::string head;
+    char byte = 0;
+    while (head.size() < limit && ::recv(fd, &byte, 1, 0) == 1) {
+        head.push_back(byte);
+        if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0)
+            break;
+    }
+    return head;
 }
 
 bool SendAll(int fd, const char* data, size_t length)
@@ -47,4 +77,16 @@ uint64_t PeerNowMs()
 {
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SignalWake(int eventFd)
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(eventFd, &one, sizeof(one));
+}
+
+void DrainWake(int eventFd)
+{
+    uint64_t count;
+    [[maybe_unused]] const ssize_t drained = ::read(eventFd, &count, sizeof(count));
 }

@@ -54,7 +54,7 @@ void TextPeer::Stop()
     if (!m_thread.joinable())
         return;
     m_stop = true;
-    Wake();
+    SignalWake(m_wakeFd);
     m_thread.join();
 }
 
@@ -93,7 +93,7 @@ void TextPeer::DropLinks()
 void TextPeer::ResetLinks()
 {
     m_resetAsked = true;
-    Wake();
+    SignalWake(m_wakeFd);
 }
 
 void TextPeer::DropNextConnections(int count)
@@ -105,7 +105,7 @@ void TextPeer::DropNextConnections(int count)
 void TextPeer::SetStalled(bool stalled)
 {
     m_stalled = stalled;
-    Wake();
+    SignalWake(m_wakeFd);
 }
 
 void TextPeer::SetMuted(bool muted)
@@ -199,10 +199,8 @@ void TextPeer::Serve()
         }
         if (ready <= 0)
             continue;
-        if (watched[1].revents & POLLIN) {
-            uint64_t count;
-            [[maybe_unused]] const ssize_t drained = ::read(m_wakeFd, &count, sizeof(count));
-        }
+        if (watched[1].revents & POLLIN)
+            DrainWake(m_wakeFd);
         if (watched[0].revents & POLLIN)
             Accept();
         for (size_t i = 2; i < watched.size(); ++i) {
@@ -232,7 +230,7 @@ void TextPeer::Serve()
 
 void TextPeer::Accept()
 {
-    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = AcceptConnection(m_listener);
     if (fd < 0)
         return;
     std::lock_guard<std::mutex> guard(m_lock);
@@ -294,10 +292,4 @@ void TextPeer::Answer(const Link& from, const std::string& line)
             SendAll(link.fd, block);
         }
     }
-}
-
-void TextPeer::Wake()
-{
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof(one));
 }

@@ -69,7 +69,6 @@ private:
     void Accept();
     void Read(Link& link);
     void Answer(const Link& link, const std::string& line);
-    void Wake();
 
     std::string m_address;
     int m_port;
