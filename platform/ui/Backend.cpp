@@ -3,6 +3,7 @@
 #include "platform/backend/gtk/GtkBackend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/gdi/FontSetup.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 
 Backend& Backend::Get()
 {
+    // The desktop backend lends the queue its way of sleeping until it is
+    // destroyed, so the queue must be made first and outlive it.
+    MessageQueue::Instance();
     static std::unique_ptr<Backend> backend;
     static std::once_flag once;
     std::call_once(once, [] {

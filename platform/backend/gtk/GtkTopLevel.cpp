@@ -233,6 +233,9 @@ gboolean GtkTopLevel::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self)
 
 gboolean GtkTopLevel::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self)
 {
+    // A wheel that reports smooth deltas also sends notches GDK marks as emulated.
+    if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(event)))
+        return TRUE;
     constexpr int kNotch = 120;
     int delta = 0;
     if (event->direction == GDK_SCROLL_UP)
