@@ -14,15 +14,23 @@ namespace {
 constexpr UINT kButtonsMask = 0x0000000F;
 constexpr UINT kIconMask = 0x000000F0;
 
+// The themed cursor's name, and the X cursor font's shape where no theme has it.
 struct CursorName {
     HCURSOR cursor;
     const char* name;
+    GdkCursorType shape;
 };
 
 const CursorName kCursorNames[] = {
-    {IDC_ARROW, "default"},         {IDC_IBEAM, "text"},           {IDC_WAIT, "wait"},
-    {IDC_SIZENWSE, "nwse-resize"}, {IDC_SIZENESW, "nesw-resize"}, {IDC_SIZEWE, "ew-resize"},
-    {IDC_SIZENS, "ns-resize"},     {IDC_SIZEALL, "move"},         {IDC_HAND, "pointer"},
+    {IDC_ARROW, "default", GDK_LEFT_PTR},
+    {IDC_IBEAM, "text", GDK_XTERM},
+    {IDC_WAIT, "wait", GDK_WATCH},
+    {IDC_SIZENWSE, "nwse-resize", GDK_BOTTOM_RIGHT_CORNER},
+    {IDC_SIZENESW, "nesw-resize", GDK_BOTTOM_LEFT_CORNER},
+    {IDC_SIZEWE, "ew-resize", GDK_SB_H_DOUBLE_ARROW},
+    {IDC_SIZENS, "ns-resize", GDK_SB_V_DOUBLE_ARROW},
+    {IDC_SIZEALL, "move", GDK_FLEUR},
+    {IDC_HAND, "pointer", GDK_HAND2},
 };
 
 SIZE MonitorSize()
@@ -183,11 +191,14 @@ void GtkBackend::SyncCursor()
     m_cursor = wanted;
     GdkCursor*& cursor = m_cursors[wanted];
     if (cursor == nullptr) {
-        const char* name = "default";
+        const CursorName* chosen = &kCursorNames[0];
         for (const auto& known : kCursorNames)
             if (known.cursor == wanted)
-                name = known.name;
-        cursor = gdk_cursor_new_from_name(gdk_display_get_default(), name);
+                chosen = &known;
+        GdkDisplay* display = gdk_display_get_default();
+        cursor = gdk_cursor_new_from_name(display, chosen->name);
+        if (cursor == nullptr)
+            cursor = gdk_cursor_new_for_display(display, chosen->shape);
     }
     for (const auto& [handle, top] : m_windows)
         top->SetCursor(cursor);
