@@ -183,13 +183,7 @@ void Paint(HWND window, ButtonState& state)
 
 void ButtonControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_BUTTON;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_BUTTON, Procedure, CS_DBLCLKS, IDC_ARROW);
 }
 
 LRESULT ButtonControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -197,9 +191,7 @@ LRESULT ButtonControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARA
     LRESULT result = 0;
     if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     const DWORD type = Type(window);

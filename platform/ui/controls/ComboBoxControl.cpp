@@ -38,13 +38,7 @@ ControlStates<ListState>& ListStates()
 
 int RowHeight(HWND window)
 {
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::FontOf(window));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return metrics.tmHeight + 6;
+    return ControlSupport::FontHeight(window) + 6;
 }
 
 bool Valid(const ComboState& state, int index) { return index >= 0 && index < static_cast<int>(state.items.size()); }
@@ -163,15 +157,8 @@ LRESULT Text(const ComboState& state, int index, wchar_t* buffer, size_t size)
 
 void ComboBoxControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_COMBOBOX;
-    RegisterClassExW(&windowClass);
-    windowClass.lpfnWndProc = ListProcedure;
-    windowClass.lpszClassName = kListClass;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_COMBOBOX, Procedure, 0, IDC_ARROW);
+    ControlSupport::RegisterControlClass(kListClass, ListProcedure, 0, IDC_ARROW);
 }
 
 HWND ComboBoxControl::DroppedList(HWND combo)
@@ -185,9 +172,7 @@ LRESULT ComboBoxControl::ListProcedure(HWND window, UINT message, WPARAM wParam,
     LRESULT result = 0;
     if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_NCCREATE)
-        ListStates().Make(window);
-    const auto listState = ListStates().Get(window);
+    const auto listState = ListStates().For(window, message);
     if (listState == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     const auto state = States().Get(listState->combo);
@@ -235,9 +220,7 @@ LRESULT ComboBoxControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     LRESULT result = 0;
     if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {

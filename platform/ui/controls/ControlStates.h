@@ -18,6 +18,14 @@ public:
         slot = std::make_shared<State>();
         return slot.get();
     }
+    // The state a window procedure works on for this message. WM_NCCREATE makes it,
+    // since it is the first message a window gets; null before that and after Drop.
+    std::shared_ptr<State> For(HWND window, UINT message)
+    {
+        if (message == WM_NCCREATE)
+            Make(window);
+        return Get(window);
+    }
     // Shared, so that a handler that destroys its own window keeps a live state.
     std::shared_ptr<State> Get(HWND window) const
     {

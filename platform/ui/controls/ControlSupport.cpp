@@ -45,6 +45,28 @@ HFONT ControlSupport::FontOf(HWND control)
     return DialogFont();
 }
 
+int ControlSupport::FontHeight(HWND control)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, FontOf(control));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return metrics.tmHeight;
+}
+
+void ControlSupport::RegisterControlClass(LPCWSTR name, WNDPROC procedure, UINT style, HCURSOR cursor)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hCursor = cursor;
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 bool ControlSupport::HandleCommon(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {

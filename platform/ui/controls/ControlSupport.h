@@ -12,6 +12,10 @@ public:
     // The dialog font: "MS Shell Dlg" at the given size in points (96 dpi).
     static HFONT DialogFont(int pointSize = 8, const std::wstring& face = L"MS Shell Dlg");
     static HFONT FontOf(HWND control);
+    // The height of a line in the control's font.
+    static int FontHeight(HWND control);
+    // A control class with no extra bytes, icon or background brush: the control paints all of itself.
+    static void RegisterControlClass(LPCWSTR name, WNDPROC procedure, UINT style, HCURSOR cursor);
     // WM_SETFONT, WM_GETFONT and the clean-up at WM_NCDESTROY; true when handled.
     static bool HandleCommon(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 

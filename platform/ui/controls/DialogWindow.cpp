@@ -164,13 +164,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 void DialogWindow::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = DefDlgProcW;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_DIALOG;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_DIALOG, DefDlgProcW, CS_DBLCLKS, IDC_ARROW);
 }
 
 HWND DialogWindow::Create(const DialogTemplate& dialog, HWND parent, DLGPROC procedure, LPARAM param,

@@ -360,13 +360,7 @@ LRESULT Text(const EditState& state, WPARAM size, LPARAM buffer)
 
 void EditControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_IBEAM;
-    windowClass.lpszClassName = WC_EDIT;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_EDIT, Procedure, CS_DBLCLKS, IDC_IBEAM);
 }
 
 LRESULT EditControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

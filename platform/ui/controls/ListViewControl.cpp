@@ -46,13 +46,7 @@ ControlStates<ListState>& States()
 
 int RowHeight(HWND window)
 {
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::FontOf(window));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return std::max<int>(kCheckSize + 4, metrics.tmHeight + 6);
+    return std::max<int>(kCheckSize + 4, ControlSupport::FontHeight(window) + 6);
 }
 
 int HeaderHeight(HWND window)
@@ -391,13 +385,7 @@ void Click(HWND window, ListState& state, UINT message, WPARAM keys, POINT point
 
 void ListViewControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_LISTVIEW;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_LISTVIEW, Procedure, CS_DBLCLKS, IDC_ARROW);
 }
 
 LRESULT ListViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -405,9 +393,7 @@ LRESULT ListViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     LRESULT result = 0;
     if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -139,12 +139,7 @@ SIZE MeasureMenu(const std::vector<MenuItem>& items)
 
 void PopupMenu::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = kMenuClass;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(kMenuClass, Procedure, 0, IDC_ARROW);
 }
 
 LRESULT PopupMenu::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -98,19 +98,12 @@ void SetInfo(HWND window, BarState& state, const SCROLLINFO& info, bool redraw)
 
 void ScrollBarControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_SCROLLBAR;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_SCROLLBAR, Procedure, 0, IDC_ARROW);
 }
 
 LRESULT ScrollBarControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     const int along = Vertical(window) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);

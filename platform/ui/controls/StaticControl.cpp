@@ -43,13 +43,7 @@ void Paint(HWND window)
 
 void StaticControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_STATIC;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_STATIC, Procedure, CS_DBLCLKS, IDC_ARROW);
 }
 
 LRESULT StaticControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/ToolTipControl.h"
 
 #include "platform/ui/controls/ControlStates.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 namespace {
 
@@ -19,18 +20,12 @@ ControlStates<TipState>& States()
 
 void ToolTipControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.lpszClassName = TOOLTIPS_CLASS;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(TOOLTIPS_CLASS, Procedure, 0, nullptr);
 }
 
 LRESULT ToolTipControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {

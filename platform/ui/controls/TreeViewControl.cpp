@@ -73,13 +73,7 @@ std::vector<std::pair<Node*, int>> Rows(TreeState& state)
 
 int RowHeight(HWND window)
 {
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::FontOf(window));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return metrics.tmHeight + 6;
+    return ControlSupport::FontHeight(window) + 6;
 }
 
 int Indent(HWND window, int depth)
@@ -302,13 +296,7 @@ void Click(HWND window, TreeState& state, POINT point, bool doubleClick)
 
 void TreeViewControl::Register()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hCursor = IDC_ARROW;
-    windowClass.lpszClassName = WC_TREEVIEW;
-    RegisterClassExW(&windowClass);
+    ControlSupport::RegisterControlClass(WC_TREEVIEW, Procedure, CS_DBLCLKS, IDC_ARROW);
 }
 
 LRESULT TreeViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -316,9 +304,7 @@ LRESULT TreeViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     LRESULT result = 0;
     if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
         return result;
-    if (message == WM_NCCREATE)
-        States().Make(window);
-    const auto state = States().Get(window);
+    const auto state = States().For(window, message);
     if (state == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
