@@ -2,6 +2,8 @@
 
 #include "platform/ui/WindowTree.h"
 
+#include <cstddef>
+
 namespace {
 
 // Frames larger than 8K are refused.
@@ -62,6 +64,24 @@ void FrameSurface::Unlock()
 FrameSurface::PutResult FrameSurface::Put(HWND window, const RECT& screenRect)
 {
     std::lock_guard<std::mutex> frameLock(m_mutex);
+    return PutLocked(window, screenRect, nullptr);
+}
+
+FrameSurface::PutResult FrameSurface::FillAndPut(HWND window, const RECT& screenRect, const Filler& fill)
+{
+    std::lock_guard<std::mutex> frameLock(m_mutex);
+    return PutLocked(window, screenRect, &fill);
+}
+
+void FrameSurface::FillFrame(const Filler& fill)
+{
+    cairo_surface_flush(m_frame);
+    fill(cairo_image_surface_get_data(m_frame), cairo_image_surface_get_stride(m_frame));
+    cairo_surface_mark_dirty(m_frame);
+}
+
+FrameSurface::PutResult FrameSurface::PutLocked(HWND window, const RECT& screenRect, const Filler* fill)
+{
     if (m_frame == nullptr)
         return PutResult::NoFrame;
     std::shared_ptr<Surface> surface;
@@ -80,8 +100,39 @@ FrameSurface::PutResult FrameSurface::Put(HWND window, const RECT& screenRect)
     }
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
-    if (!surface || width <= 0 || height <= 0)
+    if (!surface || width <= 0 || height <= 0) {
+        if (fill != nullptr)
+            FillFrame(*fill);
         return PutResult::Drawn;
+    }
+    if (fill != nullptr) {
+        bool filled = false;
+        {
+            std::lock_guard<std::mutex> lock(surface->Mutex());
+            cairo_surface_t* pixels = surface->Cairo();
+            Region shown = clip;
+            shown.Intersect(RECT{0, 0, surface->Width(), surface->Height()});
+            shown.Intersect(target);
+            const RECT bounds = shown.Bounds();
+            if (width == m_width && height == m_height && shown.Complexity() == SIMPLEREGION &&
+                EqualRect(&bounds, &target) && cairo_image_surface_get_format(pixels) == CAIRO_FORMAT_RGB24) {
+                cairo_surface_flush(pixels);
+                const int pitch = cairo_image_surface_get_stride(pixels);
+                (*fill)(cairo_image_surface_get_data(pixels) + static_cast<ptrdiff_t>(target.top) * pitch +
+                            static_cast<ptrdiff_t>(target.left) * 4,
+                        pitch);
+                cairo_surface_mark_dirty_rectangle(pixels, target.left, target.top, width, height);
+                surface->AddDamage(target);
+                filled = true;
+            }
+        }
+        if (filled) {
+            surface->NotifyDamage();
+            return PutResult::Drawn;
+        }
+        // Filled outside the window's lock: the UI thread may present meanwhile.
+        FillFrame(*fill);
+    }
     {
         std::lock_guard<std::mutex> lock(surface->Mutex());
         clip.Intersect(RECT{0, 0, surface->Width(), surface->Height()});

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 class FrameSurface {
@@ -31,7 +32,18 @@ public:
     // screenRect is in screen coordinates and may cover the window's frame too.
     PutResult Put(HWND window, const RECT& screenRect);
 
+    // Writes Width() x Height() BGRX pixels, rows pitch bytes apart.
+    using Filler = std::function<void(uint8_t* pixels, int pitch)>;
+    // Fills the frame and puts it as Lock, Unlock and Put would. When the frame
+    // lands unscaled and wholly visible in the window, `fill` writes straight into
+    // the window's pixels instead, which spares a copy of every frame; the frame
+    // then keeps its earlier pixels. `fill` is not called for NoFrame or WindowGone.
+    PutResult FillAndPut(HWND window, const RECT& screenRect, const Filler& fill);
+
 private:
+    PutResult PutLocked(HWND window, const RECT& screenRect, const Filler* fill);
+    void FillFrame(const Filler& fill);
+
     std::mutex m_mutex;
     cairo_surface_t* m_frame = nullptr;
     int m_width = 0;

@@ -85,6 +85,57 @@ TEST_F(FrameSurfaceTest, AWorkersFrameAppearsStretchedAndClippedInTheWindow)
     EXPECT_EQ(headless->PixelAt(parent, 121, 70), 0x000000);
 }
 
+TEST_F(FrameSurfaceTest, AFilledFrameLandsInPlaceWhenUnscaledAndWhollyShownElseThroughTheFrame)
+{
+    const auto paint = [](uint32_t bgrx, int width, int height) {
+        return [=](uint8_t* pixels, int pitch) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    std::memcpy(pixels + y * pitch + x * 4, &bgrx, 4);
+        };
+    };
+    FrameSurface frame;
+    bool called = false;
+    EXPECT_EQ(frame.FillAndPut(tile, RECT{0, 0, 10, 10}, [&](uint8_t*, int) { called = true; }),
+              FrameSurface::PutResult::NoFrame);
+    ASSERT_TRUE(frame.Create(20, 20));
+    RECT at;
+    GetWindowRect(tile, &at);
+    // Beside the covering sibling, unscaled: in place.
+    EXPECT_EQ(frame.FillAndPut(tile, RECT{at.left, at.top, at.left + 20, at.top + 20}, paint(0x0000FF00, 20, 20)),
+              FrameSurface::PutResult::Drawn);
+    // Half under the sibling: through the frame, clipped.
+    EXPECT_EQ(frame.FillAndPut(tile, RECT{at.left + 70, at.top, at.left + 90, at.top + 20}, paint(0x000000FF, 20, 20)),
+              FrameSurface::PutResult::Drawn);
+    // Stretched: through the frame.
+    EXPECT_EQ(frame.FillAndPut(tile, RECT{at.left, at.top + 40, at.left + 40, at.top + 80}, paint(0x00FF0000, 20, 20)),
+              FrameSurface::PutResult::Drawn);
+    EXPECT_EQ(frame.FillAndPut(tile, RECT{at.left + 30, at.top, at.left + 50, at.top + 20}, paint(0x00FFFF00, 20, 20)),
+              FrameSurface::PutResult::Drawn);
+    PumpUntilIdle();
+    auto* headless = HeadlessBackend::Current();
+    EXPECT_EQ(headless->PixelAt(parent, 20, 20), 0x00FF00);
+    EXPECT_EQ(headless->PixelAt(parent, 39, 39), 0x00FF00);
+    EXPECT_EQ(headless->PixelAt(parent, 40, 40), 0x000000);
+    EXPECT_EQ(headless->PixelAt(parent, 90, 20), 0x0000FF);
+    EXPECT_EQ(headless->PixelAt(parent, 99, 39), 0x0000FF);
+    EXPECT_EQ(headless->PixelAt(parent, 100, 30), 0x000000); // under the covering sibling
+    EXPECT_EQ(headless->PixelAt(parent, 20, 60), 0xFF0000);
+    EXPECT_EQ(headless->PixelAt(parent, 59, 99), 0xFF0000);
+    EXPECT_EQ(headless->PixelAt(parent, 50, 20), 0xFFFF00);
+    EXPECT_EQ(headless->PixelAt(parent, 69, 39), 0xFFFF00);
+    int pitch = 0;
+    const uint8_t* bits = frame.Lock(&pitch);
+    ASSERT_NE(bits, nullptr);
+    uint32_t kept = 0;
+    std::memcpy(&kept, bits + 19 * pitch + 19 * 4, 4);
+    frame.Unlock();
+    EXPECT_EQ(kept & 0xFFFFFF, 0xFF0000u) << "the frame keeps the last picture that went through it";
+    DestroyWindow(tile);
+    EXPECT_EQ(frame.FillAndPut(tile, at, [&](uint8_t*, int) { called = true; }), FrameSurface::PutResult::WindowGone);
+    EXPECT_FALSE(called);
+}
+
 TEST_F(FrameSurfaceTest, FramesAndWorkerDrawingRunBesideUiPaintingAndMoves)
 {
     std::atomic<bool> stop{false};
