@@ -5,6 +5,10 @@
 // in the same run, FFmpeg's and libjpeg's decode of the same pictures alone on one
 // thread.
 //
+// The encoder is the program bench_preview_encoder beside this one, so that the CPU
+// time per frame is the console side's alone (its receives included); the
+// encoder's own time is printed apart.
+//
 // CORVANE_BENCH_SECONDS shortens the 20-second stream runs.
 #include "lumora/dataop/FfmpegDecoder.h"
 #include "lumora/dataop/JsonDataManager.h"
@@ -12,19 +16,30 @@
 #include "lumora/dataop/Render.h"
 #include "platform/ui/WinUser.h"
 
-#include "tests/peer/EncoderServer.h"
+#include "tests/peer/MjpegFrameSet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <stdexcept>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -51,6 +66,67 @@ const MjpegFrameSet& Pictures()
     static const MjpegFrameSet pictures(kWidth, kHeight, ChromaSubsampling::k420);
     return pictures;
 }
+
+// bench_preview_encoder as a child process, talked to over its standard input and
+// output.
+class EncoderProcess {
+public:
+    EncoderProcess()
+    {
+        const std::filesystem::path program =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_preview_encoder";
+        int toChild[2] = {-1, -1};
+        int fromChild[2] = {-1, -1};
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipes for the encoder");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        const std::string width = std::to_string(kWidth);
+        const std::string height = std::to_string(kHeight);
+        const std::string rate = std::to_string(kRate);
+        char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(kAddress), const_cast<char*>(width.c_str()),
+                             const_cast<char*>(height.c_str()), const_cast<char*>(rate.c_str()), nullptr};
+        const int spawned = posix_spawn(&m_child, program.c_str(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_input = fdopen(toChild[1], "w");
+        m_output = fdopen(fromChild[0], "r");
+        if (spawned != 0)
+            m_child = -1;
+        char line[256] = {};
+        if (m_child < 0 || std::fgets(line, sizeof line, m_output) == nullptr || std::string(line) != "ready\n")
+            throw std::runtime_error("the encoder " + program.string() + " did not start: " + line);
+    }
+    ~EncoderProcess()
+    {
+        std::fclose(m_input);
+        std::fclose(m_output);
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+    }
+    EncoderProcess(const EncoderProcess&) = delete;
+    EncoderProcess& operator=(const EncoderProcess&) = delete;
+
+    // The parts sent so far and the encoder's CPU seconds.
+    std::pair<long, double> Sample()
+    {
+        std::fputs("?\n", m_input);
+        std::fflush(m_input);
+        long parts = 0;
+        double cpu = 0;
+        if (std::fscanf(m_output, "%ld %lf", &parts, &cpu) != 2)
+            throw std::runtime_error("the encoder stopped answering");
+        return {parts, cpu};
+    }
+
+private:
+    pid_t m_child = -1;
+    FILE* m_input = nullptr;
+    FILE* m_output = nullptr;
+};
 
 std::string DeviceList()
 {
@@ -133,25 +209,20 @@ void BM_ConvertAlone(benchmark::State& state)
 void BM_PreviewStreams(benchmark::State& state)
 {
     const int previews = static_cast<int>(state.range(0));
-    EncoderOptions options;
-    options.address = kAddress;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.framesPerSecond = kRate;
-    std::unique_ptr<EncoderServer> encoder;
+    std::unique_ptr<EncoderProcess> encoder;
     try {
-        encoder = std::make_unique<EncoderServer>(options);
+        encoder = std::make_unique<EncoderProcess>();
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
     Pictures();
     CJsonDataManager::GetInstance()->SetDeviceJson(DeviceList().c_str());
-    const std::string url = std::string("http://") + kAddress + EncoderServer::kStreamPath;
+    const std::string url = std::string("http://") + kAddress + "/stream";
     for (auto _ : state) {
         std::vector<HWND> windows;
         std::vector<std::unique_ptr<CPreviewStream>> running;
-        const long offeredBefore = encoder->PartsSent();
+        const auto [offeredBefore, encoderCpuBefore] = encoder->Sample();
         const double cpuBefore = ProcessCpuSeconds();
         for (int i = 0; i < previews; ++i) {
             windows.push_back(MakeWindow(i));
@@ -171,13 +242,15 @@ void BM_PreviewStreams(benchmark::State& state)
         for (HWND window : windows)
             DestroyWindow(window);
         const double cpu = ProcessCpuSeconds() - cpuBefore;
-        const long offered = encoder->PartsSent() - offeredBefore;
+        const auto [offeredAfter, encoderCpuAfter] = encoder->Sample();
+        const long offered = offeredAfter - offeredBefore;
         const double seconds = StreamSeconds();
         state.counters["offered_per_s"] = static_cast<double>(offered) / seconds;
         state.counters["drawn_per_s"] = static_cast<double>(drawn) / seconds;
         state.counters["drawn_share"] = offered > 0 ? static_cast<double>(drawn) / static_cast<double>(offered) : 0.0;
-        // The encoder's own work is in the process too; it is a small share of a frame's cost.
         state.counters["cpu_ms_per_frame"] = drawn > 0 ? cpu * 1000.0 / static_cast<double>(drawn) : 0.0;
+        state.counters["encoder_cpu_ms_per_frame"] =
+            offered > 0 ? (encoderCpuAfter - encoderCpuBefore) * 1000.0 / static_cast<double>(offered) : 0.0;
     }
 }
 

@@ -52,7 +52,9 @@ bool FrameQueue::PopFrame(FrameBuffer& into)
         return false;
     std::unique_ptr<FrameBuffer> buffer = std::move(ReadyList.front());
     ReadyList.pop_front();
-    std::memcpy(into.Data.data(), buffer->Data.data(), static_cast<size_t>(buffer->Length));
+    // Trading buffers instead of copying: the queue's buffers keep the full capacity.
+    into.Data.resize(FrameBuffer::kCapacity);
+    into.Data.swap(buffer->Data);
     into.Length = buffer->Length;
     into.Stamp = buffer->Stamp;
     FreeList.push_back(std::move(buffer));

@@ -32,8 +32,8 @@ public:
     // Copies a picture into the first free buffer; -1 (picture dropped) for null
     // data, a picture that does not fit a buffer, or no free buffer.
     int PushFrame(const uint8_t* data, int length);
-    // Copies the oldest ready picture into `into` and frees its buffer; false when
-    // none is ready.
+    // Hands the oldest ready picture over to `into` and frees its buffer; false
+    // when none is ready.
     bool PopFrame(FrameBuffer& into);
     int ReadyCount();
 

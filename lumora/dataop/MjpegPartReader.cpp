@@ -77,8 +77,10 @@ bool MjpegPartReader::ReadRest(const ReceiveFunction& receive, const std::atomic
             failure = Result::Stopped;
             return false;
         }
-        const long piece = static_cast<long>(std::min<long long>(remaining, kPieceSize));
-        // A part too large for the buffer is counted off through the scratch piece.
+        // A part that fits is taken in as few receives as the socket allows; one too
+        // large for the buffer is counted off through the scratch piece. Never past
+        // the part's end, so the next receive starts at the next part's header.
+        const long piece = static_cast<long>(discard ? std::min<long long>(remaining, kPieceSize) : remaining);
         char* target = discard ? m_scratch.data() : m_buffer.data() + offset;
         const long count = receive(target, piece);
         if (count <= 0) {

@@ -71,17 +71,21 @@ TEST(ConvertYV12ToRgb32, MatchesTheValueTable)
 
 TEST(ConvertYV12ToRgb32, EachPixelTakesItsOwnChromaSample)
 {
-    for (auto [sx, sy] : {std::pair{1, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
-        const Planes planes(16, 6, sx, sy);
-        const int pitch = 16 * 4;
-        const std::vector<uint8_t> out = planes.Convert(6, pitch);
-        for (int row = 0; row < 6; ++row) {
-            for (int x = 0; x < 16; ++x) {
-                const size_t c = static_cast<size_t>((row >> sy) * planes.ChromaStride() + (x >> sx));
-                const Bgr expected = ConvertFlat(planes.y[static_cast<size_t>(row * 16 + x)], planes.u[c], planes.v[c]);
-                const uint8_t* pixel = &out[static_cast<size_t>(row * pitch + x * 4)];
-                ASSERT_EQ((Bgr{pixel[0], pixel[1], pixel[2]}), expected)
-                    << "shift " << sx << "," << sy << " at " << x << "," << row;
+    // 24 wide: a group of 16 pixels and one of 8.
+    for (int width : {16, 24}) {
+        for (auto [sx, sy] : {std::pair{1, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
+            const Planes planes(width, 6, sx, sy);
+            const int pitch = width * 4;
+            const std::vector<uint8_t> out = planes.Convert(6, pitch);
+            for (int row = 0; row < 6; ++row) {
+                for (int x = 0; x < width; ++x) {
+                    const size_t c = static_cast<size_t>((row >> sy) * planes.ChromaStride() + (x >> sx));
+                    const Bgr expected =
+                        ConvertFlat(planes.y[static_cast<size_t>(row * width + x)], planes.u[c], planes.v[c]);
+                    const uint8_t* pixel = &out[static_cast<size_t>(row * pitch + x * 4)];
+                    ASSERT_EQ((Bgr{pixel[0], pixel[1], pixel[2]}), expected)
+                        << "width " << width << " shift " << sx << "," << sy << " at " << x << "," << row;
+                }
             }
         }
     }
