@@ -1,6 +1,6 @@
 #include "platform/backend/gtk/GtkBackend.h"
 
-#include "platform/backend/gtk/NativeText.h"
+#include "platform/base/CodePage.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
@@ -225,8 +225,8 @@ int GtkBackend::ShowMessageBox(HWND owner, const std::wstring& text, const std::
         break;
     }
     GtkWidget* dialog = gtk_message_dialog_new(NativeOf(ownerTop), GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s",
-                                               NativeText::ToUtf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), NativeText::ToUtf8(caption).c_str());
+                                               WideToUtf8Bytes(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8Bytes(caption).c_str());
     // Closing the box answers as its Cancel (or, alone, its OK) button would; a
     // Yes/No box has neither, and stays until a button is chosen.
     int onClose = 0;

@@ -1,7 +1,7 @@
 #include "platform/backend/gtk/GtkTopLevel.h"
 
-#include "platform/backend/gtk/NativeText.h"
 #include "platform/backend/gtk/VirtualKeys.h"
+#include "platform/base/CodePage.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
@@ -105,7 +105,7 @@ void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
     }
     if (snapshot.text != m_title) {
         m_title = snapshot.text;
-        gtk_window_set_title(native, NativeText::ToUtf8(m_title).c_str());
+        gtk_window_set_title(native, WideToUtf8Bytes(m_title).c_str());
     }
     if (!EqualRect(&snapshot.rect, &m_placed)) {
         m_placed = snapshot.rect;
@@ -332,7 +332,7 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
 void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self)
 {
     auto* top = static_cast<GtkTopLevel*>(self);
-    const std::wstring committed = NativeText::FromUtf8(text);
+    const std::wstring committed = Utf8BytesToWide(text);
     if (top->m_filtering)
         top->m_committed += committed;
     else
