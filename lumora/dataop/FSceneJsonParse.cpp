@@ -15,12 +15,10 @@ bool CFSceneJsonParse::ParseFSceneJson(const char* json, std::vector<std::shared
     }
     try {
         ForEachJsonEntry(root, [&](int, const Json::Value& object) {
-            std::string name = GetJsonString(object, "name");
-            if (name.empty() || name.front() == '-' || name.find('-') == std::string::npos)
-                return;
-            const int n = GetJsonInt(object, "n");
-            const int m = GetJsonInt(object, "m");
-            if (n < 1 || m < 1)
+            std::string name;
+            int n = 0;
+            int m = 0;
+            if (!ReadSceneGrid(object, name, n, m))
                 return;
             auto record = std::make_shared<CFSceneInfo>();
             record->n = n;

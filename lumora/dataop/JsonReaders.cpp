@@ -46,6 +46,16 @@ bool GetJsonBool(const Json::Value& object, const char* key, bool defaultValue)
     return member.isNull() ? defaultValue : member.asBool();
 }
 
+bool ReadSceneGrid(const Json::Value& object, std::string& name, int& n, int& m)
+{
+    name = GetJsonString(object, "name");
+    if (name.empty() || name.front() == '-' || name.find('-') == std::string::npos)
+        return false;
+    n = GetJsonInt(object, "n");
+    m = GetJsonInt(object, "m");
+    return n >= 1 && m >= 1;
+}
+
 std::string MakeCellKey(int row, int cell)
 {
     std::string key = std::to_string(row);

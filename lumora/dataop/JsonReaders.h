@@ -38,6 +38,12 @@ void ForEachJsonEntry(const Json::Value& list, Visit visit)
         visit(index++, entry);
 }
 
+// The name and grid of a scene or wscene2 entry. False for an entry the console
+// skips: a name that is not "<zone>-<scene>", or a grid without rows or columns.
+// The grid is read only for a fitting name, so a malformed grid of a skipped entry
+// does not end the list.
+bool ReadSceneGrid(const Json::Value& object, std::string& name, int& n, int& m);
+
 // "row_cell", both counted from 0.
 std::string MakeCellKey(int row, int cell);
 
