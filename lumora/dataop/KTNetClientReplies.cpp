@@ -27,6 +27,23 @@ void PostOwned(CNetTcpC& client, UINT message, WPARAM wParam, std::unique_ptr<T>
         payload.release();
 }
 
+// A reply of one value of one device goes to the owner as (device type, value); a
+// refusal as (0, 0). A cut frame posts nothing.
+void PostDeviceValue(CNetTcpC& client, CKTFrameReader& reader, UINT message)
+{
+    KTAddress address;
+    DWORD value = 0;
+    if (!reader.ReadU32(address.Ret))
+        return;
+    if (address.Ret != 0) {
+        client.PostToOwner(message, 0, 0);
+        return;
+    }
+    if (reader.ReadStr(address.DevAddr) && reader.ReadU32(address.DevPort) && reader.ReadU32(address.DevType) &&
+        reader.ReadU32(value))
+        client.PostToOwner(message, address.DevType, value);
+}
+
 void LogRefused(DWORD messageId, int total)
 {
     CAppLogFile::GetInstance()->Print("binary frame msgid=%x len=%d refused: its body does not fit its length",
@@ -318,17 +335,7 @@ void CKTNetClient::OnRs232Learned(CKTFrameReader& reader)
 
 void CKTNetClient::OnStatusQuery(CKTFrameReader& reader)
 {
-    KTAddress address;
-    DWORD status = 0;
-    if (!reader.ReadU32(address.Ret))
-        return;
-    if (address.Ret != 0) {
-        PostToOwner(UM_BIN_STATUS_QUERY_REPLY, 0, 0);
-        return;
-    }
-    if (reader.ReadStr(address.DevAddr) && reader.ReadU32(address.DevPort) && reader.ReadU32(address.DevType) &&
-        reader.ReadU32(status))
-        PostToOwner(UM_BIN_STATUS_QUERY_REPLY, address.DevType, status);
+    PostDeviceValue(*this, reader, UM_BIN_STATUS_QUERY_REPLY);
 }
 
 void CKTNetClient::OnSensorPairs(CKTFrameReader& reader, bool alarmCondition)
@@ -367,17 +374,7 @@ void CKTNetClient::OnParamSet(CKTFrameReader& reader)
 
 void CKTNetClient::OnPowerConsumption(CKTFrameReader& reader)
 {
-    KTAddress address;
-    DWORD value = 0;
-    if (!reader.ReadU32(address.Ret))
-        return;
-    if (address.Ret != 0) {
-        PostToOwner(UM_BIN_POWER_CONSUMPTION_REPLY, 0, 0);
-        return;
-    }
-    if (reader.ReadStr(address.DevAddr) && reader.ReadU32(address.DevPort) && reader.ReadU32(address.DevType) &&
-        reader.ReadU32(value))
-        PostToOwner(UM_BIN_POWER_CONSUMPTION_REPLY, address.DevType, value);
+    PostDeviceValue(*this, reader, UM_BIN_POWER_CONSUMPTION_REPLY);
 }
 
 void CKTNetClient::OnParamQuery(CKTFrameReader& reader)
