@@ -2,7 +2,8 @@
 // A video wall's window change that the control server reported, as the reply
 // dispatch hands it to the main window in UM_VSCENE_EVENT. Made on the receive
 // thread; the receiving window owns and deletes it.
-#include <cstdint>
+#include "lumora/foundation/WallWindowReply.h"
+
 #include <string>
 
 // wParam of UM_VSCENE_EVENT.
@@ -15,17 +16,7 @@ enum class VsceneReplyKind : int {
     WindowMove = 5,
 };
 
-struct VsceneWindowReply {
-    std::string Wall;
+struct VsceneWindowReply : WallWindowReply {
     std::string Layout;
     std::string Screen;
-    std::string Window;
-    // -1 where the reply carries no rectangle.
-    int32_t X = -1;
-    int32_t Y = -1;
-    int32_t Width = -1;
-    int32_t Height = -1;
-    std::string Source;
-    // The word after the window in a move reply ("top").
-    std::string Stacking;
 };
