@@ -212,6 +212,18 @@ void CJsonDataManager::ClearParams()
     Params.clear();
 }
 
+void CJsonDataManager::ClearAll()
+{
+    ClearScenes();
+    ClearDevices();
+    ClearGroups();
+    ClearMScenes();
+    ClearVScenes();
+    ClearFScenes();
+    ClearRoutes();
+    ClearParams();
+}
+
 void CJsonDataManager::SetParam(const std::string& key, const std::string& value)
 {
     if (key.empty() || value.empty())

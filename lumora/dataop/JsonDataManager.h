@@ -61,6 +61,9 @@ public:
     void ClearFScenes();
     void ClearRoutes();
     void ClearParams();
+    // Every family, the routes and the parameters, for a model that starts over; the
+    // zone lists stay, as they are replaced whole whenever the zone is read.
+    void ClearAll();
 
     // Setters.
     void SetParam(const std::string& key, const std::string& value);

@@ -40,14 +40,7 @@ NetTimings FastTimings()
 void ResetModel()
 {
     CJsonDataManager* const model = CJsonDataManager::GetInstance();
-    model->ClearScenes();
-    model->ClearDevices();
-    model->ClearGroups();
-    model->ClearMScenes();
-    model->ClearVScenes();
-    model->ClearFScenes();
-    model->ClearRoutes();
-    model->ClearParams();
+    model->ClearAll();
     CriticalSectionLock lock(model->ZoneLock);
     model->ZoneRx.clear();
     model->ZoneTx.clear();

@@ -60,15 +60,7 @@ HWND Owner()
 // Each input starts from an empty model, so inputs do not pile up parameters and routes.
 void ResetModel()
 {
-    CJsonDataManager* const model = CJsonDataManager::GetInstance();
-    model->ClearScenes();
-    model->ClearDevices();
-    model->ClearGroups();
-    model->ClearMScenes();
-    model->ClearVScenes();
-    model->ClearFScenes();
-    model->ClearRoutes();
-    model->ClearParams();
+    CJsonDataManager::GetInstance()->ClearAll();
 }
 
 } // namespace
