@@ -2,11 +2,13 @@
 // while injected clicks still arrive, a worker's send wakes a sleeping UI thread,
 // loops that GTK runs itself serve the queue, our modal loops nest, and timers
 // keep their order.
+#include "platform/base/CodePage.h"
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -17,11 +19,13 @@ namespace {
 constexpr UINT kFlood = WM_USER + 1;
 constexpr UINT kAsk = WM_USER + 2;
 
+// The scene, once the X server shows it.
 HWND ShownScene(const wchar_t* title)
 {
     TestScene::Log().clear();
     HWND window = TestScene::Create(title);
-    TestDesktop::PumpFor(200);
+    const std::string search = "xdotool search --onlyvisible --name '^" + WideToUtf8Bytes(title) + "$'";
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return TestDesktop::Run(search).exitCode == 0; }));
     return window;
 }
 
@@ -108,16 +112,19 @@ TEST(GtkLoop, AGtkDialogServesTheQueue)
 TEST(GtkLoop, TimersFireInOrderWhileTheThreadSleeps)
 {
     HWND window = ShownScene(L"Corvane timers");
-    SetTimer(window, 2, 80, nullptr);
-    SetTimer(window, 1, 30, nullptr);
-    EXPECT_TRUE(TestDesktop::PumpUntil([] { return TestScene::Only({WM_TIMER}).size() >= 3; }));
+    SetTimer(window, 2, 90, nullptr);
+    SetTimer(window, 1, 40, nullptr);
+    EXPECT_TRUE(TestDesktop::PumpUntil([] {
+        const auto fired = TestScene::Only({WM_TIMER});
+        return std::any_of(fired.begin(), fired.end(), [](const TestScene::Received& r) { return r.wParam == 2; });
+    }));
     KillTimer(window, 1);
     KillTimer(window, 2);
-    std::vector<WPARAM> ids;
-    for (const auto& r : TestScene::Only({WM_TIMER}))
-        ids.push_back(r.wParam);
-    ASSERT_GE(ids.size(), 3u);
-    EXPECT_EQ(std::vector<WPARAM>(ids.begin(), ids.begin() + 3), (std::vector<WPARAM>{1, 1, 2}));
+    // The earlier timer comes first however late the thread looks; which of the two
+    // follows depends on how long the thread slept.
+    const auto fired = TestScene::Only({WM_TIMER});
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.front().wParam, 1u);
     DestroyWindow(window);
 }
 
