@@ -44,6 +44,16 @@ void PostDeviceValue(CNetTcpC& client, CKTFrameReader& reader, UINT message)
         client.PostToOwner(message, address.DevType, value);
 }
 
+// The device and entry count that open an accepted list reply; false for a refusal
+// or a cut frame. A refusal is not read past its result.
+bool ReadAcceptedList(CKTFrameReader& reader, KTAddress& address, BYTE& count)
+{
+    if (!reader.ReadU32(address.Ret) || address.Ret != 0)
+        return false;
+    return reader.ReadStr(address.DevAddr) && reader.ReadU32(address.DevPort) && reader.ReadU32(address.DevType) &&
+           reader.ReadU8(count);
+}
+
 void LogRefused(DWORD messageId, int total)
 {
     CAppLogFile::GetInstance()->Print("binary frame msgid=%x len=%d refused: its body does not fit its length",
@@ -259,10 +269,7 @@ void CKTNetClient::OnSensorHandleQuery(CKTFrameReader& reader, int total)
 {
     KTAddress address;
     BYTE count = 0;
-    if (!reader.ReadU32(address.Ret) || address.Ret != 0)
-        return;
-    if (!reader.ReadStr(address.DevAddr) || !reader.ReadU32(address.DevPort) || !reader.ReadU32(address.DevType) ||
-        !reader.ReadU8(count))
+    if (!ReadAcceptedList(reader, address, count))
         return;
     for (int i = 0; i < count; ++i) {
         DWORD alarmType = 0;
@@ -342,10 +349,7 @@ void CKTNetClient::OnSensorPairs(CKTFrameReader& reader, bool alarmCondition)
 {
     KTAddress address;
     BYTE count = 0;
-    if (!reader.ReadU32(address.Ret) || address.Ret != 0)
-        return;
-    if (!reader.ReadStr(address.DevAddr) || !reader.ReadU32(address.DevPort) || !reader.ReadU32(address.DevType) ||
-        !reader.ReadU8(count))
+    if (!ReadAcceptedList(reader, address, count))
         return;
     if (!reader.HasRoomFor(count, 8))
         return;
