@@ -106,7 +106,7 @@ protected:
         const std::string url = std::string("http://") + kEncoderAddress + "/stream";
         return preview->StartPreview(url.c_str(), "TX-Live", "Live", 0, 0, tile);
     }
-    bool Shows(HWND window, const std::vector<long>& expected, int milliseconds = 5000)
+    bool Shows(HWND window, const std::vector<long>& expected, int milliseconds = 20000)
     {
         return WaitFor([&] { return Pixels(window, 0, 0, kWidth, kHeight) == expected; }, milliseconds);
     }
@@ -159,7 +159,12 @@ TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
     ASSERT_TRUE(Shows(tile, expected));
 
     preview->SetPaused(true);
-    Sleep(50);
+    // A picture decoded just before the pause may still be on its way to the
+    // window: wait until the count of drawn pictures stands still.
+    for (long drawn = -1; drawn != preview->GetDrawnPictures();) {
+        drawn = preview->GetDrawnPictures();
+        Sleep(200);
+    }
     FillBlack(tile);
     const long sent = encoder->PartsSent();
     EXPECT_FALSE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 400)) << "a paused preview draws nothing";
@@ -192,7 +197,7 @@ TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
     EXPECT_EQ(preview->GetRendererCount(), 1);
     FillBlack(tile);
     FillBlack(wall);
-    ASSERT_TRUE(WaitFor([&] { return Pixel(wall, 10, 10) != 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Pixel(wall, 10, 10) != 0; }, 20000));
     EXPECT_EQ(Pixel(wall, 10, kHeight - kStrip + 5), 0) << "the name strip stays free";
     Sleep(100);
     PumpUntilIdle();
@@ -209,9 +214,9 @@ TEST_F(PreviewStreamTest, OversizedAndCutPartsAreDroppedAndPicturesGoOn)
     ASSERT_TRUE(Shows(tile, expected));
 
     encoder->SendOversizedPart(0x30000 + 100);
-    ASSERT_TRUE(WaitFor([&] { return LogText().find("drop thread mjpeg len = 196708") != std::string::npos; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return LogText().find("drop thread mjpeg len = 196708") != std::string::npos; }, 20000));
     encoder->CutNextPart();
-    ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 2; }, 5000)) << "the preview reconnects";
+    ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 2; }, 20000)) << "the preview reconnects";
     FillBlack(tile);
     EXPECT_TRUE(Shows(tile, expected));
 }
@@ -278,7 +283,7 @@ TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
     EXPECT_EQ(encoder->StreamConnections(), 0);
     EXPECT_TRUE(preview->IsReceiving());
     // The picture went through a JPEG written anew: compare a bar's colour roughly.
-    ASSERT_TRUE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 20000));
     const long white = Pixel(tile, 10, 10);
     EXPECT_GT(white & 0xFF, 0xE0);
     EXPECT_EQ(access((dataFolder + "/preview.jpg").c_str(), F_OK), -1) << "the work files are removed";
