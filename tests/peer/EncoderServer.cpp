@@ -1,39 +1,15 @@
 #include "tests/peer/EncoderServer.h"
 
+#include "tests/peer/PeerSocket.h"
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-long long NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool SendAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t sent = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
-bool SendAll(int fd, const std::string& bytes)
-{
-    return SendAll(fd, bytes.data(), bytes.size());
-}
 
 std::string RequestPath(const std::string& request)
 {
@@ -50,17 +26,9 @@ EncoderServer::EncoderServer(EncoderOptions options)
     : m_options(std::move(options)),
       m_frames(m_options.width, m_options.height, m_options.subsampling, m_options.frameCount, m_options.quality)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(80);
-    inet_pton(AF_INET, m_options.address.c_str(), &where.sin_addr);
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(m_listener, 64) != 0) {
-        ::close(m_listener);
+    m_listener = ListenOn(m_options.address, 80);
+    if (m_listener < 0)
         throw std::runtime_error("encoder cannot listen on " + m_options.address + ":80");
-    }
     m_acceptor = std::thread([this] { AcceptLoop(); });
 }
 
@@ -85,7 +53,7 @@ std::string EncoderServer::SnapshotUrl() const
 
 void EncoderServer::Stall(int milliseconds)
 {
-    m_stallUntilMs = NowMs() + milliseconds;
+    m_stallUntilMs = PeerNowMs() + milliseconds;
 }
 
 void EncoderServer::CutNextPart()
@@ -100,13 +68,7 @@ void EncoderServer::SendOversizedPart(size_t bytes)
 
 void EncoderServer::AcceptLoop()
 {
-    while (!m_stop) {
-        pollfd watch{m_listener, POLLIN, 0};
-        if (poll(&watch, 1, 20) != 1)
-            continue;
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
+    AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_openConnections.push_back(fd);
         m_workers.emplace_back([this, fd] {
@@ -115,19 +77,12 @@ void EncoderServer::AcceptLoop()
             m_openConnections.erase(std::find(m_openConnections.begin(), m_openConnections.end(), fd));
             ::close(fd);
         });
-    }
+    });
 }
 
 void EncoderServer::Serve(int fd)
 {
-    std::string request;
-    char byte = 0;
-    while (request.size() < 8192 && ::recv(fd, &byte, 1, 0) == 1) {
-        request.push_back(byte);
-        if (request.size() >= 4 && request.compare(request.size() - 4, 4, "\r\n\r\n") == 0)
-            break;
-    }
-    const std::string path = RequestPath(request);
+    const std::string path = RequestPath(ReadRequestHead(fd, 8192));
     if (path == kStreamPath) {
         ++m_streamConnections;
         PlayStream(fd);
@@ -151,7 +106,7 @@ void EncoderServer::PlayStream(int fd)
     for (int index = 0; !m_stop; ++index) {
         std::this_thread::sleep_until(next);
         next += period;
-        if (m_silent || NowMs() < m_stallUntilMs) {
+        if (m_silent || PeerNowMs() < m_stallUntilMs) {
             next = std::chrono::steady_clock::now() + period;
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,7 +59,7 @@ private:
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_silent{false};
-    std::atomic<long long> m_stallUntilMs{0};
+    std::atomic<uint64_t> m_stallUntilMs{0};
     std::atomic<bool> m_cutPending{false};
     std::atomic<size_t> m_oversizedPending{0};
     std::atomic<long> m_partsSent{0};
