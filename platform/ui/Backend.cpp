@@ -36,3 +36,15 @@ Backend& Backend::Get()
     });
     return *backend;
 }
+
+void Backend::SetClipboardText(const std::wstring& text)
+{
+    std::lock_guard<std::mutex> lock(m_clipboardMutex);
+    m_clipboardText = text;
+}
+
+std::wstring Backend::ClipboardText()
+{
+    std::lock_guard<std::mutex> lock(m_clipboardMutex);
+    return m_clipboardText;
+}

@@ -5,6 +5,7 @@
 #include "platform/gdi/Region.h"
 #include "platform/ui/WinUser.h"
 
+#include <mutex>
 #include <string>
 
 class Backend {
@@ -27,4 +28,12 @@ public:
     virtual bool ModalLoopIdle(HWND window) { return true; }
     // Called on the UI thread; returns the button id.
     virtual int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
+
+    // The text of the clipboard. A backend without a desktop keeps it in the process.
+    virtual void SetClipboardText(const std::wstring& text);
+    virtual std::wstring ClipboardText();
+
+private:
+    std::mutex m_clipboardMutex;
+    std::wstring m_clipboardText;
 };

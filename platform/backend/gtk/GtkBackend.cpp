@@ -262,3 +262,26 @@ int GtkBackend::ShowMessageBox(HWND owner, const std::wstring& text, const std::
     gtk_widget_destroy(dialog);
     return answer;
 }
+
+void GtkBackend::SetClipboardText(const std::wstring& text)
+{
+    Backend::SetClipboardText(text);
+    if (!MessageQueue::Instance().IsUiThread())
+        return;
+    const std::string utf8 = WideToUtf8Bytes(text);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), utf8.c_str(), static_cast<gint>(utf8.size()));
+}
+
+std::wstring GtkBackend::ClipboardText()
+{
+    if (!MessageQueue::Instance().IsUiThread())
+        return Backend::ClipboardText();
+    // Waiting for the owner's answer runs a nested main loop, which also serves
+    // our message queue.
+    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    if (text == nullptr)
+        return {};
+    std::wstring result = Utf8BytesToWide(text);
+    g_free(text);
+    return result;
+}

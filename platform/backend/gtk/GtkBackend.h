@@ -26,6 +26,9 @@ public:
     void TopLevelChanged(HWND window) override;
     void Present(HWND window, const Region& damage) override;
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
+    // The desktop's clipboard on the UI thread; other threads keep to the process's.
+    void SetClipboardText(const std::wstring& text) override;
+    std::wstring ClipboardText() override;
 
     // The exit code of a process whose chosen backend cannot start.
     static constexpr int kUnavailableExitCode = 3;

@@ -1,5 +1,6 @@
 #pragma once
-// The process's clipboard of text, shared by the edit controls.
+// The clipboard of text that the edit controls cut, copy and paste through: the
+// desktop's own where there is one.
 #include <string>
 
 class Clipboard {
