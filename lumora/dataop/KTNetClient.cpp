@@ -9,6 +9,7 @@
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +21,23 @@ constexpr int kLoginStampLength = 17;
 
 } // namespace
 
+namespace {
+std::atomic<CKTNetClient*> g_instance{nullptr};
+} // namespace
+
 CKTNetClient* CKTNetClient::GetInstance()
 {
-    static CKTNetClient* const instance = new CKTNetClient();
+    static CKTNetClient* const instance = [] {
+        auto* created = new CKTNetClient();
+        g_instance.store(created);
+        return created;
+    }();
     return instance;
+}
+
+CKTNetClient* CKTNetClient::ExistingInstance()
+{
+    return g_instance.load();
 }
 
 CKTNetClient::~CKTNetClient()

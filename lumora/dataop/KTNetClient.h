@@ -21,6 +21,8 @@ public:
 
     // Created on first use and never deleted.
     static CKTNetClient* GetInstance();
+    // The client if anything has made it, without making it.
+    static CKTNetClient* ExistingInstance();
 
     CKTNetClient() = default;
     ~CKTNetClient() override;

@@ -2,6 +2,7 @@
 // static libraries and run the start-up themselves, so the hooks exist only in
 // the shared library.
 #if CORVANE_VANTRY_SHARED
+#include "lumora/dataop/KTNetClient.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
 
@@ -15,6 +16,8 @@ namespace {
 void OnLibraryUnload(void*)
 {
     CLWNetClient::ReleaseInstance();
+    if (CKTNetClient* binary = CKTNetClient::ExistingInstance())
+        binary->StopThreads();
     theApp.ExitInstance();
 }
 
