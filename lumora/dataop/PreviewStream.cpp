@@ -3,9 +3,9 @@
 #include "lumora/dataop/FfmpegLibrary.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/PictureLoading.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
-#include "platform/gdi/Gdiplus.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <cstdio>
@@ -17,36 +17,6 @@ namespace {
 
 // The tile's name strip under the first window's picture.
 constexpr int kNameStripHeight = 25;
-
-// A skin picture as a 32-bit section with its colours multiplied by alpha, ready to
-// be copied; null when the file cannot be loaded.
-HBITMAP LoadTransparentSection(const std::wstring& path, int& width, int& height)
-{
-    Gdiplus::Bitmap picture(path.c_str());
-    cairo_surface_t* pixels = picture.Pixels();
-    if (picture.GetLastStatus() != Gdiplus::Ok || pixels == nullptr)
-        return nullptr;
-    width = static_cast<int>(picture.GetWidth());
-    height = static_cast<int>(picture.GetHeight());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section == nullptr || bits == nullptr)
-        return section;
-    // cairo keeps its pixels premultiplied, which is what a transparent skin needs.
-    cairo_surface_flush(pixels);
-    const uint8_t* source = cairo_image_surface_get_data(pixels);
-    const int stride = cairo_image_surface_get_stride(pixels);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(static_cast<uint8_t*>(bits) + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
-                    source + static_cast<size_t>(row) * static_cast<size_t>(stride), static_cast<size_t>(width) * 4);
-    return section;
-}
 
 } // namespace
 
@@ -193,10 +163,11 @@ int CPreviewStream::GetRendererCount()
 void CPreviewStream::DrawStatusImage(const char* fileName)
 {
     CriticalSectionLock lock(RendererLock);
-    int width = 0;
-    int height = 0;
     // Each drawing loads its own copy: play threads of several previews draw at once.
-    HBITMAP picture = LoadTransparentSection(Settings.SkinFolder + Utf8ToWide(fileName), width, height);
+    CImage picture;
+    LoadTransparentImg(picture, Settings.SkinFolder + Utf8ToWide(fileName));
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
     bool first = true;
     for (const auto& renderer : Renderers) {
         const HWND window = renderer->GetWindow();
@@ -206,9 +177,9 @@ void CPreviewStream::DrawStatusImage(const char* fileName)
             area.bottom -= kNameStripHeight;
         first = false;
         HDC dc = GetDC(window);
-        if (dc != nullptr && picture != nullptr) {
+        if (dc != nullptr && !picture.IsNull()) {
             HDC memory = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(memory, picture);
+            HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(picture));
             SetStretchBltMode(dc, HALFTONE);
             StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0, 0, width,
                        height, SRCCOPY);
@@ -220,6 +191,4 @@ void CPreviewStream::DrawStatusImage(const char* fileName)
         InvalidateRect(window, &area, TRUE);
         UpdateWindow(window);
     }
-    if (picture != nullptr)
-        DeleteObject(picture);
 }
