@@ -9,7 +9,6 @@
 #include "platform/gdi/WinGdi.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <sys/socket.h>
 
