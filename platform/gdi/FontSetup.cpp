@@ -11,17 +11,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
-
 // Releases the calling thread's pango context when the thread ends.
 struct ThreadPango {
     PangoContext* context = nullptr;
@@ -36,7 +25,7 @@ struct ThreadPango {
 
 std::string FontSetup::AliasFile()
 {
-    const std::string beside = Narrow(GetModuleFileFolder()) + "/resources/fontconfig/corvane-fonts.conf";
+    const std::string beside = WideToUtf8Bytes(GetModuleFileFolder()) + "/resources/fontconfig/corvane-fonts.conf";
     if (access(beside.c_str(), R_OK) == 0)
         return beside;
     return std::string(CORVANE_RESOURCE_DIR) + "/fontconfig/corvane-fonts.conf";

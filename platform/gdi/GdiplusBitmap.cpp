@@ -8,21 +8,6 @@
 
 namespace Gdiplus {
 
-namespace {
-
-std::string Utf8(const WCHAR* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
-
-} // namespace
-
 Bitmap::Bitmap(const WCHAR* file, BOOL)
 {
     if (file == nullptr) {
@@ -30,7 +15,7 @@ Bitmap::Bitmap(const WCHAR* file, BOOL)
         return;
     }
     std::string error;
-    const auto picture = PictureDecoder::Decode(Utf8(file), &error);
+    const auto picture = PictureDecoder::Decode(WideToUtf8Bytes(file), &error);
     if (!picture) {
         std::fprintf(stderr, "corvane: %s\n", error.c_str());
         m_status = error.rfind("cannot open", 0) == 0 ? FileNotFound : UnknownImageFormat;

@@ -7,21 +7,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::string Utf8(LPCWSTR text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<size_t>(size - 1));
-    return out;
-}
-
-} // namespace
-
 CImage::~CImage() { Destroy(); }
 
 BOOL CImage::Create(int width, int height, int bitsPerPixel, DWORD flags)
@@ -51,7 +36,7 @@ HRESULT CImage::Load(LPCWSTR path)
     if (path == nullptr)
         return E_FAIL;
     std::string error;
-    const auto picture = PictureDecoder::Decode(Utf8(path), &error);
+    const auto picture = PictureDecoder::Decode(WideToUtf8Bytes(path), &error);
     if (!picture) {
         std::fprintf(stderr, "corvane: %s\n", error.c_str());
         return E_FAIL;

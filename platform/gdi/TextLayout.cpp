@@ -7,26 +7,11 @@
 
 #include <cmath>
 
-namespace {
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<size_t>(std::max(0, size)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-} // namespace
-
 TextLayout::TextLayout(const GdiFont& font, const std::wstring& text)
     : m_layout(pango_layout_new(FontSetup::ThreadContext())), m_scale(font.WidthScale())
 {
     pango_layout_set_font_description(m_layout, font.Description());
-    const std::string utf8 = Utf8(text);
+    const std::string utf8 = WideToUtf8Bytes(text);
     pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.size()));
 }
 

@@ -18,18 +18,10 @@ struct Request {
     std::wstring chosen;
 };
 
-std::string Narrow(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 bool IsFile(const std::wstring& path)
 {
     struct stat info {};
-    return stat(Narrow(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(WideToUtf8Bytes(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 DialogTemplate Layout(const std::wstring& title)
