@@ -216,8 +216,8 @@ std::vector<ReplyCase> ReplyCases()
          [](CLWNetClient& client) { EXPECT_EQ(client.VsceneLayoutJson, "before"); }},
 
         // wscene2 window replies.
-        {"wscene2 window open", "wscene2 window open Gallery-Main W2 0 0 1920 1080 Enc1 success",
-         {"4026 1 {Gallery-Main|W2|0|0|1920|1080|Enc1|}"}},
+        {"wscene2 window open", "wscene2 window open Gallery-Main W2 1 0 1 1 Enc1 success",
+         {"4026 1 {Gallery-Main|W2|1|0|1|1|Enc1|}"}},
         {"wscene2 window close echoing this client", "wscene2 window close Gallery-Main W1 success", {},
          [](CLWNetClient& client) { client.Wscene2WindowClose("Gallery-Main", "W1"); }},
         {"wscene2 window close of another client", "wscene2 window close Gallery-Main W1 success",
