@@ -78,7 +78,6 @@ BOOL CVantryApp::InitInstance()
     ServerAddress = values.IP;
     Language = values.Language;
     AutoSwitch = 0;
-    SettingsPassword = values.Psw;
     TimeOut = values.TimeOut;
 
     CLanguageTable::GetInstance()->Load(LanguageFolder, Language);
