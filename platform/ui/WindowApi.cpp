@@ -73,6 +73,19 @@ void DestroyTree(HWND window)
         Backend::Get().TopLevelDestroyed(window);
 }
 
+// Minimising applies to top-level windows only (the backend iconifies them); the
+// normal show restores one.
+bool ChangeMinimised(Window& window, int command)
+{
+    if (!window.IsTopLevel() || (command != SW_MINIMIZE && command != SW_SHOWNORMAL))
+        return false;
+    const DWORD wanted = command == SW_MINIMIZE ? (window.style | WS_MINIMIZE) : (window.style & ~WS_MINIMIZE);
+    if (wanted == window.style)
+        return false;
+    window.style = wanted;
+    return true;
+}
+
 } // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
@@ -383,6 +396,7 @@ BOOL ShowWindow(HWND window, int command)
     const bool show = command != SW_HIDE;
     bool wasVisible = false;
     bool topLevel = false;
+    bool minimisedChanged = false;
     {
         Lock lock(Tree().Mutex());
         Window* found = Tree().Get(window);
@@ -390,6 +404,11 @@ BOOL ShowWindow(HWND window, int command)
             return FALSE;
         wasVisible = (found->style & WS_VISIBLE) != 0;
         topLevel = found->IsTopLevel();
+        minimisedChanged = ChangeMinimised(*found, command);
+    }
+    if (minimisedChanged && wasVisible == show) {
+        Backend::Get().TopLevelChanged(window);
+        MessageQueue::Instance().Wake();
     }
     if (wasVisible == show)
         return wasVisible ? TRUE : FALSE;
@@ -410,7 +429,7 @@ BOOL ShowWindow(HWND window, int command)
     }
     if (topLevel) {
         Backend::Get().TopLevelChanged(window);
-        if (show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE)
+        if (show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE)
             InputRouter::Instance().SetActive(window);
     }
     MessageQueue::Instance().Wake();
