@@ -38,6 +38,13 @@ RECT CalculateClient(HWND window, const RECT& rect)
 
 void DestroyTree(HWND window)
 {
+    // From here on posts to the window fail, so whatever its WM_NCDESTROY finds
+    // still queued is all that will ever be queued for it.
+    {
+        Lock lock(Tree().Mutex());
+        if (Window* found = Tree().Get(window))
+            found->destroying = true;
+    }
     SendMessage(window, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
