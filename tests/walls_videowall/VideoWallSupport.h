@@ -13,8 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable rectangles in failure messages.
+inline void PrintTo(const CRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
 
 // The host's client area starts here on the screen, so client and screen points differ.
 constexpr POINT kHostOrigin{100, 50};
