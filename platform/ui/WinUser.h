@@ -211,6 +211,8 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWNOACTIVATE = 4;
+// Sets WS_MINIMIZE on a top-level window (shown, not activated); SW_SHOWNORMAL clears it.
+constexpr int SW_MINIMIZE = 6;
 BOOL ShowWindow(HWND window, int command);
 // Visible when the window and all its ancestors carry WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);
