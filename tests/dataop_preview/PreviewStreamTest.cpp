@@ -185,6 +185,20 @@ TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
     EXPECT_NE(log.find("A Play thread has exit!"), std::string::npos);
 }
 
+TEST_F(PreviewStreamTest, StatusPicturesLeaveNoGdiObjectsBehind)
+{
+    MakePreview();
+    ASSERT_EQ(preview->AttachWindow(tile), 0);
+    ASSERT_EQ(preview->AttachWindow(wall), 0);
+    preview->DrawStatusImage("tx_offline.png");
+    const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+    for (int i = 0; i < 1000; ++i)
+        preview->DrawStatusImage(i % 2 ? "tx_offline.png" : "tx_online.png");
+    EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+    PumpUntilIdle();
+    EXPECT_TRUE(Pixels(wall, 0, 0, kWidth, kHeight) == SkinPixels("tx_offline.png"));
+}
+
 TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
 {
     StartEncoder(ChromaSubsampling::k420);
