@@ -1,6 +1,7 @@
 #include "lumora/settings/AdvancedSettingsDlg.h"
 
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/SettingsSecretBox.h"
@@ -60,9 +61,7 @@ END_MESSAGE_MAP()
 
 BOOL CAdvancedSettingsDlg::FilterKeys(CDialog* dialog, MSG* message)
 {
-    if (message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE))
-        return TRUE;
-    return dialog->CDialog::PreTranslateMessage(message);
+    return FilterEnterEscape(dialog, message);
 }
 
 BOOL CAdvancedSettingsDlg::OnInitDialog()
