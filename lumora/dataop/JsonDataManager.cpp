@@ -68,12 +68,15 @@ void CJsonDataManager::SortTransmitters()
     }
 }
 
-void CJsonDataManager::SetDeviceAddressJson(const char* json)
+std::vector<std::string> CJsonDataManager::SetDeviceAddressJson(const char* json)
 {
+    std::vector<std::string> names;
     if (json == nullptr)
-        return;
+        return names;
     std::map<std::string, std::string> addresses;
     DeviceParser.ParseDeviceAddressJson(json, addresses);
+    for (const auto& entry : addresses)
+        names.push_back(entry.first);
 
     CriticalSectionLock lock(DeviceLock);
     std::unordered_map<std::string, size_t> firstTransmitter;
@@ -98,6 +101,7 @@ void CJsonDataManager::SetDeviceAddressJson(const char* json)
             slot = std::move(changed);
         }
     }
+    return names;
 }
 
 void CJsonDataManager::AddToAllGroups(const CGather& groups)

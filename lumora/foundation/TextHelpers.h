@@ -28,7 +28,12 @@ bool SplitAtFirstOf(const std::string& text, std::string& left, std::string& rig
 bool SplitToNumbers(const std::string& text, int& first, int& second, const std::string& separators);
 std::string JoinWithSeparator(const std::string& first, const std::string& second, const std::string& separator);
 bool IsIpv4Address(const char* text);
+// Eight decimal digits from one generator per process, safe from any thread.
 std::string MakeRandomDigits();
+// The text with the number in place of its first "%d"; a text without one comes back
+// as it is. Language texts that carry a number go through here, never through a
+// formatter, so a stray "%s" or "%n" in a language file stays plain text.
+std::wstring PutNumberInText(const std::wstring& text, long long number);
 
 // Local time as milliseconds since 1970; the seconds are 64-bit so the value keeps
 // growing past 2038.

@@ -14,6 +14,8 @@ void* GdiHandleTable::Add(std::shared_ptr<GdiObject> object, bool stock)
     const uintptr_t handle = m_next;
     m_next += 4;
     m_objects.emplace(handle, Entry{std::move(object), stock});
+    if (stock)
+        ++m_stockCount;
     return reinterpret_cast<void*>(handle);
 }
 
@@ -36,4 +38,10 @@ bool GdiHandleTable::Remove(const void* handle)
     released = std::move(it->second.object);
     m_objects.erase(it);
     return true;
+}
+
+size_t GdiHandleTable::LiveCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_objects.size() - m_stockCount;
 }

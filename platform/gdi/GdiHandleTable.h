@@ -15,6 +15,8 @@ public:
     std::shared_ptr<GdiObject> Find(const void* handle) const;
     // Removes an object; stock objects stay. False for an unknown handle.
     bool Remove(const void* handle);
+    // Objects alive besides the stock ones.
+    size_t LiveCount() const;
 
     template <class T>
     std::shared_ptr<T> FindAs(const void* handle) const
@@ -27,6 +29,7 @@ private:
         std::shared_ptr<GdiObject> object;
         bool stock = false;
     };
+    size_t m_stockCount = 0;
     mutable std::mutex m_mutex;
     std::unordered_map<uintptr_t, Entry> m_objects;
     uintptr_t m_next = 0x10000;

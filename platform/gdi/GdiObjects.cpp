@@ -82,6 +82,13 @@ DWORD GetObjectType(HGDIOBJ object)
     return found ? found->Type() : 0;
 }
 
+DWORD GetGuiResources(HANDLE, DWORD flags)
+{
+    if (flags != GR_GDIOBJECTS)
+        return 0;
+    return static_cast<DWORD>(GdiHandleTable::Instance().LiveCount());
+}
+
 int GetObject(HGDIOBJ object, int size, void* out)
 {
     auto found = GdiHandleTable::Instance().Find(object);

@@ -90,6 +90,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // object keeps drawing with it until it selects another.
 BOOL DeleteObject(HGDIOBJ object);
 DWORD GetObjectType(HGDIOBJ object);
+
+// The process's live GDI objects (DCs included, stock objects not), for leak checks.
+constexpr DWORD GR_GDIOBJECTS = 0;
+DWORD GetGuiResources(HANDLE process, DWORD flags);
 int GetObject(HGDIOBJ object, int size, void* out);
 
 constexpr int PS_SOLID = 0;

@@ -102,7 +102,7 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     ASSERT_TRUE(owner.PumpUntil(
         [&] {
             const std::vector<std::string> seen = owner.Messages();
-            return Contains(seen, "1131 0 0") && Contains(seen, "1132 1 0") && Contains(seen, "1142 0 0");
+            return Contains(seen, "1131 Enc1 Enc2 Enc3 Enc4") && Contains(seen, "1132 1 0") && Contains(seen, "1142 0 0");
         },
         5000))
         << ::testing::PrintToString(owner.Messages());

@@ -4,6 +4,7 @@
 #include "TestWindows.h"
 
 #include "platform/gdi/PictureDecoder.h"
+#include "platform/ui/ScopedGetDC.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +161,28 @@ TEST_F(PaintTest, GetDcDrawingOutsidePaintStaysInTheSurfaceAndInTheWindow)
     EXPECT_EQ(headless.PixelAt(parent, 50, 50), 0x00FF00); // the sibling above stays
     EXPECT_EQ(headless.PixelAt(parent, 5, 5), 0x0000FF);   // the parent outside stays
     DestroyWindow(parent);
+}
+
+TEST_F(PaintTest, ScopedGetDcIsReleasedToItsWindowOnceEvenWhenMoved)
+{
+    HWND window = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 20, 20}, nullptr, Painter(RGB(0, 0, 255)));
+    PumpUntilIdle();
+    const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+    HDC seen = nullptr;
+    {
+        ScopedGetDC first(window);
+        ASSERT_TRUE(first);
+        seen = first.Get();
+        ScopedGetDC moved(std::move(first));
+        EXPECT_FALSE(first);
+        EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before + 1);
+        PatBlt(moved.Get(), 0, 0, 5, 5, WHITENESS);
+    }
+    EXPECT_EQ(GetObjectType(seen), 0u);
+    EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+    PumpUntilIdle();
+    EXPECT_EQ(TestWindows::Headless().PixelAt(window, 2, 2), 0xFFFFFF);
+    DestroyWindow(window);
 }
 
 } // namespace

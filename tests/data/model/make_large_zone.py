@@ -61,6 +61,13 @@ def windows(rng, count):
             for k in range(count)]
 
 
+def cell_windows(rng, count):
+    # wscene2 windows are placed in whole cells of a 3 x 3 wall.
+    return [{"name": f"Win{k}", "tx": f"TX-{rng.randrange(ENCODERS):04d}", "hsize": 1, "vsize": 1,
+             "hstart": k % 3, "vstart": k // 3 % 3, "layerseq": k, "mode": "overlay"}
+            for k in range(count)]
+
+
 def scenes(rng):
     out = []
     for wall in range(SCENE_WALLS):
@@ -100,7 +107,7 @@ def vscenes(rng):
 
 def wscene2(rng):
     return [{"name": f"Hall{k // 5}-{k:04d}-Day", "n": 3, "m": 3, "hsize": 1920, "vsize": 1080, "sequence": k,
-             "maxlayerinrx": 4, "rxArray": grid(rng, 3, 3), "windows": windows(rng, 6),
+             "maxlayerinrx": 4, "rxArray": grid(rng, 3, 3), "windows": cell_windows(rng, 6),
              "group": named("Halls", 10, rng)}
             for k in range(WSCENE2_LAYOUTS)]
 
