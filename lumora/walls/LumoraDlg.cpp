@@ -55,6 +55,9 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_MESSAGE(UM_WSCENE2_JSON_READY, &CLumoraDlg::OnWscene2JsonReady)
     ON_MESSAGE(UM_ZONE_JSON_READY, &CLumoraDlg::OnZoneJsonReady)
     ON_MESSAGE(UM_LOGO_DOWNLOADED, &CLumoraDlg::OnLogoDownloaded)
+    ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
+    ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
+    ON_MESSAGE(UM_DEVICE_ONLINE_NOTIFY, &CLumoraDlg::OnDeviceOnlineNotify)
 END_MESSAGE_MAP()
 
 CLumoraDlg::CLumoraDlg(int left, int top, int right, int bottom)
@@ -307,6 +310,27 @@ HCURSOR CLumoraDlg::OnQueryDragIcon()
 }
 
 void CLumoraDlg::OnIgnoredCommand() {}
+
+// ---- Payload messages ---------------------------------------------------------------
+// Each handler owns its message's heap payload and frees it whatever it does with it.
+
+LRESULT CLumoraDlg::OnVsceneEvent(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<VsceneWindowReply> reply(reinterpret_cast<VsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
+LRESULT CLumoraDlg::OnWscene2Event(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<WsceneWindowReply> reply(reinterpret_cast<WsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
+LRESULT CLumoraDlg::OnDeviceOnlineNotify(WPARAM wParam, LPARAM)
+{
+    std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(wParam));
+    return name == nullptr ? 1 : 0;
+}
 
 // ---- Teardown ---------------------------------------------------------------------
 

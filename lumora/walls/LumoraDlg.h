@@ -177,6 +177,11 @@ protected:
     LRESULT OnWscene2JsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnZoneJsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnLogoDownloaded(WPARAM wParam, LPARAM lParam);
+
+    // ---- Wall notifications and online notices (heap payloads, freed here) ---------
+    LRESULT OnVsceneEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWscene2Event(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceDetailReply(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()

@@ -63,6 +63,9 @@ Fetched Fetch(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove
             ready.erase(it);
         return Fetched::Message;
     }
+    // Translating input may have posted (the end of a sizing loop does): it is ready now.
+    if (Queue().TakePosted(out, filter, filterMin, filterMax, remove))
+        return Fetched::Message;
 
     int exitCode = 0;
     if (Queue().TakeQuit(&exitCode, remove)) {

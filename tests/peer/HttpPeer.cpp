@@ -4,6 +4,7 @@
 #include "tests/peer/PeerSocket.h"
 
 #include <cctype>
+#include <chrono>
 #include <map>
 
 #include <poll.h>
@@ -101,6 +102,11 @@ std::vector<std::string> HttpPeer::Requests() const
     return m_requests;
 }
 
+void HttpPeer::SetStalled(bool stalled)
+{
+    m_stalled = stalled;
+}
+
 void HttpPeer::Serve()
 {
     AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
@@ -136,6 +142,10 @@ void HttpPeer::Handle(int fd)
         }
         response = Route(target);
     }
+    while (m_stalled && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_stalled)
+        return;
     const std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) +
                               "\r\nContent-Type: " + response.type +
                               "\r\nContent-Length: " + std::to_string(response.body.size()) +

@@ -22,6 +22,9 @@ public:
     void Stop();
     // Request targets (path and query) in the order they came.
     std::vector<std::string> Requests() const;
+    // Stalled: each request is read and recorded, then left without an answer
+    // until the stall ends or the port stops.
+    void SetStalled(bool stalled);
 
 private:
     struct Response {
@@ -40,6 +43,7 @@ private:
     int m_port;
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stalled{false};
     std::thread m_thread;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
