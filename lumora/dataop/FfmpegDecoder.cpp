@@ -9,7 +9,7 @@ FfmpegDecoder::~FfmpegDecoder()
     Free();
 }
 
-bool FfmpegDecoder::Open()
+bool FfmpegDecoder::Open(int reduction)
 {
     CriticalSectionLock lock(m_library.DecoderOpenLock);
     const FfmpegLibrary& f = m_library;
@@ -24,12 +24,26 @@ bool FfmpegDecoder::Open()
     m_context = f.avcodec_alloc_context3(m_codec);
     m_picture = f.av_frame_alloc();
     m_packet = f.av_packet_alloc();
-    if (m_context == nullptr || m_picture == nullptr || m_packet == nullptr ||
-        f.avcodec_open2(m_context, m_codec, nullptr) < 0) {
+    if (m_context == nullptr || m_picture == nullptr || m_packet == nullptr) {
         Free();
         return false;
     }
+    m_context->lowres = reduction;
+    if (f.avcodec_open2(m_context, m_codec, nullptr) < 0) {
+        Free();
+        return false;
+    }
+    m_reduction = reduction;
     return true;
+}
+
+bool FfmpegDecoder::Reopen(int reduction)
+{
+    {
+        CriticalSectionLock lock(m_library.DecoderOpenLock);
+        Free();
+    }
+    return Open(reduction);
 }
 
 bool FfmpegDecoder::Decode(const uint8_t* data, int length, DecodedPicture& picture)
@@ -59,6 +73,9 @@ bool FfmpegDecoder::Decode(const uint8_t* data, int length, DecodedPicture& pict
     picture.UVStride = m_picture->linesize[1];
     picture.Width = m_picture->width;
     picture.Height = m_picture->height;
+    // The decoder keeps the stream's size as the coded size when it reduces.
+    picture.FullWidth = m_context->coded_width > 0 ? m_context->coded_width : m_picture->width << m_reduction;
+    picture.FullHeight = m_context->coded_height > 0 ? m_context->coded_height : m_picture->height << m_reduction;
     picture.ChromaShiftX = shiftX;
     picture.ChromaShiftY = shiftY;
     return true;
@@ -73,6 +90,7 @@ void FfmpegDecoder::Free()
     if (m_packet != nullptr)
         m_library.av_packet_free(&m_packet);
     m_codec = nullptr;
+    m_reduction = 0;
 }
 
 bool InvokeDecodeCallback(FfmpegDecoder& decoder, const uint8_t* data, int length, DecodedPicture& picture)

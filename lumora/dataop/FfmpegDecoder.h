@@ -14,6 +14,9 @@ struct DecodedPicture {
     int UVStride = 0;
     int Width = 0;
     int Height = 0;
+    // The stream's own size: the picture's size before any reduction.
+    int FullWidth = 0;
+    int FullHeight = 0;
     // log2 of the chroma subsampling: 1, 1 for 4:2:0; 1, 0 for 4:2:2; 0, 0 for 4:4:4.
     int ChromaShiftX = 1;
     int ChromaShiftY = 1;
@@ -26,10 +29,14 @@ public:
     FfmpegDecoder(const FfmpegDecoder&) = delete;
     FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
 
-    // Opens the MJPEG decoder under the process's decoder-open lock; false when the
-    // libraries, a function or the decoder are missing, or it cannot be opened.
-    bool Open();
+    // Opens the MJPEG decoder under the process's decoder-open lock, decoding every
+    // picture reduced 2^reduction times both ways (0 to 3); false when the libraries,
+    // a function or the decoder are missing, or it cannot be opened.
+    bool Open(int reduction = 0);
+    // Closes and opens again with another reduction, which the decoder fixes at opening.
+    bool Reopen(int reduction);
     bool IsOpen() const { return m_context != nullptr; }
+    int Reduction() const { return m_reduction; }
     // Decodes one whole JPEG picture.
     bool Decode(const uint8_t* data, int length, DecodedPicture& picture);
 
@@ -41,6 +48,7 @@ private:
     const AVCodec* m_codec = nullptr;
     AVFrame* m_picture = nullptr;
     AVPacket* m_packet = nullptr;
+    int m_reduction = 0;
 };
 
 // One decode at a time in the whole process (the preview callback lock); a failure

@@ -1,5 +1,7 @@
 #include "lumora/dataop/JsonDataManager.h"
 
+#include "lumora/foundation/ProcessInstance.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -8,6 +10,9 @@
 #include <utility>
 
 namespace {
+
+// Never deleted: threads of the library may still query it while the process ends.
+constinit ProcessInstance<CJsonDataManager> g_pJsonDataManager;
 
 template <typename Record, typename Match>
 std::shared_ptr<Record> FindFirst(const std::vector<std::shared_ptr<Record>>& records, Match match)
@@ -32,9 +37,7 @@ int AppendMatching(const std::vector<std::shared_ptr<Record>>& records, std::vec
 
 CJsonDataManager* CJsonDataManager::GetInstance()
 {
-    // Never deleted: threads of the library may still query it while the process ends.
-    static CJsonDataManager* const instance = new CJsonDataManager();
-    return instance;
+    return g_pJsonDataManager.Get([] { return new CJsonDataManager(); });
 }
 
 void CJsonDataManager::SetDeviceJson(const char* json)
@@ -68,12 +71,15 @@ void CJsonDataManager::SortTransmitters()
     }
 }
 
-void CJsonDataManager::SetDeviceAddressJson(const char* json)
+std::vector<std::string> CJsonDataManager::SetDeviceAddressJson(const char* json)
 {
+    std::vector<std::string> names;
     if (json == nullptr)
-        return;
+        return names;
     std::map<std::string, std::string> addresses;
     DeviceParser.ParseDeviceAddressJson(json, addresses);
+    for (const auto& entry : addresses)
+        names.push_back(entry.first);
 
     CriticalSectionLock lock(DeviceLock);
     std::unordered_map<std::string, size_t> firstTransmitter;
@@ -98,6 +104,7 @@ void CJsonDataManager::SetDeviceAddressJson(const char* json)
             slot = std::move(changed);
         }
     }
+    return names;
 }
 
 void CJsonDataManager::AddToAllGroups(const CGather& groups)

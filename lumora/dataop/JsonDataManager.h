@@ -44,7 +44,8 @@ public:
 
     // Replacement and clearing.
     void SetDeviceJson(const char* json);
-    void SetDeviceAddressJson(const char* json);
+    // Returns the names of the devices the reply held, known to the model or not.
+    std::vector<std::string> SetDeviceAddressJson(const char* json);
     // Only while no scene is loaded; a later list waits for ClearScenes.
     void SetSceneJson(const char* json);
     // Only while no multiview layout is loaded.

@@ -80,8 +80,9 @@ void CLWNetClient::DispatchReply(const std::string& reply)
         {"devices json info:\r\n", "recv devices json info!", false,
          [](CLWNetClient& c, const std::string& r) {
              const std::string json = r.substr(sizeof("devices json info:\r\n") - 1);
-             CJsonDataManager::GetInstance()->SetDeviceAddressJson(json.c_str());
-             c.PostToOwner(UM_DEVICE_DETAIL_REPLY, 0, 0);
+             PostRecord(c, UM_DEVICE_DETAIL_REPLY, 0,
+                        std::make_unique<std::vector<std::string>>(
+                            CJsonDataManager::GetInstance()->SetDeviceAddressJson(json.c_str())));
          }},
         {"matrix set", "recv matrix set!", false, [](CLWNetClient& c, const std::string& r) { c.OnMatrixSet(r); }},
         {"matrix information", "recv matrix information!", false,

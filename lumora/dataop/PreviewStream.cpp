@@ -6,7 +6,8 @@
 #include "lumora/foundation/PictureLoading.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
-#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/GdiScoped.h"
+#include "platform/ui/ScopedGetDC.h"
 
 #include <cstdio>
 
@@ -175,18 +176,13 @@ void CPreviewStream::DrawStatusImage(const char* fileName)
         if (first)
             area.bottom -= kNameStripHeight;
         first = false;
-        HDC dc = GetDC(window);
-        if (dc != nullptr && !picture.IsNull()) {
-            HDC memory = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(picture));
-            SetStretchBltMode(dc, HALFTONE);
-            StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0, 0, width,
-                       height, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
+        if (const ScopedGetDC dc(window); dc && !picture.IsNull()) {
+            const OwnedMemoryDC memory(dc.Get());
+            const ScopedSelectObject selection(memory.Get(), static_cast<HBITMAP>(picture));
+            SetStretchBltMode(dc.Get(), HALFTONE);
+            StretchBlt(dc.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top, memory.Get(), 0,
+                       0, width, height, SRCCOPY);
         }
-        if (dc != nullptr)
-            ReleaseDC(window, dc);
         InvalidateRect(window, &area, TRUE);
         UpdateWindow(window);
     }

@@ -51,6 +51,9 @@ public:
     int GetRendererCount();
     int GetFrameWidth() const { return FrameWidth; }
     int GetFrameHeight() const { return FrameHeight; }
+    // log2 of how many times the current pictures are reduced both ways (0 to 3):
+    // the largest reduction whose picture still covers every attached window.
+    int GetDecodeReduction() const { return DecodeReduction; }
     // Pictures drawn since the preview was made, for throughput measurements.
     long GetDrawnPictures() const { return DrawnPictures; }
 
@@ -66,6 +69,8 @@ private:
     bool ConnectSocket(const std::string& host);
     void CloseSocket();
     void PlayThread();
+    static bool TargetRect(const CRender& renderer, bool first, RECT& target);
+    int ChooseReduction();
     void DrawPicture(const DecodedPicture& picture);
 
     PreviewSettings Settings;
@@ -74,6 +79,7 @@ private:
     std::string Caption;
     std::atomic<int> FrameWidth = 352;
     std::atomic<int> FrameHeight = 288;
+    std::atomic<int> DecodeReduction = 0;
     std::atomic<bool> StopRequested = false;
     std::atomic<bool> Paused = false;
     CHttpSocket Http;

@@ -6,6 +6,7 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "platform/base/Time.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -17,6 +18,8 @@ constexpr ULONGLONG kNoDataLimitMs = 3000;
 // About 10 s of 10-ms polls without a picture before the online picture shows.
 constexpr int kEmptyPollLimit = 1000;
 constexpr int kNameStripHeight = 25;
+// The MJPEG decoder reduces by at most 2^3 both ways.
+constexpr int kMaxReduction = 3;
 
 CAppLogFile* Log()
 {
@@ -169,6 +172,7 @@ void CPreviewStream::PlayThread()
     const auto working = std::make_unique<FrameBuffer>();
     int emptyPolls = 0;
     bool onlineShown = false;
+    bool sizeKnown = false;
     while (!StopRequested) {
         if (Paused) {
             Sleep(5);
@@ -185,15 +189,24 @@ void CPreviewStream::PlayThread()
             continue;
         }
         try {
+            // The run's first picture decodes full size: until then the stream's size is unknown.
+            const int reduction = sizeKnown ? ChooseReduction() : 0;
+            if (reduction != decoder.Reduction() && !decoder.Reopen(reduction)) {
+                Log()->Print("PlayThread: ResetAVDecoder fail, the Play thread will exit!");
+                break;
+            }
+            DecodeReduction = decoder.Reduction();
             DecodedPicture picture;
             if (!InvokeDecodeCallback(decoder, working->Data.data(), working->Length, picture))
                 continue;
             if (StopRequested)
                 break;
-            if (picture.Width != FrameWidth || picture.Height != FrameHeight) {
-                FrameWidth = picture.Width;
-                FrameHeight = picture.Height;
-                Log()->Print("!!!change video frame size:[width:%d height:%d]", picture.Width, picture.Height);
+            sizeKnown = true;
+            if (picture.FullWidth != FrameWidth || picture.FullHeight != FrameHeight) {
+                FrameWidth = picture.FullWidth;
+                FrameHeight = picture.FullHeight;
+                Log()->Print("!!!change video frame size:[width:%d height:%d]", picture.FullWidth,
+                             picture.FullHeight);
             }
             DrawPicture(picture);
             ++DrawnPictures;
@@ -207,18 +220,53 @@ void CPreviewStream::PlayThread()
     Log()->Print("A Play thread has exit!");
 }
 
+// The first attached window keeps its name strip out of the picture.
+bool CPreviewStream::TargetRect(const CRender& renderer, bool first, RECT& target)
+{
+    target = RECT{};
+    if (GetWindowRect(renderer.GetWindow(), &target) == FALSE)
+        return false;
+    if (first)
+        target.bottom -= kNameStripHeight;
+    return true;
+}
+
+int CPreviewStream::ChooseReduction()
+{
+    LONG widest = 0;
+    LONG tallest = 0;
+    {
+        CriticalSectionLock lock(RendererLock);
+        bool first = true;
+        for (const auto& renderer : Renderers) {
+            RECT target{};
+            if (TargetRect(*renderer, first, target)) {
+                widest = std::max(widest, target.right - target.left);
+                tallest = std::max(tallest, target.bottom - target.top);
+            }
+            first = false;
+        }
+    }
+    const int width = FrameWidth;
+    const int height = FrameHeight;
+    for (int reduction = kMaxReduction; reduction > 0; --reduction) {
+        // The decoder rounds a reduced size up.
+        const int step = 1 << reduction;
+        if ((width + step - 1) / step >= widest && (height + step - 1) / step >= tallest)
+            return reduction;
+    }
+    return 0;
+}
+
 void CPreviewStream::DrawPicture(const DecodedPicture& picture)
 {
     CriticalSectionLock lock(RendererLock);
     bool first = true;
     for (const auto& renderer : Renderers) {
         RECT target{};
-        const bool exists = GetWindowRect(renderer->GetWindow(), &target) != FALSE;
-        if (first)
-            target.bottom -= kNameStripHeight;
-        first = false;
-        if (exists)
+        if (TargetRect(*renderer, first, target))
             renderer->RenderYV12(picture.Y, picture.YStride, picture.U, picture.V, picture.UVStride, picture.Width,
                                  picture.Height, picture.ChromaShiftX, picture.ChromaShiftY, &target);
+        first = false;
     }
 }

@@ -1,5 +1,7 @@
 #include "lumora/foundation/AlphaRect.h"
 
+#include "platform/gdi/GdiScoped.h"
+
 #include <algorithm>
 
 void FillAlphaRect(HDC dc, const RECT& rect, COLORREF colour, int alpha)
@@ -8,16 +10,9 @@ void FillAlphaRect(HDC dc, const RECT& rect, COLORREF colour, int alpha)
     const int height = rect.bottom - rect.top;
     if (dc == nullptr || width <= 0 || height <= 0)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    HBRUSH brush = CreateSolidBrush(colour);
+    const OwnedBitmapDC memory(dc, width, height);
     const RECT fill = {0, 0, width, height};
-    FillRect(memory, &fill, brush);
-    DeleteObject(brush);
+    FillRect(memory.Get(), &fill, OwnedBrush(CreateSolidBrush(colour)).Get());
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), 0};
-    AlphaBlend(dc, rect.left, rect.top, width, height, memory, 0, 0, width, height, blend);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    AlphaBlend(dc, rect.left, rect.top, width, height, memory.Get(), 0, 0, width, height, blend);
 }

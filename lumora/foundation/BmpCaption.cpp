@@ -3,8 +3,8 @@
 #include "lumora/foundation/AlphaRect.h"
 #include "lumora/foundation/PictureRows.h"
 #include "lumora/foundation/TextHelpers.h"
-#include "platform/gdi/WinGdi.h"
-#include "platform/ui/WinUser.h"
+#include "platform/gdi/GdiScoped.h"
+#include "platform/ui/ScopedGetDC.h"
 
 #include <cstdio>
 #include <memory>
@@ -44,9 +44,9 @@ void DrawCaption(HDC dc, const BITMAPINFOHEADER& header, const std::wstring& cap
 {
     const int charWidth = static_cast<int>(header.biWidth / 720.0 * 22);
     const int charHeight = charWidth * 45 / 22;
-    HFONT font = CreateFont(charHeight, charWidth, 0, 0, 10, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial");
-    HGDIOBJ previousFont = SelectObject(dc, font);
+    const OwnedFont font(CreateFont(charHeight, charWidth, 0, 0, 10, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial"));
+    const ScopedSelectObject selection(dc, font.Get());
     SIZE extent = {};
     GetTextExtentPoint32(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     const int x = (header.biWidth - extent.cx) / 2;
@@ -55,8 +55,6 @@ void DrawCaption(HDC dc, const BITMAPINFOHEADER& header, const std::wstring& cap
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkMode(dc, TRANSPARENT);
     TextOut(dc, x, y, caption.c_str(), static_cast<int>(caption.size()));
-    SelectObject(dc, previousFont);
-    DeleteObject(font);
 }
 
 bool WriteBmp(FILE* file, const BITMAPINFOHEADER& header, const std::vector<BYTE>& pixels)
@@ -81,19 +79,23 @@ int DrawCaptionOnBmp(const std::wstring& sourcePath, const std::wstring& targetP
             return -1;
     }
 
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, info.bmiHeader.biWidth, info.bmiHeader.biHeight);
-    ReleaseDC(nullptr, screen);
-    const UINT rows = static_cast<UINT>(info.bmiHeader.biHeight);
-    SetDIBits(memory, bitmap, 0, rows, pixels.data(), &info, DIB_RGB_COLORS);
-    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
-    DrawCaption(memory, info.bmiHeader, caption);
-    SelectObject(memory, previousBitmap);
     std::vector<BYTE> drawn(pixels.size());
-    GetDIBits(memory, bitmap, 0, rows, drawn.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    {
+        OwnedMemoryDC memory;
+        OwnedBitmap bitmap;
+        {
+            const ScopedGetDC screen(nullptr);
+            memory = OwnedMemoryDC(screen.Get());
+            bitmap.Reset(CreateCompatibleBitmap(screen.Get(), info.bmiHeader.biWidth, info.bmiHeader.biHeight));
+        }
+        const UINT rows = static_cast<UINT>(info.bmiHeader.biHeight);
+        SetDIBits(memory.Get(), bitmap.Get(), 0, rows, pixels.data(), &info, DIB_RGB_COLORS);
+        {
+            const ScopedSelectObject selection(memory.Get(), bitmap.Get());
+            DrawCaption(memory.Get(), info.bmiHeader, caption);
+        }
+        GetDIBits(memory.Get(), bitmap.Get(), 0, rows, drawn.data(), &info, DIB_RGB_COLORS);
+    }
 
     FilePtr target(std::fopen(WideToUtf8(targetPath).c_str(), "wb"), &std::fclose);
     if (target == nullptr || !WriteBmp(target.get(), info.bmiHeader, drawn))

@@ -2,6 +2,8 @@
 
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/VantryApp.h"
+#include "platform/gdi/GdiScoped.h"
+#include "platform/mfc/WindowDC.h"
 
 namespace {
 
@@ -124,14 +126,12 @@ void CCustomMessageBox::PaintFrameStrips()
     const int height = window.Height();
     const int strip = GetSystemMetrics(SM_CYFRAME) + 1;
     const int side = GetSystemMetrics(SM_CXFRAME);
-    HDC dc = ::GetWindowDC(m_hWnd);
-    HBRUSH brush = CreateSolidBrush(BoxColour);
+    CWindowDC dc(this);
+    const OwnedBrush brush(CreateSolidBrush(BoxColour));
     const RECT strips[] = {{0, 0, width, strip}, {0, height - strip, width, height}, {0, 0, side, height},
                            {width - side, 0, width, height}};
     for (const RECT& r : strips)
-        FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    ::ReleaseDC(m_hWnd, dc);
+        dc.FillRect(&r, brush.Get());
 }
 
 BOOL CCustomMessageBox::OnEraseBkgnd(CDC* dc)
@@ -150,14 +150,12 @@ void CCustomMessageBox::OnPaint()
     text.top += static_cast<int>(80 * theApp.ScaleX);
     text.left += static_cast<int>(30 * theApp.ScaleY);
     text.right -= static_cast<int>(30 * theApp.ScaleY);
-    HFONT font = CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft YaHei UI Light");
-    HGDIOBJ previous = dc.SelectObject(font);
+    const OwnedFont font(CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft YaHei UI Light"));
+    const ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(RGB(240, 240, 240));
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(MessageText, &text, DT_CENTER | DT_WORDBREAK);
-    dc.SelectObject(previous);
-    DeleteObject(font);
 }
 
 void CCustomMessageBox::OnSize(UINT type, int cx, int cy)
@@ -165,7 +163,9 @@ void CCustomMessageBox::OnSize(UINT type, int cx, int cy)
     CDialog::OnSize(type, cx, cy);
     CRect window;
     GetWindowRect(&window);
-    SetWindowRgn(CreateRoundRectRgn(0, 0, window.Width(), window.Height(), 15, 15), TRUE);
+    OwnedRegion shape(CreateRoundRectRgn(0, 0, window.Width(), window.Height(), 15, 15));
+    // The window owns the region from here on.
+    SetWindowRgn(shape.Release(), TRUE);
 }
 
 LRESULT CCustomMessageBox::OnNcHitTest(CPoint point)

@@ -1,6 +1,7 @@
 #include "lumora/foundation/Dib.h"
 
 #include "lumora/foundation/PictureRows.h"
+#include "platform/gdi/GdiScoped.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,19 +52,16 @@ std::vector<BYTE> SectionInfo(const std::vector<BYTE>& block, size_t tableBytes)
 }
 
 // A DIB section holding the block's pixels (and its colours up to 8 bits per pixel).
-HBITMAP MakeDibSection(const std::vector<BYTE>& block, void** bits)
+OwnedBitmap MakeDibSection(const std::vector<BYTE>& block, void** bits)
 {
     DibLayout layout;
     if (!MeasurePackedDib(block.data(), block.size(), layout))
-        return nullptr;
+        return OwnedBitmap();
     const std::vector<BYTE> info = SectionInfo(block, layout.tableBytes);
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
-                                       bits, nullptr, 0);
-    if (section == nullptr || *bits == nullptr) {
-        if (section != nullptr)
-            DeleteObject(section);
-        return nullptr;
-    }
+    OwnedBitmap section(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                         bits, nullptr, 0));
+    if (!section || *bits == nullptr)
+        return OwnedBitmap();
     std::memcpy(*bits, block.data() + InfoHeaderBytes + layout.tableBytes, layout.imageBytes);
     return section;
 }
@@ -86,27 +84,21 @@ std::vector<BYTE> ConvertDibDepth(const std::vector<BYTE>& block)
 
     void* sourceBits = nullptr;
     void* targetBits = nullptr;
-    HBITMAP sourceSection = MakeDibSection(block, &sourceBits);
-    HBITMAP targetSection = CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &targetBits, nullptr, 0);
+    const OwnedBitmap sourceSection(MakeDibSection(block, &sourceBits));
+    const OwnedBitmap targetSection(CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &targetBits, nullptr, 0));
     std::vector<BYTE> converted;
-    if (sourceSection != nullptr && targetSection != nullptr && targetBits != nullptr) {
-        HDC sourceDc = CreateCompatibleDC(nullptr);
-        HDC targetDc = CreateCompatibleDC(nullptr);
-        HGDIOBJ oldSource = SelectObject(sourceDc, sourceSection);
-        HGDIOBJ oldTarget = SelectObject(targetDc, targetSection);
-        BitBlt(targetDc, 0, 0, source.biWidth, source.biHeight, sourceDc, 0, 0, SRCCOPY);
-        SelectObject(sourceDc, oldSource);
-        SelectObject(targetDc, oldTarget);
-        DeleteDC(sourceDc);
-        DeleteDC(targetDc);
+    if (sourceSection && targetSection && targetBits != nullptr) {
+        {
+            const OwnedMemoryDC sourceDc(nullptr);
+            const OwnedMemoryDC targetDc(nullptr);
+            const ScopedSelectObject sourceSelection(sourceDc.Get(), sourceSection.Get());
+            const ScopedSelectObject targetSelection(targetDc.Get(), targetSection.Get());
+            BitBlt(targetDc.Get(), 0, 0, source.biWidth, source.biHeight, sourceDc.Get(), 0, 0, SRCCOPY);
+        }
         converted.resize(InfoHeaderBytes + imageBytes);
         std::memcpy(converted.data(), &target.bmiHeader, InfoHeaderBytes);
         std::memcpy(converted.data() + InfoHeaderBytes, targetBits, imageBytes);
     }
-    if (sourceSection != nullptr)
-        DeleteObject(sourceSection);
-    if (targetSection != nullptr)
-        DeleteObject(targetSection);
     return converted;
 }
 
@@ -121,10 +113,7 @@ long FileLength(std::FILE* file)
 
 } // namespace
 
-CDib::~CDib()
-{
-    DeleteSection();
-}
+CDib::~CDib() = default;
 
 bool CDib::CopyHeader(BITMAPINFOHEADER& header) const
 {
@@ -132,13 +121,6 @@ bool CDib::CopyHeader(BITMAPINFOHEADER& header) const
         return false;
     std::memcpy(&header, m_block.data(), InfoHeaderBytes);
     return true;
-}
-
-void CDib::DeleteSection()
-{
-    if (m_section != nullptr)
-        DeleteObject(m_section);
-    m_section = nullptr;
 }
 
 int CDib::Read(std::FILE* file)
@@ -221,10 +203,10 @@ int CDib::MakePalette()
 
 int CDib::MakeBitmap()
 {
-    DeleteSection();
+    m_section.Reset();
     void* bits = nullptr;
     m_section = MakeDibSection(m_block, &bits);
-    return m_section != nullptr ? 1 : 0;
+    return m_section ? 1 : 0;
 }
 
 LONG CDib::GetWidth() const

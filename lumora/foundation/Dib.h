@@ -3,7 +3,7 @@
 // bottom-up pixel rows, as in a BMP file after its 14-byte file header), with a DIB
 // section made from it for drawing and the palette of its colour table.
 #include "lumora/foundation/DibPalette.h"
-#include "platform/gdi/WinGdi.h"
+#include "platform/gdi/GdiScoped.h"
 
 #include <cstdio>
 #include <vector>
@@ -31,14 +31,13 @@ public:
     int ConvertTo24Bit();
 
     const std::vector<BYTE>& GetBlock() const { return m_block; }
-    HBITMAP GetBitmap() const { return m_section; }
+    HBITMAP GetBitmap() const { return m_section.Get(); }
     const std::vector<PaletteEntry>& GetPalette() const { return m_palette; }
 
 private:
     bool CopyHeader(BITMAPINFOHEADER& header) const;
-    void DeleteSection();
 
     std::vector<BYTE> m_block;
-    HBITMAP m_section = nullptr;
+    OwnedBitmap m_section;
     std::vector<PaletteEntry> m_palette;
 };

@@ -22,7 +22,7 @@ size_t CurlWriteToFile(void* data, size_t itemSize, size_t itemCount, void* file
     return std::fwrite(data, itemSize, itemCount, static_cast<FILE*>(file));
 }
 
-int HttpGetToString(const std::string& url, std::string& response, long& responseCode)
+int HttpGetToString(const std::string& url, std::string& response, long& responseCode, const HttpLimits& limits)
 {
     HttpGlobalInit();
     CURL* handle = curl_easy_init();
@@ -30,7 +30,12 @@ int HttpGetToString(const std::string& url, std::string& response, long& respons
         return 2;
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 500L);
+    if (limits.totalMs > 0)
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, limits.totalMs);
+    else
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT, 500L);
+    if (limits.connectMs > 0)
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToString);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);

@@ -1,5 +1,7 @@
 #include "lumora/foundation/PFEdit.h"
 
+#include "platform/mfc/WindowDC.h"
+
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CPFEdit, CEdit)
@@ -36,7 +38,6 @@ bool IsAcceptedWithoutAnyCharacter(UINT character)
 
 CPFEdit::~CPFEdit()
 {
-    ReleaseBackground();
     for (HGDIOBJ owned : {static_cast<HGDIOBJ>(Font), static_cast<HGDIOBJ>(BackBrush), static_cast<HGDIOBJ>(FramePen)}) {
         if (owned != nullptr)
             DeleteObject(owned);
@@ -67,21 +68,17 @@ BOOL CPFEdit::OnEraseBkgnd(CDC* dc)
     CRect client;
     GetClientRect(&client);
     CWnd* parent = GetParent();
-    if (BackgroundDc == nullptr && parent != nullptr) {
+    if (!Background && parent != nullptr) {
         // The parent's pixels under the box, taken at the first erase before the
         // box has drawn over them.
         CRect under = client;
         ClientToScreen(&under);
         parent->ScreenToClient(&under);
-        HDC parentDc = ::GetDC(parent->GetSafeHwnd());
-        BackgroundDc = CreateCompatibleDC(parentDc);
-        BackgroundBitmap = CreateCompatibleBitmap(parentDc, client.Width(), client.Height());
-        BackgroundPrevious = SelectObject(BackgroundDc, BackgroundBitmap);
-        BitBlt(BackgroundDc, 0, 0, client.Width(), client.Height(), parentDc, under.left, under.top, SRCCOPY);
-        ::ReleaseDC(parent->GetSafeHwnd(), parentDc);
+        CClientDC parentDc(parent);
+        Background = OwnedBitmapDC::CopyOf(parentDc, under.left, under.top, client.Width(), client.Height());
     }
-    if (BackgroundDc != nullptr)
-        BitBlt(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), BackgroundDc, 0, 0, SRCCOPY);
+    if (Background)
+        BitBlt(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), Background.Get(), 0, 0, SRCCOPY);
     return TRUE;
 }
 
@@ -90,14 +87,11 @@ void CPFEdit::OnNcPaint()
     CRect window;
     GetWindowRect(&window);
     const CRect whole(0, 0, window.Width(), window.Height());
-    HDC dc = ::GetWindowDC(m_hWnd);
-    HBRUSH fill = CreateSolidBrush(BrushColour(BackBrush));
-    FillRect(dc, &whole, fill);
-    DeleteObject(fill);
-    HBRUSH frame = CreateSolidBrush(PenColour(FramePen));
-    FrameRect(dc, &whole, frame);
-    DeleteObject(frame);
-    ::ReleaseDC(m_hWnd, dc);
+    CWindowDC dc(this);
+    const OwnedBrush fill(CreateSolidBrush(BrushColour(BackBrush)));
+    dc.FillRect(&whole, fill.Get());
+    const OwnedBrush frame(CreateSolidBrush(PenColour(FramePen)));
+    dc.FrameRect(&whole, frame.Get());
 }
 
 void CPFEdit::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params)
@@ -105,12 +99,12 @@ void CPFEdit::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params)
     CEdit::OnNcCalcSize(calcValidRects, params);
     if (!CentreVertically || params == nullptr)
         return;
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ previous = SelectObject(dc, Font != nullptr ? static_cast<HGDIOBJ>(Font) : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    SelectObject(dc, previous);
-    ::ReleaseDC(m_hWnd, dc);
+    {
+        CClientDC dc(this);
+        ScopedSelectObject font(dc, Font != nullptr ? static_cast<HGDIOBJ>(Font) : GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetrics(dc, &metrics);
+    }
 
     RECT& client = params->rgrc[0];
     const int margin = std::max(0, static_cast<int>((client.bottom - client.top) - metrics.tmExternalLeading -
@@ -155,16 +149,4 @@ void CPFEdit::OnChar(UINT character, UINT, UINT)
 {
     if (AnyCharacter || IsAcceptedWithoutAnyCharacter(character))
         Default();
-}
-
-void CPFEdit::ReleaseBackground()
-{
-    if (BackgroundDc == nullptr)
-        return;
-    SelectObject(BackgroundDc, BackgroundPrevious);
-    DeleteObject(BackgroundBitmap);
-    DeleteDC(BackgroundDc);
-    BackgroundDc = nullptr;
-    BackgroundBitmap = nullptr;
-    BackgroundPrevious = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A single-line edit box that paints its own frame and background, centres its
 // text vertically, can show its parent's background, and can take digits only.
+#include "platform/gdi/GdiScoped.h"
 #include "platform/mfc/Afx.h"
 
 class CPFEdit : public CEdit {
@@ -34,11 +35,8 @@ protected:
 
 private:
     void RedrawWhole();
-    void ReleaseBackground();
 
     int Transparent = 0;
     int CentreVertically = 1;
-    HDC BackgroundDc = nullptr;
-    HBITMAP BackgroundBitmap = nullptr;
-    HGDIOBJ BackgroundPrevious = nullptr;
+    OwnedBitmapDC Background;
 };

@@ -1,6 +1,7 @@
 #include "lumora/foundation/PngButton.h"
 
 #include "lumora/foundation/VantryApp.h"
+#include "platform/ui/ScopedGetDC.h"
 
 BEGIN_MESSAGE_MAP(CPngButton, CButton)
     ON_WM_MOUSEMOVE()
@@ -14,10 +15,7 @@ END_MESSAGE_MAP()
 
 CPngButton::CPngButton() : FontSize(static_cast<int>(18 * theApp.ScaleX)) {}
 
-CPngButton::~CPngButton()
-{
-    ReleaseBackground();
-}
+CPngButton::~CPngButton() = default;
 
 void CPngButton::PreSubclassWindow()
 {
@@ -43,7 +41,7 @@ void CPngButton::LoadImages(const wchar_t* normalPath, const wchar_t* pressedPat
         parent->ScreenToClient(&placed);
     ButtonRect = CRect(placed.left, placed.top, placed.left + DrawWidth, placed.top + DrawHeight);
     MoveWindow(&ButtonRect, TRUE);
-    ReleaseBackground();
+    Background.Reset();
     ModifyStyleEx(0, WS_EX_TRANSPARENT);
 }
 
@@ -95,26 +93,22 @@ void CPngButton::DrawParentBackground(HDC dc, const RECT& client)
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     CWnd* parent = GetParent();
-    if (BackgroundDc == nullptr && parent != nullptr) {
+    if (!Background && parent != nullptr) {
         // The parent's pixels under the button, taken once: later drawings would
         // otherwise find the button's own earlier picture there.
-        HDC parentDc = ::GetDC(parent->GetSafeHwnd());
-        BackgroundDc = CreateCompatibleDC(parentDc);
-        BackgroundBitmap = CreateCompatibleBitmap(parentDc, width, height);
-        BackgroundPrevious = SelectObject(BackgroundDc, BackgroundBitmap);
-        BitBlt(BackgroundDc, 0, 0, width, height, parentDc, ButtonRect.left, ButtonRect.top, SRCCOPY);
-        ::ReleaseDC(parent->GetSafeHwnd(), parentDc);
+        ScopedGetDC parentDc(parent->GetSafeHwnd());
+        Background = OwnedBitmapDC::CopyOf(parentDc.Get(), ButtonRect.left, ButtonRect.top, width, height);
     }
-    if (BackgroundDc != nullptr)
-        BitBlt(dc, 0, 0, width, height, BackgroundDc, 0, 0, SRCCOPY);
+    if (Background)
+        BitBlt(dc, 0, 0, width, height, Background.Get(), 0, 0, SRCCOPY);
 }
 
 void CPngButton::DrawCaption(HDC dc, const RECT& itemRect) const
 {
-    HFONT font = CreateFont(static_cast<int>(FontSize * theApp.ScaleX), 0, 0, 0, FontWeight, 0, 0, 0, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                            L"Microsoft YaHei UI Light");
-    HGDIOBJ previous = SelectObject(dc, font);
+    OwnedFont font(CreateFont(static_cast<int>(FontSize * theApp.ScaleX), 0, 0, 0, FontWeight, 0, 0, 0,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                              L"Microsoft YaHei UI Light"));
+    ScopedSelectObject selection(dc, font.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, TextColour);
     RECT text = itemRect;
@@ -134,8 +128,6 @@ void CPngButton::DrawCaption(HDC dc, const RECT& itemRect) const
         }
         DrawText(dc, shown.c_str(), static_cast<int>(shown.size()), &text, TextFormat);
     }
-    SelectObject(dc, previous);
-    DeleteObject(font);
 }
 
 void CPngButton::InvalidateMainWindowUnderButton() const
@@ -147,18 +139,6 @@ void CPngButton::InvalidateMainWindowUnderButton() const
     GetWindowRect(&under);
     main->ScreenToClient(&under);
     main->InvalidateRect(&under, TRUE);
-}
-
-void CPngButton::ReleaseBackground()
-{
-    if (BackgroundDc == nullptr)
-        return;
-    SelectObject(BackgroundDc, BackgroundPrevious);
-    DeleteObject(BackgroundBitmap);
-    DeleteDC(BackgroundDc);
-    BackgroundDc = nullptr;
-    BackgroundBitmap = nullptr;
-    BackgroundPrevious = nullptr;
 }
 
 void CPngButton::OnMouseMove(UINT, CPoint)

@@ -2,6 +2,7 @@
 // A push button drawn from PNG skin pictures (normal, pressed, disabled) with an
 // optional caption over the picture, a press look under the mouse, and the
 // parent's background showing through its transparent parts.
+#include "platform/gdi/GdiScoped.h"
 #include "platform/gdi/Gdiplus.h"
 #include "platform/mfc/Afx.h"
 
@@ -44,7 +45,6 @@ private:
     void DrawParentBackground(HDC dc, const RECT& client);
     void DrawCaption(HDC dc, const RECT& itemRect) const;
     void InvalidateMainWindowUnderButton() const;
-    void ReleaseBackground();
 
     int Tracking = 0;
     int PressedLook = 0;
@@ -54,9 +54,7 @@ private:
     std::unique_ptr<Gdiplus::Bitmap> PressedImage;
     std::unique_ptr<Gdiplus::Bitmap> DisabledImage;
     CRect ButtonRect;
-    HDC BackgroundDc = nullptr;
-    HBITMAP BackgroundBitmap = nullptr;
-    HGDIOBJ BackgroundPrevious = nullptr;
+    OwnedBitmapDC Background;
     std::wstring Caption;
     COLORREF TextColour = RGB(0, 0, 0);
     UINT TextFormat = DT_CENTER;

@@ -1,6 +1,7 @@
 #include "lumora/foundation/SettingsDocument.h"
 
 #include "lumora/foundation/InstallationDefaults.h"
+#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/SettingsFileLock.h"
 #include "lumora/foundation/SettingsSecretBox.h"
 #include "lumora/foundation/SettingsXmlFile.h"
@@ -10,14 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sodium.h>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr char kSettingsFileName[] = "Corvane.xml";
 
-std::atomic<CSettingsDocument*> g_pSettingsDocument{nullptr};
-std::mutex g_settingsDocumentCreation;
+constinit ProcessInstance<CSettingsDocument> g_pSettingsDocument;
 
 int ToNumber(const std::string& text)
 {
@@ -71,32 +72,41 @@ void CollectSecretTexts(TiXmlNode* node, std::vector<TiXmlText*>& texts)
     }
 }
 
+// Compares digests of both texts, so neither the time taken nor the length
+// tells how much of a typed password was right.
+bool SameSecret(const std::string& a, const std::string& b)
+{
+    if (sodium_init() < 0)
+        return false;
+    unsigned char digestA[crypto_generichash_BYTES];
+    unsigned char digestB[crypto_generichash_BYTES];
+    crypto_generichash(digestA, sizeof(digestA), reinterpret_cast<const unsigned char*>(a.data()), a.size(), nullptr, 0);
+    crypto_generichash(digestB, sizeof(digestB), reinterpret_cast<const unsigned char*>(b.data()), b.size(), nullptr, 0);
+    const bool same = sodium_memcmp(digestA, digestB, sizeof(digestA)) == 0;
+    sodium_memzero(digestA, sizeof(digestA));
+    sodium_memzero(digestB, sizeof(digestB));
+    return same;
+}
+
+void Wipe(std::string& text)
+{
+    sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
 } // namespace
 
 CSettingsDocument* CSettingsDocument::GetInstance()
 {
-    CSettingsDocument* document = g_pSettingsDocument.load(std::memory_order_acquire);
-    if (document != nullptr)
-        return document;
-    std::lock_guard<std::mutex> guard(g_settingsDocumentCreation);
-    document = g_pSettingsDocument.load(std::memory_order_relaxed);
-    if (document == nullptr) {
-        document = new CSettingsDocument();
-        g_pSettingsDocument.store(document, std::memory_order_release);
-    }
-    return document;
+    return g_pSettingsDocument.Get([] { return new CSettingsDocument(); });
 }
 
 void CSettingsDocument::ReleaseInstance()
 {
-    std::lock_guard<std::mutex> guard(g_settingsDocumentCreation);
-    delete g_pSettingsDocument.exchange(nullptr);
+    g_pSettingsDocument.Take();
 }
 
-CSettingsDocument::CSettingsDocument()
-{
-    Values.Psw = GetDefaultSettingsPassword();
-}
+CSettingsDocument::CSettingsDocument() : m_storedSettingsPassword(WideToUtf8(GetDefaultSettingsPassword())) {}
 
 CSettingsDocument::~CSettingsDocument() = default;
 
@@ -234,8 +244,8 @@ int CSettingsDocument::ChangeFile(const std::function<FileChange(TiXmlElement* r
     if (root == nullptr)
         return 0;
     const FileChange outcome = change(root);
-    if (outcome.save)
-        Save();
+    if (outcome.save && !Save())
+        return 0;
     return outcome.result;
 }
 
@@ -252,7 +262,7 @@ int CSettingsDocument::ReadAllLocked()
     Values.ReserveIP3 = Utf8ToWide(GetChildText(root, "ReserveIP3", ""));
     Values.EnvIP = Utf8ToWide(GetChildText(root, "EnvIP", ""));
     Values.Language = ToNumber(GetChildText(root, "Language", ""));
-    Values.Psw = OpenSecret(GetChildText(root, "Psw", WideToUtf8(Values.Psw)));
+    GetChildText(root, "Psw", m_storedSettingsPassword);
     Values.TimeOut = ToNumber(GetChildText(root, "TimeOut", std::to_string(Values.TimeOut)));
     Values.Log = ToNumber(GetChildText(root, "Log", std::to_string(Values.Log)));
 
@@ -263,6 +273,7 @@ int CSettingsDocument::ReadAllLocked()
         ReadDeviceConfig(root, Values.IP);
     }
     Save();
+    KeepStoredSettingsPassword(root);
     return 0;
 }
 
@@ -406,6 +417,50 @@ std::wstring CSettingsDocument::OpenSecret(const std::string& stored)
         return Utf8ToWide(clear);
     std::fputs("settings: a protected value could not be opened\n", stdout);
     return Utf8ToWide(stored);
+}
+
+bool CSettingsDocument::CheckSettingsPassword(const std::wstring& typed)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::string stored;
+    bool opened = false;
+    if (!CSettingsSecretBox::IsSealed(m_storedSettingsPassword)) {
+        stored = m_storedSettingsPassword;
+        opened = true;
+    } else if (m_secrets) {
+        CSettingsFileLock fileLock(m_folder);
+        opened = m_secrets->Open(m_storedSettingsPassword, stored);
+    }
+    std::string candidate = WideToUtf8(typed);
+    const bool same = opened && SameSecret(stored, candidate);
+    Wipe(stored);
+    Wipe(candidate);
+    return same;
+}
+
+int CSettingsDocument::SetSettingsPassword(const std::wstring& clear)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::string text = WideToUtf8(clear);
+    TiXmlElement* root = nullptr;
+    const int result = ChangeFile([&](TiXmlElement* first) -> FileChange {
+        if (!FindRoot(first, root))
+            return {0, false};
+        SetChildText(root, "Psw", text);
+        return {1, true};
+    });
+    Wipe(text);
+    if (result == 1)
+        KeepStoredSettingsPassword(root);
+    return result;
+}
+
+// Called after a save, so the kept text is the sealed one whenever a key exists.
+void CSettingsDocument::KeepStoredSettingsPassword(TiXmlElement* root)
+{
+    const TiXmlElement* element = root != nullptr ? root->FirstChildElement("Psw") : nullptr;
+    const TiXmlNode* text = element != nullptr ? element->FirstChild() : nullptr;
+    m_storedSettingsPassword = text != nullptr && text->ToText() != nullptr ? text->ValueStr() : std::string();
 }
 
 // Passwords are sealed just before the file is written, so whichever writer put

@@ -61,6 +61,14 @@ public:
     int SetGroup(const std::wstring& text);
     int SetTXUNGroup(const std::wstring& text);
 
+    // True only when `typed` is exactly the stored settings password. The stored
+    // value is opened for the comparison alone and wiped after it; a sealed value
+    // that does not open (another user's key, a damaged text) matches nothing.
+    bool CheckSettingsPassword(const std::wstring& typed);
+    // The one writer of `Psw`: 1 when the file was saved (the value is sealed
+    // there, and CheckSettingsPassword sees it at once), 0 otherwise.
+    int SetSettingsPassword(const std::wstring& clear);
+
     int WritePresetItem(const std::string& key, const std::string& value);
     void SetPreset(const std::wstring& key, const std::wstring& value);
     std::wstring GetPreset(const std::wstring& key) const;
@@ -95,13 +103,15 @@ public:
     int SetLanguage(const std::string& text);
     int SetServerAddresses(const ServerLoginRecord& record);
     int SetZoneLogin(const ServerLoginRecord& record);
+    // Writes through SetSettingsPassword.
     int SetAdminPassword(const std::string& text);
     static int SetChildText(TiXmlElement* element, const std::string& name, const std::string& text);
 
     // The one way to change the file: under the folder lock the file is reloaded
     // and `change` runs on its first element. Nothing runs and 0 is returned when
     // the document is not loaded or the file no longer parses, so a file that
-    // cannot be read is never replaced.
+    // cannot be read is never replaced; 0 is also returned when a change asked
+    // for a save and the file could not be written.
     int ChangeFile(const std::function<FileChange(TiXmlElement* root)>& change);
 
 private:
@@ -118,6 +128,7 @@ private:
     int ReadCustomizeLayout(TiXmlElement* list);
     void AddDeviceConfig(TiXmlElement* root);
     std::wstring OpenSecret(const std::string& stored);
+    void KeepStoredSettingsPassword(TiXmlElement* root);
     bool Save();
 
     int WriteItem(const char* listName, const char* keyName, const std::string& key, const Attributes& updates,
@@ -136,6 +147,8 @@ private:
     std::unique_ptr<CSettingsSecretBox> m_secrets;
 
     SettingsValues Values;
+    // `Psw` as the file holds it (sealed once saved); never opened but to compare.
+    std::string m_storedSettingsPassword;
     std::map<std::wstring, std::wstring> Presets;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> EnviroSet;
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> TXSet;

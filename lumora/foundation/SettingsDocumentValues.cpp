@@ -125,6 +125,8 @@ int CSettingsDocument::WriteItem(const char* listName, const char* keyName, cons
 
 int CSettingsDocument::SetValue(const std::string& name, const std::string& text)
 {
+    if (name == "Psw")
+        return SetSettingsPassword(Utf8ToWide(text));
     return ChangeFile([&](TiXmlElement* root) -> FileChange {
         TiXmlElement* element = root->FirstChildElement(name);
         if (element == nullptr)
@@ -488,13 +490,7 @@ int CSettingsDocument::SetZoneLogin(const ServerLoginRecord& record)
 
 int CSettingsDocument::SetAdminPassword(const std::string& text)
 {
-    return ChangeFile([&](TiXmlElement* first) -> FileChange {
-        TiXmlElement* root = nullptr;
-        if (!FindRoot(first, root))
-            return {0, false};
-        SetChildText(root, "Psw", text);
-        return {1, true};
-    });
+    return SetSettingsPassword(Utf8ToWide(text));
 }
 
 int CSettingsDocument::SetChildText(TiXmlElement* element, const std::string& name, const std::string& text)

@@ -11,15 +11,13 @@ struct SettingsValues {
     std::wstring EnvIP;
     int Language = 1;
     int AutoSwitch = 0;
-    // The clear settings password; it lives only in memory and is never logged.
-    std::wstring Psw;
     int Enviro = 1;
     int preset = 1;
     int screenall = 1;
     int switchall = 1;
     int TimeOut = 3000;
     std::wstring ZoneID;
-    // The clear zone password, like `Psw` only ever in memory.
+    // The clear zone password; it lives only in memory and is never logged.
     std::wstring ZonePwd;
     int sync = 1;
     int Log = 0;

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <random>
 
 #include <glob.h>
 #include <sys/stat.h>
@@ -171,6 +173,8 @@ bool SplitAtFirstOf(const std::string& text, std::string& left, std::string& rig
     return true;
 }
 
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
 bool SplitToNumbers(const std::string& text, int& first, int& second, const std::string& separators)
 {
     std::string left;
@@ -224,12 +228,24 @@ bool IsIpv4Address(const char* text)
 
 std::string MakeRandomDigits()
 {
-    static const char digits[] = "0123456789";
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Seeded once: a generator seeded anew from the clock at every call gave every
+    // name drawn within one second the same digits.
+    static std::mutex lock;
+    static std::mt19937 generator{std::random_device{}() ^ static_cast<unsigned>(std::time(nullptr))};
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::lock_guard<std::mutex> guard(lock);
     std::string result;
     for (int i = 0; i < 8; ++i)
-        result += digits[std::rand() % 10];
+        result += static_cast<char>('0' + digit(generator));
     return result;
+}
+
+std::wstring PutNumberInText(const std::wstring& text, long long number)
+{
+    const size_t slot = text.find(L"%d");
+    if (slot == std::wstring::npos)
+        return text;
+    return text.substr(0, slot) + std::to_wstring(number) + text.substr(slot + 2);
 }
 
 int64_t GetLocalTimeMs()

@@ -23,12 +23,19 @@ int SplitText(const std::wstring& text, const std::wstring& separator, std::vect
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with);
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& what, const std::wstring& with);
 bool TextEquals(const std::string& a, const std::string& b, bool caseSensitive);
+// True when the text holds a CR or an LF (a command argument must not).
+bool HasLineBreak(const std::string& text);
 bool TextContains(const std::string& text, const std::string& part, bool caseSensitive);
 bool SplitAtFirstOf(const std::string& text, std::string& left, std::string& right, const std::string& separators);
 bool SplitToNumbers(const std::string& text, int& first, int& second, const std::string& separators);
 std::string JoinWithSeparator(const std::string& first, const std::string& second, const std::string& separator);
 bool IsIpv4Address(const char* text);
+// Eight decimal digits from one generator per process, safe from any thread.
 std::string MakeRandomDigits();
+// The text with the number in place of its first "%d"; a text without one comes back
+// as it is. Language texts that carry a number go through here, never through a
+// formatter, so a stray "%s" or "%n" in a language file stays plain text.
+std::wstring PutNumberInText(const std::wstring& text, long long number);
 
 // Local time as milliseconds since 1970; the seconds are 64-bit so the value keeps
 // growing past 2038.

@@ -15,7 +15,8 @@
 
 // 0, 0.
 constexpr UINT UM_DEVICE_JSON_READY = WM_USER + 106;
-// 0, 0.
+// wParam 0; lParam a heap std::vector<std::string> with the names of the devices
+// the reply held, deleted by the receiver.
 constexpr UINT UM_DEVICE_DETAIL_REPLY = WM_USER + 107;
 // wParam 1 when the reply answers no pending command of this client (another
 // client's change), 0 when it answers one of its own; lParam 0.

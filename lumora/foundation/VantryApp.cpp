@@ -13,6 +13,7 @@
 #include "platform/base/Time.h"
 #include "platform/gdi/GdiplusTypes.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/ui/ScopedGetDC.h"
 #include "platform/ui/WinUser.h"
 
 #include <string>
@@ -77,7 +78,6 @@ BOOL CVantryApp::InitInstance()
     ServerAddress = values.IP;
     Language = values.Language;
     AutoSwitch = 0;
-    SettingsPassword = values.Psw;
     TimeOut = values.TimeOut;
 
     CLanguageTable::GetInstance()->Load(LanguageFolder, Language);
@@ -93,11 +93,10 @@ BOOL CVantryApp::InitInstance()
     ScaleY = 1.0f;
     GetScreenScale(ScaleY, ScaleX);
     DpiZoom = 1.0f;
-    if (HDC screen = GetDC(nullptr)) {
-        const int programWidth = GetDeviceCaps(screen, HORZRES);
+    if (const ScopedGetDC screen(nullptr); screen) {
+        const int programWidth = GetDeviceCaps(screen.Get(), HORZRES);
         if (programWidth > 0)
-            DpiZoom = static_cast<float>(GetDeviceCaps(screen, DESKTOPHORZRES)) / static_cast<float>(programWidth);
-        ReleaseDC(nullptr, screen);
+            DpiZoom = static_cast<float>(GetDeviceCaps(screen.Get(), DESKTOPHORZRES)) / static_cast<float>(programWidth);
     }
 
     LoadDelayedConfig();

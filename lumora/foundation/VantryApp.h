@@ -33,8 +33,6 @@ public:
     std::wstring ServerAddress;
     int Language = 1;
     int AutoSwitch = 0;
-    // The clear settings password; never logged or shown.
-    std::wstring SettingsPassword;
     int TimeOut = 3000;
     std::vector<std::wstring> ExcludedTX;
     std::vector<std::wstring> ExcludedGroups;

@@ -131,6 +131,13 @@ public:
           m_selection(m_dc.Get(), m_bitmap.Get())
     {
     }
+    // A copy of `source`'s pixels in the given rectangle, from (x, y).
+    static OwnedBitmapDC CopyOf(HDC source, int x, int y, int width, int height)
+    {
+        OwnedBitmapDC copy(source, width, height);
+        ::BitBlt(copy.Get(), 0, 0, width, height, source, x, y, SRCCOPY);
+        return copy;
+    }
     OwnedBitmapDC(OwnedBitmapDC&&) noexcept = default;
     // Members go in reverse order: the selection is put back before the bitmap
     // and then the DC are deleted.

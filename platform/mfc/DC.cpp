@@ -1,5 +1,7 @@
 #include "platform/mfc/DC.h"
 
+#include "platform/gdi/GdiScoped.h"
+
 #include <memory>
 #include <unordered_map>
 
@@ -40,9 +42,7 @@ BOOL CDC::DeleteDC()
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
-    ::FillRect(m_hDC, rect, brush);
-    DeleteObject(brush);
+    ::FillRect(m_hDC, rect, OwnedBrush(CreateSolidBrush(color)).Get());
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF color)

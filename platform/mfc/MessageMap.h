@@ -149,6 +149,11 @@ protected:                                                                      
 #define ON_WM_NCHITTEST() {WM_NCHITTEST, 0, 0, 0, AFX_THUNK(*result = self->OnNcHitTest(AFX_POINT_ARG); return true;)},
 #define ON_WM_NCCALCSIZE()                                                                                             \
     AFX_VOID_ENTRY(WM_NCCALCSIZE, OnNcCalcSize(static_cast<BOOL>(wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)))
+#define ON_WM_NCLBUTTONDOWN()                                                                                          \
+    AFX_VOID_ENTRY(WM_NCLBUTTONDOWN, OnNcLButtonDown(static_cast<UINT>(wParam), AFX_POINT_ARG))
+#define ON_WM_NCLBUTTONUP() AFX_VOID_ENTRY(WM_NCLBUTTONUP, OnNcLButtonUp(static_cast<UINT>(wParam), AFX_POINT_ARG))
+#define ON_WM_SIZING() AFX_VOID_ENTRY(WM_SIZING, OnSizing(static_cast<UINT>(wParam), reinterpret_cast<LPRECT>(lParam)))
+#define ON_WM_EXITSIZEMOVE() AFX_VOID_ENTRY(WM_EXITSIZEMOVE, OnExitSizeMove())
 #define ON_WM_LBUTTONDOWN() AFX_VOID_ENTRY(WM_LBUTTONDOWN, OnLButtonDown(static_cast<UINT>(wParam), AFX_POINT_ARG))
 #define ON_WM_LBUTTONUP() AFX_VOID_ENTRY(WM_LBUTTONUP, OnLButtonUp(static_cast<UINT>(wParam), AFX_POINT_ARG))
 #define ON_WM_LBUTTONDBLCLK() AFX_VOID_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk(static_cast<UINT>(wParam), AFX_POINT_ARG))

@@ -139,6 +139,10 @@ protected:
     void OnTimer(UINT_PTR id);
     LRESULT OnNcHitTest(CPoint point);
     void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    void OnNcLButtonDown(UINT hitTest, CPoint point);
+    void OnNcLButtonUp(UINT hitTest, CPoint point);
+    void OnSizing(UINT edge, LPRECT rect);
+    void OnExitSizeMove();
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);

@@ -1,8 +1,10 @@
 // Default processing of window messages.
+#include "platform/gdi/GdiScoped.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/GestureTable.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScopedGetDC.h"
 #include "platform/ui/WindowProcedures.h"
 #include "platform/ui/WindowTree.h"
 
@@ -90,29 +92,27 @@ void PaintFrame(HWND handle)
     if (!Take(handle, &window))
         return;
     const bool active = InputRouter::Instance().Active() == handle;
-    HDC dc = GetWindowDC(handle);
+    const ScopedGetDC windowDc(handle, true);
+    HDC dc = windowDc.Get();
     const int width = window.window.right - window.window.left;
     const int height = window.window.bottom - window.window.top;
-    HBRUSH frame = CreateSolidBrush(RGB(0x3C, 0x3C, 0x3C));
+    const OwnedBrush frame(CreateSolidBrush(RGB(0x3C, 0x3C, 0x3C)));
     const RECT top{0, 0, width, window.client.top};
     const RECT bottom{0, window.client.bottom, width, height};
     const RECT left{0, 0, window.client.left, height};
     const RECT right{window.client.right, 0, width, height};
     for (const RECT& part : {top, bottom, left, right})
-        FillRect(dc, &part, frame);
-    DeleteObject(frame);
+        FillRect(dc, &part, frame.Get());
     if ((window.style & WS_CAPTION) == WS_CAPTION) {
         const int border = window.client.left;
         RECT caption{border, border, width - border, window.client.top};
-        HBRUSH bar = CreateSolidBrush(active ? RGB(0x1F, 0x4E, 0x79) : RGB(0x5A, 0x5A, 0x5A));
-        FillRect(dc, &caption, bar);
-        DeleteObject(bar);
+        const OwnedBrush bar(CreateSolidBrush(active ? RGB(0x1F, 0x4E, 0x79) : RGB(0x5A, 0x5A, 0x5A)));
+        FillRect(dc, &caption, bar.Get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
         caption.left += 6;
         DrawTextW(dc, window.text.c_str(), -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
-    ReleaseDC(handle, dc);
 }
 
 HCURSOR SizingCursor(LRESULT hit)

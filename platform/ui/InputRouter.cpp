@@ -148,6 +148,11 @@ bool InputRouter::MouseMessage(const InputEvent& event, MSG* out)
                        MAKELPARAM(event.screen.x, event.screen.y), 0, event.screen};
             return true;
         }
+        if (event.kind == InputEvent::Kind::ButtonUp && event.button == InputEvent::Button::Left) {
+            *out = MSG{hit.window, WM_NCLBUTTONUP, static_cast<WPARAM>(hit.code),
+                       MAKELPARAM(event.screen.x, event.screen.y), 0, event.screen};
+            return true;
+        }
         if (event.kind == InputEvent::Kind::MouseMove) {
             *out = MSG{hit.window, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit.code),
                        MAKELPARAM(event.screen.x, event.screen.y), 0, event.screen};

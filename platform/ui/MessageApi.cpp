@@ -63,6 +63,9 @@ Fetched Fetch(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove
             ready.erase(it);
         return Fetched::Message;
     }
+    // Translating input may have posted (the end of a sizing loop does): it is ready now.
+    if (Queue().TakePosted(out, filter, filterMin, filterMax, remove))
+        return Fetched::Message;
 
     int exitCode = 0;
     if (Queue().TakeQuit(&exitCode, remove)) {
@@ -114,7 +117,14 @@ void Handle(MSG* message)
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (window == nullptr || window == WindowTree::Desktop() || !IsWindow(window))
+    if (window == nullptr || window == WindowTree::Desktop())
+        return FALSE;
+    // The check and the enqueue are one step against DestroyWindow: a post either
+    // fails (the sender keeps its payload) or lands before the window's last
+    // messages, where its owner can still free what it carries.
+    std::lock_guard<std::recursive_mutex> lock(WindowTree::Instance().Mutex());
+    const Window* target = WindowTree::Instance().Get(window);
+    if (target == nullptr || target->destroying)
         return FALSE;
     Queue().Post(MSG{window, message, wParam, lParam, static_cast<DWORD>(UiClock::Instance().Now()), POINT{0, 0}});
     return TRUE;

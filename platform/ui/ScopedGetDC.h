@@ -1,13 +1,17 @@
 #pragma once
-// A window's DC from GetDC, released to that window when its holder goes.
-// Move-only; a moved-from holder releases nothing.
+// A window's DC from GetDC (or GetWindowDC for the whole window, frame included),
+// released to that window when its holder goes. Move-only; a moved-from holder
+// releases nothing.
 #include "platform/ui/WinUser.h"
 
 #include <utility>
 
 class ScopedGetDC {
 public:
-    explicit ScopedGetDC(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+    explicit ScopedGetDC(HWND window, bool wholeWindow = false)
+        : m_window(window), m_dc(wholeWindow ? ::GetWindowDC(window) : ::GetDC(window))
+    {
+    }
     ~ScopedGetDC() { Release(); }
     ScopedGetDC(ScopedGetDC&& other) noexcept
         : m_window(std::exchange(other.m_window, nullptr)), m_dc(std::exchange(other.m_dc, nullptr))

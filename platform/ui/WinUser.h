@@ -57,6 +57,7 @@ constexpr UINT WM_NCPAINT = 0x0085;
 constexpr UINT WM_NCACTIVATE = 0x0086;
 constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -208,9 +209,14 @@ int GetWindowTextLengthW(HWND window);
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+// Fills the desktop (a child: its parent's client area) and shows the window.
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWMAXIMIZED = SW_MAXIMIZE;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWNOACTIVATE = 4;
+// Sets WS_MINIMIZE on a top-level window (shown, not activated); SW_SHOWNORMAL clears it.
+constexpr int SW_MINIMIZE = 6;
 BOOL ShowWindow(HWND window, int command);
 // Visible when the window and all its ancestors carry WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);

@@ -38,6 +38,13 @@ RECT CalculateClient(HWND window, const RECT& rect)
 
 void DestroyTree(HWND window)
 {
+    // From here on posts to the window fail, so whatever its WM_NCDESTROY finds
+    // still queued is all that will ever be queued for it.
+    {
+        Lock lock(Tree().Mutex());
+        if (Window* found = Tree().Get(window))
+            found->destroying = true;
+    }
     SendMessage(window, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
@@ -64,6 +71,19 @@ void DestroyTree(HWND window)
     InputRouter::Instance().Forget(window);
     if (wasTopLevel)
         Backend::Get().TopLevelDestroyed(window);
+}
+
+// Minimising applies to top-level windows only (the backend iconifies them); the
+// normal show restores one.
+bool ChangeMinimised(Window& window, int command)
+{
+    if (!window.IsTopLevel() || (command != SW_MINIMIZE && command != SW_SHOWNORMAL))
+        return false;
+    const DWORD wanted = command == SW_MINIMIZE ? (window.style | WS_MINIMIZE) : (window.style & ~WS_MINIMIZE);
+    if (wanted == window.style)
+        return false;
+    window.style = wanted;
+    return true;
 }
 
 } // namespace
@@ -373,9 +393,20 @@ int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessage(wind
 
 BOOL ShowWindow(HWND window, int command)
 {
+    if (command == SW_MAXIMIZE && IsWindow(window)) {
+        RECT area{0, 0, 0, 0};
+        if (const HWND parent = WindowTree::ParentOf(window))
+            GetClientRect(parent, &area);
+        else
+            area = RECT{0, 0, Backend::Get().DesktopSize().cx, Backend::Get().DesktopSize().cy};
+        SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | static_cast<LONG>(WS_MAXIMIZE));
+        SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const bool show = command != SW_HIDE;
     bool wasVisible = false;
     bool topLevel = false;
+    bool minimisedChanged = false;
     {
         Lock lock(Tree().Mutex());
         Window* found = Tree().Get(window);
@@ -383,6 +414,11 @@ BOOL ShowWindow(HWND window, int command)
             return FALSE;
         wasVisible = (found->style & WS_VISIBLE) != 0;
         topLevel = found->IsTopLevel();
+        minimisedChanged = ChangeMinimised(*found, command);
+    }
+    if (minimisedChanged && wasVisible == show) {
+        Backend::Get().TopLevelChanged(window);
+        MessageQueue::Instance().Wake();
     }
     if (wasVisible == show)
         return wasVisible ? TRUE : FALSE;
@@ -403,7 +439,7 @@ BOOL ShowWindow(HWND window, int command)
     }
     if (topLevel) {
         Backend::Get().TopLevelChanged(window);
-        if (show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE)
+        if (show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE)
             InputRouter::Instance().SetActive(window);
     }
     MessageQueue::Instance().Wake();

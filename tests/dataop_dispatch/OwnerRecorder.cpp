@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,11 @@ void OwnerRecorder::Record(UINT message, WPARAM wParam, LPARAM lParam)
     } else if (message == UM_WSCENE2_EVENT) {
         const std::unique_ptr<WsceneWindowReply> record(reinterpret_cast<WsceneWindowReply*>(lParam));
         line = FormatText("%u %lu ", message, static_cast<unsigned long>(wParam)) + Describe(*record);
+    } else if (message == UM_DEVICE_DETAIL_REPLY) {
+        const std::unique_ptr<std::vector<std::string>> names(reinterpret_cast<std::vector<std::string>*>(lParam));
+        line = FormatText("%u", message);
+        for (const std::string& name : *names)
+            line += " " + name;
     } else if (message == UM_DEVICE_ONLINE_NOTIFY) {
         const std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(wParam));
         line = FormatText("%u %s %ld", message, name->c_str(), static_cast<long>(lParam));

@@ -80,7 +80,7 @@ std::vector<ReplyCase> ReplyCases()
          [](CLWNetClient&) {
              std::vector<CLMDevice> encoders;
              EXPECT_EQ(Model().GetTransmitters(encoders), 4);
-             EXPECT_EQ(Model().FindReceiver("Rx10")->ip, "10.20.1.30");
+             EXPECT_EQ(Model().FindReceiver("Rx10")->ip, "127.40.1.30");
          }},
         {"device list without JSON is still announced", "device json string: none", {"1130 0 0"}, nullptr,
          [](CLWNetClient&) { EXPECT_EQ(Model().FindTransmitter("Enc1"), nullptr); }},
@@ -147,8 +147,12 @@ std::vector<ReplyCase> ReplyCases()
          [](CLWNetClient&) { EXPECT_EQ(Model().GetParam("volume"), "10"); }},
 
         // Routing.
-        {"device addresses", "devices json info:\r\n{\"devices\": [{\"name\": \"Enc2\", \"ip4addr\": \"10.9.9.9\"}]}",
-         {"1131 0 0"}, LoadDevices, [](CLWNetClient&) { EXPECT_EQ(Model().FindTransmitter("Enc2")->ip, "10.9.9.9"); }},
+        {"device addresses, with the names the reply held",
+         "devices json info:\r\n{\"devices\": [{\"name\": \"Enc2\", \"ip4addr\": \"10.9.9.9\"}, "
+         "{\"name\": \"Gone\", \"ip4addr\": \"10.9.9.8\"}]}",
+         {"1131 Enc2 Gone"}, LoadDevices,
+         [](CLWNetClient&) { EXPECT_EQ(Model().FindTransmitter("Enc2")->ip, "10.9.9.9"); }},
+        {"device addresses of nobody", "devices json info:\r\n{\"devices\": []}", {"1131"}},
         {"matrix set of another client", "matrix set Enc2 Rx1, Rx2", {"1133 1 0"}, nullptr,
          [](CLWNetClient&) {
              EXPECT_EQ(Route("Rx1"), "Enc2");
@@ -212,8 +216,8 @@ std::vector<ReplyCase> ReplyCases()
          [](CLWNetClient& client) { EXPECT_EQ(client.VsceneLayoutJson, "before"); }},
 
         // wscene2 window replies.
-        {"wscene2 window open", "wscene2 window open Gallery-Main W2 0 0 1920 1080 Enc1 success",
-         {"4026 1 {Gallery-Main|W2|0|0|1920|1080|Enc1|}"}},
+        {"wscene2 window open", "wscene2 window open Gallery-Main W2 1 0 1 1 Enc1 success",
+         {"4026 1 {Gallery-Main|W2|1|0|1|1|Enc1|}"}},
         {"wscene2 window close echoing this client", "wscene2 window close Gallery-Main W1 success", {},
          [](CLWNetClient& client) { client.Wscene2WindowClose("Gallery-Main", "W1"); }},
         {"wscene2 window close of another client", "wscene2 window close Gallery-Main W1 success",

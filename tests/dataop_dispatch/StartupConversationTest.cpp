@@ -102,7 +102,7 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     ASSERT_TRUE(owner.PumpUntil(
         [&] {
             const std::vector<std::string> seen = owner.Messages();
-            return Contains(seen, "1131 0 0") && Contains(seen, "1132 1 0") && Contains(seen, "1142 0 0");
+            return Contains(seen, "1131 Enc1 Enc2 Enc3 Enc4") && Contains(seen, "1132 1 0") && Contains(seen, "1142 0 0");
         },
         5000))
         << ::testing::PrintToString(owner.Messages());
@@ -110,7 +110,7 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     std::vector<CLMDevice> encoders;
     EXPECT_EQ(Model().GetTransmitters(encoders), 4);
     EXPECT_EQ(Model().FindReceiver("Rx9")->aliasName, "Gallery Left");
-    EXPECT_EQ(Model().FindTransmitter("Enc4")->ip, "10.20.0.14");
+    EXPECT_EQ(Model().FindTransmitter("Enc4")->ip, "127.40.0.14");
     EXPECT_NE(Model().FindScene("Hall-Day"), nullptr);
     EXPECT_NE(Model().FindMScene("MV1", "PiP"), nullptr);
     EXPECT_NE(Model().FindVScene("Stage", "Split"), nullptr);

@@ -185,6 +185,20 @@ TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
     EXPECT_NE(log.find("A Play thread has exit!"), std::string::npos);
 }
 
+TEST_F(PreviewStreamTest, StatusPicturesLeaveNoGdiObjectsBehind)
+{
+    MakePreview();
+    ASSERT_EQ(preview->AttachWindow(tile), 0);
+    ASSERT_EQ(preview->AttachWindow(wall), 0);
+    preview->DrawStatusImage("tx_offline.png");
+    const DWORD before = GetGuiResources(nullptr, GR_GDIOBJECTS);
+    for (int i = 0; i < 1000; ++i)
+        preview->DrawStatusImage(i % 2 ? "tx_offline.png" : "tx_online.png");
+    EXPECT_EQ(GetGuiResources(nullptr, GR_GDIOBJECTS), before);
+    PumpUntilIdle();
+    EXPECT_TRUE(Pixels(wall, 0, 0, kWidth, kHeight) == SkinPixels("tx_offline.png"));
+}
+
 TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
 {
     StartEncoder(ChromaSubsampling::k420);
@@ -290,3 +304,54 @@ TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
 }
 
 } // namespace
+
+// Reduced-size decoding: a 1280 x 720 stream drawn into a tile's 226 x 127 picture
+// area decodes at quarter size; a window as large as the stream brings full size back.
+TEST_F(PreviewStreamTest, PicturesDecodeAtTheSmallestSizeThatCoversEveryWindow)
+{
+    constexpr char kLargeEncoder[] = "127.0.0.169";
+    EncoderOptions options;
+    options.address = kLargeEncoder;
+    options.width = 1280;
+    options.height = 720;
+    options.frameCount = 1;
+    encoder = std::make_unique<EncoderServer>(options);
+    CJsonDataManager::GetInstance()->SetDeviceJson(
+        (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Wide", "ip": ")") + kLargeEncoder + "\"}]")
+            .c_str());
+    HWND smallTile = Create(0, 300, 226, 127 + kStrip);
+    MakePreview();
+    ASSERT_EQ(preview->StartPreview((std::string("http://") + kLargeEncoder + "/stream").c_str(), "TX-Wide", "Wide",
+                                    0, 0, smallTile),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return preview->GetDecodeReduction() == 2 && preview->GetDrawnPictures() > 2; }, 20000))
+        << "reduction " << preview->GetDecodeReduction();
+    EXPECT_EQ(preview->GetFrameWidth(), 1280) << "the stream's own size is kept";
+    EXPECT_EQ(preview->GetFrameHeight(), 720);
+    // The lower half is outside the moving band: eight bars, bar k from column k x 226 / 8.
+    const auto near = [](long pixel, const long expected) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(((pixel >> shift) & 0xFF) - ((expected >> shift) & 0xFF)) > 48)
+                return false;
+        return true;
+    };
+    const long bars[8] = {0xEBEBEB, 0xEBEB10, 0x10EBEB, 0x10EB10, 0xEB10EB, 0xEB1010, 0x1010EB, 0x101010};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (int bar = 0; bar < 8; ++bar) {
+                const int edge = bar * 226 / 8;
+                if (!near(Pixel(smallTile, edge + 2, 100), bars[bar]) ||
+                    (bar > 0 && !near(Pixel(smallTile, edge - 3, 100), bars[bar - 1])))
+                    return false;
+            }
+            return true;
+        },
+        20000));
+
+    HWND large = Create(0, 0, 1280, 720);
+    ASSERT_EQ(preview->AttachWindow(large), 0);
+    EXPECT_TRUE(WaitFor([&] { return preview->GetDecodeReduction() == 0; }, 20000));
+    preview.reset();
+    DestroyWindow(large);
+    DestroyWindow(smallTile);
+}

@@ -79,8 +79,8 @@ TEST(PendingCommands, TwelfthEntryEmptiesTheList)
 TEST(PendingCommands, RefusedLineOfAPendingBuilderStaysRegistered)
 {
     CLWNetClient client;
-    EXPECT_EQ(client.Wscene2WindowOpen("Gallery", "W5", 0, 0, 960, 540, "Enc2"), 0);
+    EXPECT_EQ(client.Wscene2WindowOpen("Gallery", "W5", 0, 0, 1, 1, "Enc2"), 0);
     client.VsceneWindowChangeTx("Stage Show Main Win1 Enc2");
-    EXPECT_TRUE(client.MatchPendingCommand("wscene2 window open Gallery W5 0 0 960 540 Enc2 success"));
+    EXPECT_TRUE(client.MatchPendingCommand("wscene2 window open Gallery W5 0 0 1 1 Enc2 success"));
     EXPECT_FALSE(client.MatchPendingCommand("vscene window changetx Stage Show Main Win1 Enc2 success"));
 }

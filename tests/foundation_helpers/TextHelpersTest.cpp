@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -172,3 +173,32 @@ TEST(TextFormat, WideFormatsTakeWideTexts)
 }
 
 } // namespace
+
+TEST(TextHelpers, MakeRandomDigitsDrawsDifferentDigitsWithinOneSecond)
+{
+    std::set<std::string> drawn;
+    for (int i = 0; i < 100; ++i)
+        drawn.insert(MakeRandomDigits());
+    EXPECT_EQ(drawn.size(), 100u);
+}
+
+TEST(TextHelpers, PutNumberInTextFillsOnlyTheFirstNumberSlot)
+{
+    const struct {
+        const wchar_t* text;
+        long long number;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"At most %d windows", 2, L"At most 2 windows"},
+        {L"%d of %d", 3, L"3 of %d"},
+        {L"no slot", 4, L"no slot"},
+        {L"%s%n%d", 5, L"%s%n5"},
+        {L"%", 6, L"%"},
+        {L"", 7, L""},
+        {L"%d", -1, L"-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.text));
+        EXPECT_EQ(PutNumberInText(c.text, c.number), c.expected);
+    }
+}

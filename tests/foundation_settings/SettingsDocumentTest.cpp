@@ -57,12 +57,13 @@ std::vector<std::string> MaskPasswords(std::string& bytes)
     return found;
 }
 
-void ExpectDefaultValues(const SettingsValues& values)
+void ExpectDefaultValues(CSettingsDocument& document)
 {
+    EXPECT_TRUE(document.CheckSettingsPassword(L"pelto"));
+    const SettingsValues values = document.GetValues();
     EXPECT_EQ(values.IP, L"169.254.1.1");
     EXPECT_EQ(values.EnvIP, L"169.254.1.2");
     EXPECT_EQ(values.Language, 1);
-    EXPECT_EQ(values.Psw, L"pelto");
     EXPECT_EQ(values.TimeOut, 3000);
     EXPECT_EQ(values.Log, 0);
     EXPECT_EQ(values.AutoSwitch, 0);
@@ -89,7 +90,7 @@ TEST_F(SettingsDocumentTest, EmptyFileBecomesTheDefaultDocumentWithCrLfAndNoByte
     ASSERT_EQ(passwords.size(), 1u);
     EXPECT_EQ(passwords[0].find("pelto"), std::string::npos);
     EXPECT_FALSE(passwords[0].empty());
-    ExpectDefaultValues(document.GetValues());
+    ExpectDefaultValues(document);
 }
 
 TEST_F(SettingsDocumentTest, FirstRunCopiesTheShippedFileBesideTheProgram)
@@ -100,7 +101,7 @@ TEST_F(SettingsDocumentTest, FirstRunCopiesTheShippedFileBesideTheProgram)
     document.Load(folder.DataFolder() + L"nested/");
 
     EXPECT_TRUE(std::filesystem::exists(folder.root / "data" / "nested" / "Corvane.xml"));
-    ExpectDefaultValues(document.GetValues());
+    ExpectDefaultValues(document);
 }
 
 TEST_F(SettingsDocumentTest, NoFileAndNothingToCopyCreatesNothingUntilAReset)

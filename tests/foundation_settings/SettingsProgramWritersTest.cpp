@@ -69,10 +69,12 @@ TEST_F(SettingsProgramWritersTest, ZoneLoginWritesEveryAdvCfgOfTheAddressSealed)
 TEST_F(SettingsProgramWritersTest, AdminPasswordIsAppendedWhenMissingAndStoredSealed)
 {
     Load("<Local><IP>10.0.0.1</IP></Local>");
-    tarn.UpdateValues([](SettingsValues& values) { values.Psw.clear(); });
     ASSERT_EQ(tarn.SetValue("Psw", ""), 1);
     EXPECT_EQ(tarn.SetAdminPassword("new-admin"), 1);
-    EXPECT_EQ(Reread().Psw, L"new-admin");
+    EXPECT_TRUE(tarn.CheckSettingsPassword(L"new-admin"));
+    CSettingsDocument vantry;
+    vantry.Load(folder.DataFolder());
+    EXPECT_TRUE(vantry.CheckSettingsPassword(L"new-admin"));
     EXPECT_EQ(ReadBytes(folder.SettingsPath()).find("new-admin"), std::string::npos);
 
     TiXmlElement local("Local");

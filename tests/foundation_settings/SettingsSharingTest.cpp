@@ -29,7 +29,7 @@ TEST_F(SettingsSharingTest, ClearPasswordsFromBeforeAreReadAndThenStoredProtecte
     WriteBytes(folder.SettingsPath(), kClearPasswords);
     CSettingsDocument vantry;
     vantry.Load(folder.DataFolder());
-    EXPECT_EQ(vantry.GetValues().Psw, L"s3cret-word");
+    EXPECT_TRUE(vantry.CheckSettingsPassword(L"s3cret-word"));
     EXPECT_EQ(vantry.GetValues().ZonePwd, L"zone-pass");
 
     const std::string bytes = ReadBytes(folder.SettingsPath());
@@ -41,7 +41,7 @@ TEST_F(SettingsSharingTest, ClearPasswordsFromBeforeAreReadAndThenStoredProtecte
 
     CSettingsDocument tarn;
     tarn.Load(folder.DataFolder());
-    EXPECT_EQ(tarn.GetValues().Psw, L"s3cret-word");
+    EXPECT_TRUE(tarn.CheckSettingsPassword(L"s3cret-word"));
     EXPECT_EQ(tarn.GetValues().ZonePwd, L"zone-pass");
     EXPECT_EQ(ReadBytes(folder.SettingsPath()), bytes);
 }
@@ -54,13 +54,13 @@ TEST_F(SettingsSharingTest, APasswordWrittenByOneInstanceReadsBackInTheOther)
     vantry.Load(folder.DataFolder());
     tarn.Load(folder.DataFolder());
 
-    ASSERT_EQ(vantry.SetValue("Psw", "n\xC3\xA9w <pass> & \"more\""), 1);
+    ASSERT_EQ(vantry.SetSettingsPassword(L"n\u00E9w <pass> & \"more\""), 1);
     EXPECT_EQ(ReadBytes(folder.SettingsPath()).find("pass"), std::string::npos);
     tarn.Load(folder.DataFolder());
-    EXPECT_EQ(tarn.GetValues().Psw, L"n\u00E9w <pass> & \"more\"");
+    EXPECT_TRUE(tarn.CheckSettingsPassword(L"n\u00E9w <pass> & \"more\""));
 }
 
-TEST_F(SettingsSharingTest, ASealedValueUnderAnotherKeyStaysSealed)
+TEST_F(SettingsSharingTest, ASealedZonePasswordUnderAnotherKeyStaysSealed)
 {
     WriteBytes(folder.SettingsPath(), kClearPasswords);
     CSettingsDocument first;
@@ -71,10 +71,10 @@ TEST_F(SettingsSharingTest, ASealedValueUnderAnotherKeyStaysSealed)
     testing::internal::CaptureStdout();
     second.Load(folder.DataFolder());
     testing::internal::GetCapturedStdout();
-    const std::wstring psw = second.GetValues().Psw;
-    EXPECT_NE(psw, L"s3cret-word");
-    EXPECT_FALSE(psw.empty());
-    EXPECT_EQ(psw.rfind(L"sbx1:", 0), 0u);
+    const std::wstring zonePassword = second.GetValues().ZonePwd;
+    EXPECT_NE(zonePassword, L"zone-pass");
+    EXPECT_FALSE(zonePassword.empty());
+    EXPECT_EQ(zonePassword.rfind(L"sbx1:", 0), 0u);
 }
 
 TEST_F(SettingsSharingTest, AWriterInOneInstanceKeepsTheOtherInstancesChange)

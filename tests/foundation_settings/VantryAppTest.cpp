@@ -65,7 +65,7 @@ TEST_F(VantryAppTest, StartUpFillsFoldersCopiesScalesAndTimings)
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "log"));
 
     EXPECT_EQ(app.ServerAddress, L"10.0.0.7");
-    EXPECT_EQ(app.SettingsPassword, L"pw");
+    EXPECT_TRUE(CSettingsDocument::GetInstance()->CheckSettingsPassword(L"pw"));
     EXPECT_EQ(app.TimeOut, 2500);
     EXPECT_EQ(app.Language, 1);
     EXPECT_EQ(app.AutoSwitch, 0);

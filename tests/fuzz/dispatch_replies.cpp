@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,9 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_WSCENE2_EVENT:
         delete reinterpret_cast<WsceneWindowReply*>(lParam);
+        return 0;
+    case UM_DEVICE_DETAIL_REPLY:
+        delete reinterpret_cast<std::vector<std::string>*>(lParam);
         return 0;
     case UM_DEVICE_ONLINE_NOTIFY:
         delete reinterpret_cast<std::string*>(wParam);

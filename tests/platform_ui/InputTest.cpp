@@ -205,3 +205,32 @@ TEST_F(InputTest, AZoomGestureCarriesItsInformationUntilItsMessageIsDone)
 }
 
 } // namespace
+
+TEST_F(InputTest, ALeftReleaseOverTheNonClientAreaIsANonClientButtonUpUnlessASizingLoopTookIt)
+{
+    HWND parent = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300});
+    HWND border = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{20, 20, 120, 120}, parent,
+                                      [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                                          if (m == WM_NCHITTEST)
+                                              return HTBORDER;
+                                          return std::nullopt;
+                                      });
+    HWND sized = TestWindows::Create(WS_CHILD | WS_VISIBLE | WS_THICKFRAME, RECT{200, 50, 300, 130}, parent);
+    headless.MouseDown(POINT{60, 60});
+    headless.MouseUp(POINT{61, 60});
+    headless.MouseDown(POINT{298, 90});
+    headless.MouseMove(POINT{310, 90});
+    headless.MouseUp(POINT{310, 90});
+    PumpUntilIdle();
+    std::vector<TestWindows::Received> ups;
+    for (const auto& received : TestWindows::Log())
+        if (received.message == WM_NCLBUTTONUP)
+            ups.push_back(received);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].window, border);
+    EXPECT_EQ(ups[0].wParam, static_cast<WPARAM>(HTBORDER));
+    EXPECT_EQ(GET_X_LPARAM(ups[0].lParam), 61);
+    EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), 60);
+    EXPECT_EQ(TestWindows::MessagesOf(sized, {WM_EXITSIZEMOVE}).size(), 1u);
+    DestroyWindow(parent);
+}

@@ -91,6 +91,28 @@ TEST_F(WindowTreeTest, APopupMadeAChildKeepsItsHandleChildrenAndStateAndDrawsInI
     EXPECT_FALSE(IsWindow(inner));
 }
 
+TEST_F(WindowTreeTest, MinimisingMarksATopLevelWindowOnlyAndTheNormalShowRestoresIt)
+{
+    HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND hidden = TestWindows::Create(WS_POPUP, RECT{0, 0, 50, 50});
+    HWND child = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, top);
+    const auto style = [](HWND window) { return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)); };
+
+    ShowWindow(top, SW_MINIMIZE);
+    ShowWindow(hidden, SW_MINIMIZE);
+    ShowWindow(child, SW_MINIMIZE);
+    EXPECT_EQ(style(top) & (WS_MINIMIZE | WS_VISIBLE), WS_MINIMIZE | WS_VISIBLE);
+    EXPECT_EQ(style(hidden) & (WS_MINIMIZE | WS_VISIBLE), WS_MINIMIZE | WS_VISIBLE) << "minimising also shows";
+    EXPECT_EQ(style(child) & WS_MINIMIZE, 0u);
+    EXPECT_TRUE(IsWindowVisible(child));
+
+    ShowWindow(top, SW_SHOW);
+    EXPECT_NE(style(top) & WS_MINIMIZE, 0u) << "a plain show leaves it minimised";
+    ShowWindow(top, SW_SHOWNORMAL);
+    EXPECT_EQ(style(top) & WS_MINIMIZE, 0u);
+    EXPECT_TRUE(IsWindowVisible(top));
+}
+
 TEST_F(WindowTreeTest, DeferredPositionsMoveSeveralChildrenInOneStep)
 {
     HWND parent = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 500});

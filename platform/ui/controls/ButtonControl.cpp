@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ButtonControl.h"
 
+#include "platform/gdi/GdiScoped.h"
 #include "platform/ui/controls/ControlStates.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/DarkPalette.h"
@@ -116,13 +117,11 @@ void DrawMark(HDC dc, const RECT& box, UINT check, bool radio)
         ControlSupport::Fill(dc, dot, DarkPalette::text);
         return;
     }
-    HPEN pen = CreatePen(PS_SOLID, 2, DarkPalette::text);
-    const HGDIOBJ old = SelectObject(dc, pen);
+    const OwnedPen pen(CreatePen(PS_SOLID, 2, DarkPalette::text));
+    const ScopedSelectObject selection(dc, pen.Get());
     MoveToEx(dc, box.left + 3, box.top + 7, nullptr);
     LineTo(dc, box.left + 6, box.top + 10);
     LineTo(dc, box.right - 3, box.top + 3);
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void DrawCheck(HWND window, HDC dc, const ButtonState& state, const RECT& client)
@@ -152,9 +151,10 @@ void DrawGroup(HWND window, HDC dc, const RECT& client)
     if (text.empty())
         return;
     SIZE extent{};
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::FontOf(window));
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, old);
+    {
+        const ScopedSelectObject font(dc, ControlSupport::FontOf(window));
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    }
     const RECT label{client.left + 6, client.top, client.left + 10 + extent.cx, client.top + extent.cy};
     FillRect(dc, &label, background);
     ControlSupport::Text(dc, window, text, RECT{label.left + 2, label.top, label.right, label.bottom}, DT_LEFT | DT_SINGLELINE,

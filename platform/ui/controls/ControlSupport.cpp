@@ -1,5 +1,7 @@
 #include "platform/ui/controls/ControlSupport.h"
 
+#include "platform/gdi/GdiScoped.h"
+#include "platform/ui/ScopedGetDC.h"
 #include "platform/ui/WindowTree.h"
 #include "platform/ui/controls/DarkPalette.h"
 
@@ -47,12 +49,10 @@ HFONT ControlSupport::FontOf(HWND control)
 
 int ControlSupport::FontHeight(HWND control)
 {
-    HDC dc = GetDC(control);
-    const HGDIOBJ old = SelectObject(dc, FontOf(control));
+    const ScopedGetDC dc(control);
+    const ScopedSelectObject font(dc.Get(), FontOf(control));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
+    GetTextMetricsW(dc.Get(), &metrics);
     return metrics.tmHeight;
 }
 
@@ -141,11 +141,10 @@ void ControlSupport::Frame(HDC dc, const RECT& rect, COLORREF color) { FrameRect
 
 void ControlSupport::Text(HDC dc, HWND control, const std::wstring& text, RECT rect, UINT format, COLORREF color)
 {
-    const HGDIOBJ old = SelectObject(dc, FontOf(control));
+    const ScopedSelectObject font(dc, FontOf(control));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
-    SelectObject(dc, old);
 }
 
 std::wstring ControlSupport::TextOf(HWND window)

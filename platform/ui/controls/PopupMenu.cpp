@@ -1,5 +1,7 @@
 #include "platform/ui/controls/PopupMenu.h"
 
+#include "platform/gdi/GdiScoped.h"
+#include "platform/ui/ScopedGetDC.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/DarkPalette.h"
 
@@ -56,12 +58,10 @@ Tracking* g_tracking = nullptr;
 
 int RowHeight(HWND window)
 {
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::DialogFont());
+    const ScopedGetDC dc(window);
+    const ScopedSelectObject font(dc.Get(), ControlSupport::DialogFont());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    GetTextMetricsW(dc.Get(), &metrics);
     return metrics.tmHeight + 8;
 }
 
@@ -117,21 +117,19 @@ void Paint(HWND window, const Tracking& tracking)
 
 SIZE MeasureMenu(const std::vector<MenuItem>& items)
 {
-    HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, ControlSupport::DialogFont());
+    const ScopedGetDC dc(nullptr);
+    const ScopedSelectObject font(dc.Get(), ControlSupport::DialogFont());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.Get(), &metrics);
     const int rowHeight = metrics.tmHeight + 8;
     int width = 80;
     int height = 4;
     for (const MenuItem& item : items) {
         SIZE extent{0, 0};
-        GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+        GetTextExtentPoint32W(dc.Get(), item.text.c_str(), static_cast<int>(item.text.size()), &extent);
         width = std::max<int>(width, extent.cx + 40);
         height += Height(item, rowHeight);
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return SIZE{width, height};
 }
 

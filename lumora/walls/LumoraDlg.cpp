@@ -1,0 +1,365 @@
+// The main window's object: construction, message map, child windows, layout,
+// painting and teardown.
+#include "lumora/walls/LumoraDlg.h"
+
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/foundation/VsceneWindowReply.h"
+#include "lumora/foundation/WsceneWindowReply.h"
+
+#include <thread>
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(5, 14, 29);
+constexpr COLORREF kStatusColour = RGB(150, 150, 150);
+constexpr wchar_t kFace[] = L"Microsoft YaHei UI Light";
+// A child that already has a window is destroyed and given this pause before it is made again.
+constexpr std::chrono::milliseconds kRecreatePause{100};
+
+// The payload of one posted message type, freed when the message can no longer
+// reach its handler.
+struct QueuedPayload {
+    UINT message;
+    void (*free)(WPARAM wParam, LPARAM lParam);
+};
+
+const QueuedPayload kQueuedPayloads[] = {
+    {UM_VSCENE_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<VsceneWindowReply*>(lParam); }},
+    {UM_WSCENE2_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<WsceneWindowReply*>(lParam); }},
+    {UM_DEVICE_ONLINE_NOTIFY, [](WPARAM wParam, LPARAM) { delete reinterpret_cast<std::string*>(wParam); }},
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
+    ON_WM_CREATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_HELPINFO()
+    ON_WM_SYSCOMMAND()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_COMMAND(1008, &CLumoraDlg::OnIgnoredCommand)
+    ON_COMMAND(1015, &CLumoraDlg::OnIgnoredCommand)
+    ON_COMMAND(1017, &CLumoraDlg::OnIgnoredCommand)
+    ON_MESSAGE(UM_CONNECT_RESULT, &CLumoraDlg::OnConnectResult)
+    ON_MESSAGE(UM_DEVICE_JSON_READY, &CLumoraDlg::OnDeviceJsonReady)
+    ON_MESSAGE(UM_SCENE_JSON_READY, &CLumoraDlg::OnSceneJsonReady)
+    ON_MESSAGE(UM_MSCENE_JSON_READY, &CLumoraDlg::OnMsceneJsonReady)
+    ON_MESSAGE(UM_VSCENE_JSON_READY, &CLumoraDlg::OnVsceneJsonReady)
+    ON_MESSAGE(UM_WSCENE2_JSON_READY, &CLumoraDlg::OnWscene2JsonReady)
+    ON_MESSAGE(UM_ZONE_JSON_READY, &CLumoraDlg::OnZoneJsonReady)
+    ON_MESSAGE(UM_LOGO_DOWNLOADED, &CLumoraDlg::OnLogoDownloaded)
+    ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
+    ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
+    ON_MESSAGE(UM_DEVICE_ONLINE_NOTIFY, &CLumoraDlg::OnDeviceOnlineNotify)
+END_MESSAGE_MAP()
+
+CLumoraDlg::CLumoraDlg(int left, int top, int right, int bottom)
+    : CDialog(kTemplateId), InitialRect{left, top, right, bottom}
+{
+    VsceneLayoutEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    Wscene2Event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    DeviceDetailEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+}
+
+CLumoraDlg::~CLumoraDlg()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+    // A window that failed to be made still may have started nothing; the joins
+    // below are no-ops then.
+    JoinConnectThread();
+    JoinLogoThread();
+    if (theApp.m_pMainWnd == this)
+        theApp.m_pMainWnd = nullptr;
+    CloseHandle(VsceneLayoutEvent);
+    CloseHandle(Wscene2Event);
+    CloseHandle(DeviceDetailEvent);
+}
+
+void CLumoraDlg::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, IDC_LUMORA_BACK, BackButton);
+    DDX_Control(exchange, IDC_LUMORA_LOGO, LogoButton);
+    DDX_Control(exchange, IDC_LUMORA_SETTING, SettingButton);
+    DDX_Control(exchange, IDC_LUMORA_MIN, MinButton);
+    DDX_Control(exchange, IDC_LUMORA_CLOSE, CloseButton);
+    DDX_Control(exchange, IDC_LUMORA_TVWALL_LEFT, TvWallLeftButton);
+    DDX_Control(exchange, IDC_LUMORA_TVWALL_RIGHT, TvWallRightButton);
+    DDX_Control(exchange, IDC_LUMORA_VIDEOLIST_LEFT, VideoListLeftButton);
+    DDX_Control(exchange, IDC_LUMORA_VIDEOLIST_RIGHT, VideoListRightButton);
+    DDX_Control(exchange, IDC_LUMORA_ALL, AllButton);
+    DDX_Control(exchange, IDC_LUMORA_ENVIRO_CALL, EnviroCallButton);
+    DDX_Control(exchange, IDC_LUMORA_TX_FULLSCREEN, TxFullScreenButton);
+    DDX_Control(exchange, IDC_LUMORA_POWER_OFF, PowerOffButton);
+    DDX_Control(exchange, IDC_LUMORA_POWER_ON, PowerOnButton);
+    DDX_Control(exchange, IDC_LUMORA_PRESET3, Preset3Button);
+    DDX_Control(exchange, IDC_LUMORA_PRESET2, Preset2Button);
+    DDX_Control(exchange, IDC_LUMORA_PRESET1, Preset1Button);
+    DDX_Control(exchange, IDC_LUMORA_PRESET, PresetButton);
+}
+
+BOOL CLumoraDlg::OnInitDialog()
+{
+    theApp.m_pMainWnd = this;
+    CDialog::OnInitDialog();
+    CJsonDataManager::GetInstance();
+    SetIcon(AppIcon, TRUE);
+    SetIcon(AppIcon, FALSE);
+
+    // The rectangle is the host's, in its client coordinates: the window becomes
+    // the host's child right after this, so it is taken as it is.
+    SetWindowPos(nullptr, InitialRect.left, InitialRect.top, InitialRect.right - InitialRect.left,
+                 InitialRect.bottom - InitialRect.top, SWP_NOZORDER);
+    TxFullScreenButton.ShowWindow(SW_SHOW);
+
+    DestroyChild(TxStrip);
+    TxStrip.Create(CVideoListLWDlg::kTemplateId, this);
+    LayoutTxStrip(SW_HIDE);
+    DestroyChild(MonitorChooser);
+    MonitorChooser.Create(CMonitorInfoDlg::kTemplateId, this);
+    LayoutMonitorChooser();
+    DestroyChild(WallHost);
+    WallHost.Create(CDisplayWndListLWDlg::kTemplateId, this);
+    LayoutWallHost(SW_HIDE);
+
+    LoadStartupSettings();
+    if (VerifyPassword()) {
+        ConnectCenterDevice();
+        LogoButton.ShowWindow(SW_HIDE);
+        SettingButton.ShowWindow(SW_HIDE);
+        MinButton.ShowWindow(SW_HIDE);
+        CloseButton.ShowWindow(SW_HIDE);
+        Invalidate();
+        return TRUE;
+    }
+    CLanguageTable* language = CLanguageTable::GetInstance();
+    ::MessageBoxW(m_hWnd, language->Translate(L"USER_AUTHENTICATION_ERROR").c_str(),
+                  language->Translate(L"ERROR").c_str(), MB_OK);
+    return FALSE;
+}
+
+void CLumoraDlg::DestroyChild(CDialog& child)
+{
+    if (child.GetSafeHwnd() == nullptr)
+        return;
+    child.DestroyWindow();
+    std::this_thread::sleep_for(kRecreatePause);
+}
+
+LRESULT CLumoraDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+        DefWindowProc(message, wParam, lParam);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+int CLumoraDlg::OnCreate(CREATESTRUCT* create)
+{
+    return CDialog::OnCreate(create) == -1 ? -1 : 0;
+}
+
+// ---- Layout -------------------------------------------------------------------------
+
+int CLumoraDlg::LayoutTxStrip(int showCommand)
+{
+    CRect client;
+    GetClientRect(&client);
+    const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
+    const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
+    const int top = static_cast<int>(client.bottom - 197 * theApp.ScaleX);
+    TxStrip.MoveWindow(left, top, right - left, client.bottom - top, TRUE);
+    TxStrip.ShowWindow(showCommand);
+    TxStrip.UpdateWindow();
+    return 0;
+}
+
+namespace {
+
+// The block [chooser c][m][walls w][m][side panels c], centred above the strip.
+struct WallBlock {
+    int margin = 0;
+    double column = 0;
+    int wallWidth = 0;
+    int wallHeight = 0;
+    int top = 0;
+    int chooserLeft = 0;
+};
+
+WallBlock MeasureWallBlock(const CRect& client, int stripHeight)
+{
+    WallBlock block;
+    const int width = client.Width();
+    const int height = client.Height();
+    block.margin = static_cast<int>(25 * theApp.ScaleY);
+    block.column = 275 * theApp.ScaleY;
+    const int m = block.margin;
+    const double c = block.column;
+    int h = height - stripHeight - 2 * m;
+    int w = 16 * h / 9;
+    if (w + 2 * (m + c) > width) {
+        w = static_cast<int>(width - 2 * (m + c));
+        h = 9 * w / 16;
+    }
+    block.wallWidth = w;
+    block.wallHeight = h;
+    block.top = (height - h - stripHeight - 2 * m) / 2 + m;
+    block.chooserLeft = static_cast<int>((width - w - 2 * (m + c)) / 2);
+    return block;
+}
+
+int StripHeight(const CWnd& strip)
+{
+    CRect rect;
+    strip.GetWindowRect(&rect);
+    return rect.Height();
+}
+
+} // namespace
+
+int CLumoraDlg::LayoutMonitorChooser()
+{
+    CRect client;
+    GetClientRect(&client);
+    const WallBlock block = MeasureWallBlock(client, StripHeight(TxStrip));
+    MonitorChooser.MoveWindow(block.chooserLeft, block.top, static_cast<int>(block.column), block.wallHeight, TRUE);
+    MonitorChooser.ShowWindow(SW_HIDE);
+    return 0;
+}
+
+int CLumoraDlg::LayoutWallHost(int showCommand)
+{
+    CRect client;
+    GetClientRect(&client);
+    const WallBlock block = MeasureWallBlock(client, StripHeight(TxStrip));
+    const int left = block.chooserLeft + static_cast<int>(block.column) + block.margin;
+    const int width = static_cast<int>(block.wallWidth + block.margin + block.column);
+    WallHost.MoveWindow(left, block.top, width, block.wallHeight, TRUE);
+    WallHost.ShowWindow(showCommand);
+    return 0;
+}
+
+CRect CLumoraDlg::StatusRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return CRect(static_cast<int>(client.left + 400 * theApp.ScaleY), client.top,
+                 static_cast<int>(client.right - 250 * theApp.ScaleY),
+                 static_cast<int>(client.top + 70 * theApp.ScaleX));
+}
+
+void CLumoraDlg::RedrawStatus()
+{
+    const CRect status = StatusRect();
+    RedrawWindow(&status, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// ---- Painting ---------------------------------------------------------------------
+
+BOOL CLumoraDlg::OnEraseBkgnd(CDC* dc)
+{
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, kBackground);
+    return TRUE;
+}
+
+// The status text sits centred in the strip that a status change invalidates.
+void CLumoraDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    if (StatusText.empty())
+        return;
+    HFONT font = CreateFont(static_cast<int>(20 * theApp.ScaleX), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, kFace);
+    HGDIOBJ previous = dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kStatusColour);
+    CRect status = StatusRect();
+    dc.DrawText(StatusText, &status, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(previous);
+    DeleteObject(font);
+}
+
+void CLumoraDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+}
+
+BOOL CLumoraDlg::OnHelpInfo(HELPINFO*)
+{
+    return FALSE;
+}
+
+void CLumoraDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    CDialog::OnSysCommand(id, lParam);
+}
+
+HCURSOR CLumoraDlg::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(AppIcon);
+}
+
+void CLumoraDlg::OnIgnoredCommand() {}
+
+// ---- Payload messages ---------------------------------------------------------------
+// Each handler owns its message's heap payload and frees it whatever it does with it.
+
+LRESULT CLumoraDlg::OnVsceneEvent(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<VsceneWindowReply> reply(reinterpret_cast<VsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
+LRESULT CLumoraDlg::OnWscene2Event(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<WsceneWindowReply> reply(reinterpret_cast<WsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
+LRESULT CLumoraDlg::OnDeviceOnlineNotify(WPARAM wParam, LPARAM)
+{
+    std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(wParam));
+    return name == nullptr ? 1 : 0;
+}
+
+// ---- Teardown ---------------------------------------------------------------------
+
+void CLumoraDlg::OnDestroy()
+{
+    KillTimer(kStartupTimer);
+    // The previews of the tiles stop and the threads that post here end before the
+    // window goes, so nothing they started outlives it.
+    ClearViews();
+    JoinConnectThread();
+    JoinLogoThread();
+    m_drainWindow = m_hWnd;
+    CDialog::OnDestroy();
+}
+
+void CLumoraDlg::PostNcDestroy()
+{
+    DrainQueuedPayloads(m_drainWindow);
+    m_drainWindow = nullptr;
+    CDialog::PostNcDestroy();
+}
+
+void CLumoraDlg::DrainQueuedPayloads(HWND window)
+{
+    if (window == nullptr)
+        return;
+    for (const QueuedPayload& payload : kQueuedPayloads) {
+        MSG queued{};
+        while (PeekMessage(&queued, window, payload.message, payload.message, PM_REMOVE))
+            payload.free(queued.wParam, queued.lParam);
+    }
+}

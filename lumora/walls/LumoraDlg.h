@@ -1,0 +1,215 @@
+#pragma once
+// The Lumora page: the console's main window, made by InitLumora as a child of the
+// host's area. It owns every other console window as a member, the 18 skinned
+// buttons of its template and the state that the start-up chain, the reply
+// handlers, the wall panes, the tiles and the preset threads share. Everything
+// here runs on the UI thread unless a member says otherwise.
+//
+// The class is written in several files, one per concern:
+//   LumoraDlg.cpp            construction, message map, layout, painting, teardown
+//   LumoraDlgConnection.cpp  user check, connection thread and its result
+//   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
+//   LumoraDlgViews.cpp       emptying the views, the optional buttons
+//
+// Buttons (template 102): id, template text, member
+//   1001 "Back" BackButton             1002 "LOGO" LogoButton
+//   1003 "Setting" SettingButton       1030 "Min" MinButton
+//   1014 "Close" CloseButton           1012 "TvWallLeft" TvWallLeftButton
+//   1011 "TvWallRight" TvWallRightButton
+//   1013 "VideoListLeft" VideoListLeftButton
+//   1016 "VideoListRight" VideoListRightButton
+//   1031 "ALL" AllButton               1050 "EnviroCall" EnviroCallButton
+//   1051 "TxFullScreen" TxFullScreenButton
+//   1036 "PowerOff" PowerOffButton     1035 "PowerOn" PowerOnButton
+//   1034 "Preset3" Preset3Button       1033 "Preset2" Preset2Button
+//   1032 "Preset1" Preset1Button       1037 "Preset" PresetButton
+#include "lumora/foundation/PngButton.h"
+#include "lumora/settings/DlgSettingNew.h"
+#include "lumora/walls/DisplayWndListLWDlg.h"
+#include "lumora/walls/MonitorInfoDlg.h"
+#include "lumora/walls/VideoListLWDlg.h"
+#include "lumora/walls/WarningDlg.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWinThread;
+
+// One tile on a strip, as the strip builders recorded it; the tile copies these
+// values and keeps no pointer to the entry.
+struct TxTileEntry {
+    std::string TrueName;
+    std::string AliasName;
+    std::string Address;
+    int Visible = 1;
+    BYTE Online = 0;
+};
+
+// Control ids of template 102.
+enum : UINT {
+    IDC_LUMORA_BACK = 1001,
+    IDC_LUMORA_LOGO = 1002,
+    IDC_LUMORA_SETTING = 1003,
+    IDC_LUMORA_TVWALL_RIGHT = 1011,
+    IDC_LUMORA_TVWALL_LEFT = 1012,
+    IDC_LUMORA_VIDEOLIST_LEFT = 1013,
+    IDC_LUMORA_CLOSE = 1014,
+    IDC_LUMORA_VIDEOLIST_RIGHT = 1016,
+    IDC_LUMORA_MIN = 1030,
+    IDC_LUMORA_ALL = 1031,
+    IDC_LUMORA_PRESET1 = 1032,
+    IDC_LUMORA_PRESET2 = 1033,
+    IDC_LUMORA_PRESET3 = 1034,
+    IDC_LUMORA_POWER_ON = 1035,
+    IDC_LUMORA_POWER_OFF = 1036,
+    IDC_LUMORA_PRESET = 1037,
+    IDC_LUMORA_ENVIRO_CALL = 1050,
+    IDC_LUMORA_TX_FULLSCREEN = 1051,
+};
+
+class CLumoraDlg : public CDialog {
+public:
+    static constexpr UINT kTemplateId = 102;
+    static constexpr UINT_PTR kStartupTimer = 0;
+    static constexpr UINT kStartupTimerMs = 500;
+    static constexpr int kServerPort = 23000;
+
+    // The host area in the parent's client coordinates.
+    CLumoraDlg(int left, int top, int right, int bottom);
+    ~CLumoraDlg() override;
+
+    // ---- Start-up and connection -------------------------------------------------
+    // True when the control server accepted the stored zone log-in (HTTP 200).
+    // Blocks the calling thread for the time of the requests.
+    bool VerifyPassword();
+    // Tears the views and the data down and starts the connection thread. While an
+    // attempt runs, a request for another address waits for its result.
+    void ConnectCenterDevice();
+    // 0 connecting, -1 failed, 1 connected (also before the first connection).
+    int GetConnectState() const;
+
+    // ---- Layout -------------------------------------------------------------------
+    int LayoutTxStrip(int showCommand);
+    int LayoutMonitorChooser();
+    int LayoutWallHost(int showCommand);
+
+    // ---- Views and buttons ----------------------------------------------------------
+    void ClearViews();
+    void ClearTxTiles();
+    void RefreshOptionalButtons(int showCommand);
+    // The strip of the window's top edge where the status text is drawn.
+    CRect StatusRect() const;
+
+    // ---- Members (shared with the console's other windows) --------------------------
+    CDlgSettingNew SettingsWindow;
+    CWarningDlg WarningBox;
+    CVideoListLWDlg TxStrip;
+    CVideoListLWDlg TxFullStrip;
+    CMonitorInfoDlg MonitorChooser;
+    CDisplayWndListLWDlg WallHost;
+
+    CPngButton BackButton;
+    CPngButton LogoButton;
+    CPngButton SettingButton;
+    CPngButton MinButton;
+    CPngButton CloseButton;
+    CPngButton TvWallLeftButton;
+    CPngButton TvWallRightButton;
+    CPngButton VideoListLeftButton;
+    CPngButton VideoListRightButton;
+    CPngButton AllButton;
+    CPngButton EnviroCallButton;
+    CPngButton TxFullScreenButton;
+    CPngButton PowerOffButton;
+    CPngButton PowerOnButton;
+    CPngButton Preset3Button;
+    CPngButton Preset2Button;
+    CPngButton Preset1Button;
+    CPngButton PresetButton;
+
+    std::vector<std::unique_ptr<TxTileEntry>> TxTiles;
+    std::wstring StatusText;
+    int Connecting = 0;
+    int PresetRequestPending = 0;
+    int RefreshAfterReply = 0;
+    // 0 start or after Back, 1 walls of a group shown, 2 full-screen encoder strip.
+    int ViewMode = 0;
+    HICON AppIcon = nullptr;
+    std::wstring CurrentGroup;
+    int TxFullScreenActive = 0;
+    RECT InitialRect{0, 0, 0, 0};
+    int ZoneReplyHandled = 0;
+    int StartupChainArmed = 0;
+    // Written on the UI thread before the preset thread that reads it starts.
+    int PresetSlot = 0;
+    // Auto-reset; set by the reply handlers, waited on by worker threads.
+    HANDLE VsceneLayoutEvent = nullptr;
+    HANDLE Wscene2Event = nullptr;
+    HANDLE DeviceDetailEvent = nullptr;
+    std::string DeviceInfoName;
+    int DeviceInfoOnline = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+
+    // ---- Window handlers ------------------------------------------------------------
+    int OnCreate(CREATESTRUCT* create);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnHelpInfo(HELPINFO* info);
+    void OnSysCommand(UINT id, LPARAM lParam);
+    HCURSOR OnQueryDragIcon();
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
+    void OnIgnoredCommand();
+
+    // ---- Connection and start-up chain ----------------------------------------------
+    LRESULT OnConnectResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceJsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSceneJsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsceneJsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVsceneJsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWscene2JsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnZoneJsonReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLogoDownloaded(WPARAM wParam, LPARAM lParam);
+
+    // ---- Wall notifications and online notices (heap payloads, freed here) ---------
+    LRESULT OnVsceneEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWscene2Event(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceDetailReply(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // ---- Our own helpers --------------------------------------------------------------
+    static UINT ConnectThread(LPVOID window);
+    void RedrawStatus();
+    void ShowConnectFailure();
+    void StartLogoDownload();
+    // Waits (serving sent messages) for the connection and logo threads to end.
+    void JoinConnectThread();
+    void JoinLogoThread();
+    // Sends a chain line; a line that cannot go out is logged.
+    void SendChainLine(const std::string& line);
+    // Removes what is still queued for the destroyed window and frees the payloads
+    // that were meant for it.
+    void DrainQueuedPayloads(HWND window);
+    void DestroyChild(CDialog& child);
+
+    CWinThread* m_connectThread = nullptr;
+    // The address of the running connection attempt, and whether another address
+    // was asked for while it runs.
+    std::wstring m_connectingAddress;
+    bool m_reconnectPending = false;
+    HANDLE m_logoThread = nullptr;
+    HWND m_drainWindow = nullptr;
+};
+
+// Reloads the settings file and copies what the console works with into theApp.
+void LoadStartupSettings();

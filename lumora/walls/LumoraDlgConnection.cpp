@@ -1,0 +1,203 @@
+// The main window's user check, its connection thread and the connection result.
+#include "lumora/walls/LumoraDlg.h"
+
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
+#include "lumora/dataop/LogoDownloadJob.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/HttpHelpers.h"
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/TextFormat.h"
+#include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/UserCheckUrl.h"
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VantryApp.h"
+
+int VerifyRetryBudget = 3;
+
+namespace {
+
+// A black-holed address must not hold the UI thread for libcurl's minutes.
+constexpr HttpLimits kUserCheckLimits{2000, 5000};
+
+std::wstring Translated(const wchar_t* key)
+{
+    return CLanguageTable::GetInstance()->Translate(key);
+}
+
+// What the connection thread works with: its own copies, so the UI thread may
+// change the settings while it connects.
+struct ConnectJob {
+    HWND Window = nullptr;
+    std::wstring ServerAddress;
+};
+
+} // namespace
+
+bool CLumoraDlg::VerifyPassword()
+{
+    const SettingsValues values = CSettingsDocument::GetInstance()->GetValues();
+    std::string url;
+    if (!BuildUserCheckUrl(WideToUtf8(values.IP), WideToUtf8(values.ZoneID), WideToUtf8(values.ZonePwd), url)) {
+        CAppLogFile::GetInstance()->Print("user check refused: the server address is not a plain host");
+        return false;
+    }
+    for (;;) {
+        std::string response;
+        long status = 0;
+        HttpGetToString(url, response, status, kUserCheckLimits);
+        if (status == 200)
+            return true;
+        const int budget = VerifyRetryBudget--;
+        if (budget <= 0)
+            return false;
+    }
+}
+
+void CLumoraDlg::ConnectCenterDevice()
+{
+    // A request for another address than the running attempt's starts once that
+    // attempt's result is in; the same address again changes nothing.
+    if (Connecting != 0) {
+        m_reconnectPending = theApp.ServerAddress != m_connectingAddress;
+        return;
+    }
+    VideoListLeftButton.EnableWindow(FALSE);
+    VideoListRightButton.EnableWindow(FALSE);
+    TvWallLeftButton.ShowWindow(SW_HIDE);
+    TvWallRightButton.ShowWindow(SW_HIDE);
+    TxFullScreenButton.ShowWindow(SW_HIDE);
+    EnviroCallButton.ShowWindow(SW_HIDE);
+    WallHost.ShowWindow(SW_HIDE);
+    TxStrip.ShowWindow(SW_HIDE);
+    MonitorChooser.ShowWindow(SW_HIDE);
+    SettingButton.UserFlag = 0;
+    RefreshOptionalButtons(SW_HIDE);
+    ClearViews();
+
+    // The client goes only once no thread of ours still works with it.
+    JoinConnectThread();
+    CLWNetClient::ReleaseInstance();
+    Connecting = 1;
+    m_connectingAddress = theApp.ServerAddress;
+    StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV");
+    RedrawStatus();
+
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    model->ClearScenes();
+    model->ClearDevices();
+    model->ClearGroups();
+    model->ClearMScenes();
+    model->ClearVScenes();
+    model->ClearFScenes();
+
+    auto* job = new ConnectJob{m_hWnd, theApp.ServerAddress};
+    CWinThread* thread = AfxBeginThread(&CLumoraDlg::ConnectThread, job, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (thread == nullptr) {
+        delete job;
+        CAppLogFile::GetInstance()->Print("the connection thread could not be started");
+        PostMessage(UM_CONNECT_RESULT, 0, 0);
+        return;
+    }
+    thread->m_bAutoDelete = FALSE;
+    m_connectThread = thread;
+    thread->ResumeThread();
+}
+
+UINT CLumoraDlg::ConnectThread(LPVOID parameter)
+{
+    std::unique_ptr<ConnectJob> job(static_cast<ConnectJob*>(parameter));
+    CLWNetClient* client = CLWNetClient::GetInstance();
+    client->ServerAddress = job->ServerAddress;
+    client->ServerPort = kServerPort;
+    client->OwnerWindow = job->Window;
+    const int connected = client->ConnectServer();
+    ::PostMessage(job->Window, UM_CONNECT_RESULT, connected == 1 ? 1 : 0, 0);
+    return 0;
+}
+
+void CLumoraDlg::JoinConnectThread()
+{
+    if (m_connectThread == nullptr)
+        return;
+    WaitPumpingSent(m_connectThread->m_hThread, INFINITE);
+    delete m_connectThread;
+    m_connectThread = nullptr;
+}
+
+int CLumoraDlg::GetConnectState() const
+{
+    if (StatusText == Translated(L"NOTIFY_CONN_CENTER_DEV"))
+        return 0;
+    if (StatusText == Translated(L"NOTIFY_CONN_CENTER_DEV_FAIL"))
+        return -1;
+    return 1;
+}
+
+LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
+{
+    Connecting = 0;
+    // The result of an address that is no longer wanted: no warning box, no
+    // chain; the connection asked for meanwhile starts.
+    if (m_reconnectPending) {
+        m_reconnectPending = false;
+        ConnectCenterDevice();
+        return 0;
+    }
+    SettingButton.UserFlag = 1;
+    if (wParam == 0) {
+        StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_FAIL");
+        RedrawStatus();
+        ShowConnectFailure();
+        return 0;
+    }
+    StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+    RedrawWindow();
+    StartupChainArmed = 1;
+    SendChainLine("config get devicejsonstring");
+    StartLogoDownload();
+    return 0;
+}
+
+void CLumoraDlg::ShowConnectFailure()
+{
+    WarningBox.LeftButtonText = Translated(L"UI_RECONNECT");
+    WarningBox.RightButtonText = Translated(L"UI_MODIFY_SETTING");
+    WarningBox.HeadText = Translated(L"DISC_CONN_CENTER_DEV_FAIL");
+    WarningBox.DetailText = Translated(L"NOTIFY_CONN_FAIL_DESC");
+    const INT_PTR choice = WarningBox.DoModal();
+    if (m_hWnd == nullptr)
+        return;
+    if (choice == IDOK) {
+        if (SettingsWindow.GetSafeHwnd() == nullptr)
+            SettingsWindow.DoModal();
+    } else if (choice == IDCANCEL) {
+        ConnectCenterDevice();
+    }
+}
+
+void CLumoraDlg::StartLogoDownload()
+{
+    JoinLogoThread();
+    std::unique_ptr<LogoDownloadJob> job = GetLogoHttpSocket();
+    job->LogoUrl = FormatText(kLogoUrlFormat, WideToUtf8(theApp.ServerAddress).c_str());
+    job->DataFolder = theApp.DataFolder;
+    job->NotifyWindow = m_hWnd;
+    HANDLE thread = CreateThread(nullptr, 0, &LogoDownloadThread, job.get(), 0, nullptr);
+    if (thread == nullptr) {
+        CAppLogFile::GetInstance()->Print("the logo download could not be started");
+        return;
+    }
+    job.release();
+    m_logoThread = thread;
+}
+
+void CLumoraDlg::JoinLogoThread()
+{
+    if (m_logoThread == nullptr)
+        return;
+    WaitPumpingSent(m_logoThread, INFINITE);
+    CloseHandle(m_logoThread);
+    m_logoThread = nullptr;
+}

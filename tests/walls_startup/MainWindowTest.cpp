@@ -1,0 +1,61 @@
+// The page as the host gets it: a child at the host's rectangle whose chooser,
+// wall host and strip take their places on the common desktop shapes.
+#include "StartupFixture.h"
+
+#include "lumora/vantry/LumoraExports.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+namespace {
+
+void ExpectRect(const RECT& actual, const RECT& expected)
+{
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+using MainWindow = StartupFixture;
+
+TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDesktop)
+{
+    Start();
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    const HWND page = Lumora()->GetSafeHwnd();
+    ASSERT_TRUE(IsWindow(page));
+    EXPECT_EQ(GetParent(page), host);
+    EXPECT_TRUE(GetWindowLong(page, GWL_STYLE) & WS_CHILD);
+    EXPECT_FALSE(GetWindowLong(page, GWL_STYLE) & WS_POPUP);
+    EXPECT_TRUE(IsWindowVisible(page));
+    ExpectRect(RectInHost(page), {0, 0, 1920, 1080});
+
+    ExpectRect(RectInHost(Lumora()->MonitorChooser.GetSafeHwnd()), {0, 70, 275, 812});
+    EXPECT_FALSE(Lumora()->MonitorChooser.IsWindowVisible());
+    ExpectRect(RectInHost(Lumora()->WallHost.GetSafeHwnd()), {300, 70, 1920, 812});
+    ExpectRect(RectInHost(Lumora()->TxStrip.GetSafeHwnd()), {167, 883, 1753, 1080});
+
+    // The connection runs; the page shows its status once it is there.
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->GetConnectState() == 1 && Lumora()->Connecting == 0; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0; }, 5000));
+    PumpUntilIdle();
+    const std::string folder = std::string(CORVANE_SOURCE_DIR) + "/docs";
+    EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(page, folder + "/main-window-startup.png"));
+}
+
+TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripFollowsTheOtherFactor)
+{
+    HeadlessBackend::Current()->SetDesktopSize({1920, 1200});
+    Start();
+    InitLumora(0, 0, 1920, 1200, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    const RECT strip = RectInHost(Lumora()->TxStrip.GetSafeHwnd());
+    EXPECT_EQ(strip.left, 185);
+    // The right edge is 1920 - 185.6, truncated.
+    EXPECT_EQ(strip.right, 1734);
+    EXPECT_EQ(strip.bottom - strip.top, 197);
+    EXPECT_EQ(strip.bottom, 1200);
+}
+
+} // namespace
