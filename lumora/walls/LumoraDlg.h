@@ -27,6 +27,7 @@
 #include "lumora/settings/DlgSettingNew.h"
 #include "lumora/walls/DisplayWndListLWDlg.h"
 #include "lumora/walls/MonitorInfoDlg.h"
+#include "lumora/walls/TxTileEntry.h"
 #include "lumora/walls/VideoListLWDlg.h"
 #include "lumora/walls/WarningDlg.h"
 
@@ -34,17 +35,10 @@
 #include <string>
 #include <vector>
 
+class CLMDevice;
 class CWinThread;
-
-// One tile on a strip, as the strip builders recorded it; the tile copies these
-// values and keeps no pointer to the entry.
-struct TxTileEntry {
-    std::string TrueName;
-    std::string AliasName;
-    std::string Address;
-    int Visible = 1;
-    BYTE Online = 0;
-};
+class CWndStatic;
+class DeviceInfoThreads;
 
 // Control ids of template 102.
 enum : UINT {
@@ -100,6 +94,15 @@ public:
     void RefreshOptionalButtons(int showCommand);
     // The strip of the window's top edge where the status text is drawn.
     CRect StatusRect() const;
+
+    // ---- Tile strips (LumoraDlgStrips.cpp) -------------------------------------------
+    // Rebuilds the row from the zone's encoders; returns the model's encoder count.
+    int RebuildTxStrip();
+    void RebuildGroupedTxStrip();
+    void ShowGroupOnStrip(const std::wstring& group);
+    void ShowGroupOnFullStrip();
+    void ShowAllOnFullStrip();
+    void RedrawStripArrows();
 
     // ---- Members (shared with the console's other windows) --------------------------
     CDlgSettingNew SettingsWindow;
@@ -184,6 +187,15 @@ protected:
     LRESULT OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceDetailReply(WPARAM wParam, LPARAM lParam);
 
+    // ---- Tile strips and online encoders (LumoraDlgStrips.cpp, LumoraDlgOnline.cpp) ---
+    LRESULT OnTxStripPagedRight(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTxStripPagedLeft(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWallWindowClosed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSettingsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectTxGroup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMatrixSetReply(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceInfoOutcome(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -202,6 +214,17 @@ private:
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
 
+    // ---- Tile strips and online encoders ------------------------------------------------
+    TxTileEntry& AddTxTileEntry(const CLMDevice& encoder);
+    void AddStripTile(const CLMDevice& encoder);
+    void AddFullStripTile(const CLMDevice& encoder);
+    void ShowFullScreenButtonByTiles();
+    static void StopHiddenPreview(CWndStatic& tile);
+    static void ShowTileOfPage(CWndStatic& tile);
+    CWndStatic* FindStripTile(const std::string& trueName) const;
+    void SetStripPreviewsPaused(bool paused);
+
+    std::unique_ptr<DeviceInfoThreads> m_deviceInfo;
     CWinThread* m_connectThread = nullptr;
     HANDLE m_logoThread = nullptr;
     HWND m_drainWindow = nullptr;

@@ -5,6 +5,8 @@
 
 void CLumoraDlg::ClearViews()
 {
+    TxStrip.ClearStrip();
+    TxFullStrip.ClearStrip();
     ClearTxTiles();
     VideoListLeftButton.EnableWindow(FALSE);
     VideoListRightButton.EnableWindow(FALSE);
