@@ -68,6 +68,13 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_MESSAGE(UM_MATRIX_SET_REPLY, &CLumoraDlg::OnMatrixSetReply)
     ON_MESSAGE(UM_DEVICE_ONLINE_NOTIFY, &CLumoraDlg::OnDeviceOnlineNotify)
     ON_MESSAGE(UM_DEVICE_INFO_OUTCOME, &CLumoraDlg::OnDeviceInfoOutcome)
+    ON_MESSAGE(UM_SETTINGS_CLOSED, &CLumoraDlg::OnSettingsClosed)
+    ON_BN_CLICKED(IDC_LUMORA_BACK, &CLumoraDlg::OnBtnBack)
+    ON_BN_CLICKED(IDC_LUMORA_SETTING, &CLumoraDlg::OnBtnSettings)
+    ON_BN_CLICKED(IDC_LUMORA_VIDEOLIST_LEFT, &CLumoraDlg::OnBtnTilesLeft)
+    ON_BN_CLICKED(IDC_LUMORA_VIDEOLIST_RIGHT, &CLumoraDlg::OnBtnTilesRight)
+    ON_BN_CLICKED(IDC_LUMORA_CLOSE, &CLumoraDlg::OnBtnClose)
+    ON_BN_CLICKED(IDC_LUMORA_MIN, &CLumoraDlg::OnBtnMinimize)
     ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
     ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
 END_MESSAGE_MAP()
@@ -141,6 +148,7 @@ BOOL CLumoraDlg::OnInitDialog()
     DestroyChild(WallHost);
     WallHost.Create(CDisplayWndListLWDlg::kTemplateId, this);
     LayoutWallHost(SW_HIDE);
+    ApplySkins();
 
     LoadStartupSettings();
     if (VerifyPassword()) {
@@ -186,8 +194,10 @@ int CLumoraDlg::LayoutTxStrip(int showCommand)
     GetClientRect(&client);
     const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
     const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
-    const int top = static_cast<int>(client.bottom - 197 * theApp.ScaleX);
-    TxStrip.MoveWindow(left, top, right - left, client.bottom - top, TRUE);
+    // The function row stands under the strip, inside the window.
+    const int bottom = static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+    const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.ScaleX);
+    TxStrip.MoveWindow(left, top, right - left, bottom - top, TRUE);
     TxStrip.ShowWindow(showCommand);
     TxStrip.UpdateWindow();
     return 0;
@@ -227,11 +237,12 @@ WallBlock MeasureWallBlock(const CRect& client, int stripHeight)
     return block;
 }
 
+// The walls stand above the strip and the function row under it.
 int StripHeight(const CWnd& strip)
 {
     CRect rect;
     strip.GetWindowRect(&rect);
-    return rect.Height();
+    return rect.Height() + static_cast<int>(CLumoraDlg::kFunctionRowHeight * theApp.ScaleX);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 //   1034 "Preset3" Preset3Button       1033 "Preset2" Preset2Button
 //   1032 "Preset1" Preset1Button       1037 "Preset" PresetButton
 #include "lumora/foundation/PngButton.h"
+#include "lumora/foundation/SettingsValues.h"
 #include "lumora/settings/DlgSettingNew.h"
 #include "lumora/walls/DisplayWndListLWDlg.h"
 #include "lumora/walls/MonitorInfoDlg.h"
@@ -68,6 +69,10 @@ public:
     static constexpr UINT_PTR kStartupTimer = 0;
     static constexpr UINT kStartupTimerMs = 500;
     static constexpr int kServerPort = 23000;
+    // Unscaled: the tile strip, and the function row under it (a gap of 10 and the
+    // buttons' 111).
+    static constexpr int kStripHeight = 197;
+    static constexpr int kFunctionRowHeight = 121;
 
     // The host area in the parent's client coordinates.
     CLumoraDlg(int left, int top, int right, int bottom);
@@ -92,6 +97,8 @@ public:
     void ClearViews();
     void ClearTxTiles();
     void RefreshOptionalButtons(int showCommand);
+    // Pictures, captions and places of the eighteen buttons (LumoraDlgButtons.cpp).
+    void ApplySkins();
     // The strip of the window's top edge where the status text is drawn.
     CRect StatusRect() const;
 
@@ -196,6 +203,15 @@ protected:
     LRESULT OnMatrixSetReply(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceInfoOutcome(WPARAM wParam, LPARAM lParam);
 
+    // ---- Buttons (LumoraDlgButtons.cpp) ---------------------------------------------
+    LRESULT OnSettingsClosed(WPARAM wParam, LPARAM lParam);
+    void OnBtnBack();
+    void OnBtnSettings();
+    void OnBtnTilesLeft();
+    void OnBtnTilesRight();
+    void OnBtnClose();
+    void OnBtnMinimize();
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -213,6 +229,11 @@ private:
     // that were meant for it.
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
+
+    void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
+                    const wchar_t* caption, int x, int y);
+    // The power buttons and the ALL target by the settings.
+    void ShowRowBySettings(const SettingsValues& values);
 
     // ---- Tile strips and online encoders ------------------------------------------------
     TxTileEntry& AddTxTileEntry(const CLMDevice& encoder);

@@ -19,6 +19,7 @@
 #include <climits>
 #include <string>
 
+class CTVWallLMDlg;
 class CVideoDlg;
 
 class CWndStatic : public CDialog {
@@ -32,7 +33,7 @@ public:
     // A press must move farther than this before a drag starts.
     static constexpr int kDragStart = 10;
 
-    explicit CWndStatic(CWnd* parent);
+    explicit CWndStatic(CWnd* parent = nullptr);
     ~CWndStatic() override;
 
     using CDialog::Create;
@@ -50,6 +51,9 @@ public:
     void SendTxToAllScreens();
     // Detaches, destroys and deletes the ghost: 1, or 0 when there is none.
     int CloseGhost();
+    // The argument text of the line that completes a drop on this video-wall pane:
+    // "TX rx ... " on a scene wall, "wall layout screen window TX" on a vscene wall.
+    std::string BuildDropCommand(CTVWallLMDlg& wall);
     void SendMatrixSet(const std::string& text);
     void SendMsceneChange(const std::string& text);
     void SendVsceneWindowChangeTx(const std::string& text);
@@ -107,6 +111,8 @@ private:
     void MoveGhost(CPoint client);
     // Screen rectangle of the main window's "ALL" button while it is shown; empty otherwise.
     CRect AllScreensTarget() const;
+    // After a pane kept the window: the one line that completes that pane's drop.
+    void CompleteDrop(CVideoDlg& window);
     // Back to idle after a release.
     void EndDrag();
 };

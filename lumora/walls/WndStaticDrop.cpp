@@ -2,9 +2,11 @@
 // pane under the ghost and the "ALL" target.
 #include "lumora/walls/WndStatic.h"
 
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
-#include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/base/Time.h"
 
@@ -51,7 +53,9 @@ void CWndStatic::OnLButtonUp(UINT flags, CPoint point)
         CDialog::OnLButtonUp(flags, point);
         return;
     } else {
-        DropTxOnWalls(ScreenRectOf(*Ghost), 1, 0);
+        CVideoDlg* const ghost = Ghost;
+        if (DropTxOnWalls(ScreenRectOf(*ghost), 1, 0) != 0)
+            CompleteDrop(*ghost);
     }
     LastDropTick = now;
     EndDrag();
@@ -75,11 +79,12 @@ LRESULT CWndStatic::OnGhostLostFocus(WPARAM, LPARAM)
         Ghost = nullptr;
         return 0;
     }
-    const CRect rect = ScreenRectOf(*Ghost);
+    CVideoDlg* const ghost = Ghost;
+    const CRect rect = ScreenRectOf(*ghost);
     if (AllScreensTarget().PtInRect(rect.CenterPoint()))
         SendTxToAllScreens();
-    else
-        DropTxOnWalls(rect, 0, 0);
+    else if (DropTxOnWalls(rect, 0, 0) != 0)
+        CompleteDrop(*ghost);
     Dragging = 0;
     Ghost = nullptr;
     return 0;
@@ -119,4 +124,78 @@ void CWndStatic::SendTxToAllScreens()
     if (main == nullptr || main->WallHost.Panes.empty())
         return;
     SendMatrixSet(TrueName);
+}
+
+// Only the pane that kept the window is completed, by what its drop did: a new
+// vscene or wscene2 window already carried its source in its open line.
+void CWndStatic::CompleteDrop(CVideoDlg& window)
+{
+    auto* wall = dynamic_cast<CTVWallLMDlg*>(CWnd::FromHandlePermanent(::GetParent(window.GetSafeHwnd())));
+    if (wall == nullptr || wall->AcceptDrop == 0)
+        return;
+    switch (wall->LastDropKind) {
+    case WallDropKind::SceneCell:
+        SendMatrixSet(BuildDropCommand(*wall));
+        break;
+    case WallDropKind::StoredWindow: {
+        const std::string text = BuildDropCommand(*wall);
+        if (!text.empty()) {
+            SendVsceneWindowChangeTx(text);
+            wall->ApplyVsceneWindowChangeTx(wall->CurrentScreenName, wall->CurrentWindowName, TrueName);
+        }
+        break;
+    }
+    case WallDropKind::RxScreen: {
+        std::string wallName;
+        std::string layoutName;
+        {
+            CJsonDataManager* model = CJsonDataManager::GetInstance();
+            CriticalSectionLock lock(model->VSceneLock);
+            const auto vscene = model->FindVSceneByName(wall->WallName.c_str());
+            if (vscene == nullptr)
+                return;
+            wallName = vscene->wallName;
+            layoutName = vscene->layoutName;
+        }
+        CLWNetClient::GetInstance()->VsceneScreenChangeTx(wallName.c_str(), layoutName.c_str(),
+                                                          wall->CurrentScreenName.c_str(), TrueName.c_str());
+        wall->ApplyVsceneScreenChangeTx(wall->CurrentScreenName, TrueName);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::string CWndStatic::BuildDropCommand(CTVWallLMDlg& wall)
+{
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    if (wall.WallKind == e_DevKind_Scene) {
+        std::string text = TrueName + " ";
+        CriticalSectionLock lock(model->SceneLock);
+        const auto scene = model->FindScene(wall.WallName.c_str());
+        if (scene == nullptr)
+            return text;
+        for (const std::string& receiver : wall.ScreenNames) {
+            text += receiver + " ";
+            // The scene shows the new source in the receiver's first cell at once.
+            for (const auto& [cell, rx] : scene->rxCells) {
+                if (rx != receiver)
+                    continue;
+                if (const auto source = scene->txCells.find(cell); source != scene->txCells.end())
+                    source->second = TrueName;
+                break;
+            }
+        }
+        return text;
+    }
+    if (wall.WallKind == e_DevKind_VScene) {
+        CriticalSectionLock lock(model->VSceneLock);
+        const auto vscene = model->FindVSceneByName(wall.WallName.c_str());
+        if (vscene == nullptr)
+            return std::string();
+        return vscene->wallName + " " + vscene->layoutName + " " + wall.CurrentScreenName + " " +
+               wall.CurrentWindowName + " " + TrueName;
+    }
+    return std::string();
 }
