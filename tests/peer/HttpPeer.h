@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP port of the test control server: the user check, the zone's page list
-// and the logo. Each request gets one answer and the connection closes.
+// The HTTP port of the test control server: the user check, the zone's page list,
+// the logo and the zone's web pages. Each request gets one answer and the connection closes.
+#include "tests/peer/PeerWeb.h"
 #include "tests/peer/PeerZone.h"
 
 #include <atomic>
@@ -28,9 +29,15 @@ public:
 
 private:
     struct Response {
-        int status = 404;
-        std::string type = "text/plain";
-        std::string body = "not found";
+        Response(int status = 404, std::string type = "text/plain", std::string body = "not found")
+            : status(status), type(std::move(type)), body(std::move(body))
+        {
+        }
+        int status;
+        std::string type;
+        std::string body;
+        // Further header lines, each ending in CR LF.
+        std::string headers;
     };
 
     void Serve();
@@ -40,6 +47,7 @@ private:
 
     std::string m_address;
     PeerZone m_zone;
+    PeerWeb m_web;
     int m_port;
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
