@@ -13,6 +13,8 @@ public:
 
     // 1 at construction, 4 once a pane has been built.
     int PaneState = 1;
+    // The page of the row of wall panes that is shown.
+    int CurrentPage = 0;
     // The receiver group whose walls are shown; empty until a group is chosen.
     std::wstring ReceiverGroupName;
 };

@@ -83,8 +83,8 @@ public:
     // True when the control server accepted the stored zone log-in (HTTP 200).
     // Blocks the calling thread for the time of the requests.
     bool VerifyPassword();
-    // Tears the views and the data down and starts the connection thread; ignored
-    // while an attempt runs.
+    // Tears the views and the data down and starts the connection thread. While an
+    // attempt runs, a request for another address waits for its result.
     void ConnectCenterDevice();
     // 0 connecting, -1 failed, 1 connected (also before the first connection).
     int GetConnectState() const;
@@ -203,6 +203,10 @@ private:
     void DestroyChild(CDialog& child);
 
     CWinThread* m_connectThread = nullptr;
+    // The address of the running connection attempt, and whether another address
+    // was asked for while it runs.
+    std::wstring m_connectingAddress;
+    bool m_reconnectPending = false;
     HANDLE m_logoThread = nullptr;
     HWND m_drainWindow = nullptr;
 };
