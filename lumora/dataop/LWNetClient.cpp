@@ -14,7 +14,9 @@
 namespace {
 
 constexpr char kBlockEnd[] = "\r\n\r\n";
-constexpr size_t kReassemblyLimit = 0x20000;
+// A zone of thousands of devices answers with lists of megabytes; beyond this a
+// reply is taken for garbage and dropped.
+constexpr size_t kReassemblyLimit = CLWNetClient::kReplyLimit;
 
 constinit ProcessInstance<CLWNetClient> g_client;
 std::mutex g_clientRelease;
@@ -75,6 +77,7 @@ void CLWNetClient::ReleaseInstance()
 
 CLWNetClient::CLWNetClient()
 {
+    SetReceiveLimit(kReplyLimit);
     InitializeCriticalSection(&ReassemblyLock);
     InitializeCriticalSection(&PendingLock);
 }
