@@ -9,7 +9,9 @@
 #include "lumora/foundation/VsceneWindowReply.h"
 #include "lumora/foundation/WsceneWindowReply.h"
 
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,8 @@ const QueuedPayload kQueuedPayloads[] = {
     {UM_VSCENE_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<VsceneWindowReply*>(lParam); }},
     {UM_WSCENE2_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<WsceneWindowReply*>(lParam); }},
     {UM_DEVICE_ONLINE_NOTIFY, [](WPARAM wParam, LPARAM) { delete reinterpret_cast<std::string*>(wParam); }},
+    {UM_DEVICE_DETAIL_REPLY,
+     [](WPARAM, LPARAM lParam) { delete reinterpret_cast<std::vector<std::string>*>(lParam); }},
 };
 
 } // namespace
@@ -58,6 +62,7 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
     ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
     ON_MESSAGE(UM_DEVICE_ONLINE_NOTIFY, &CLumoraDlg::OnDeviceOnlineNotify)
+    ON_MESSAGE(UM_DEVICE_DETAIL_REPLY, &CLumoraDlg::OnDeviceDetailReply)
 END_MESSAGE_MAP()
 
 CLumoraDlg::CLumoraDlg(int left, int top, int right, int bottom)
@@ -330,6 +335,15 @@ LRESULT CLumoraDlg::OnDeviceOnlineNotify(WPARAM wParam, LPARAM)
 {
     std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(wParam));
     return name == nullptr ? 1 : 0;
+}
+
+// The device-information thread waits for this reply.
+LRESULT CLumoraDlg::OnDeviceDetailReply(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<std::vector<std::string>> names(reinterpret_cast<std::vector<std::string>*>(lParam));
+    std::fputs("@@@ !!!recv get device detail response\r\n", stdout);
+    PulseEvent(DeviceDetailEvent);
+    return 0;
 }
 
 // ---- Teardown ---------------------------------------------------------------------

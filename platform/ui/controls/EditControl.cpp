@@ -37,7 +37,7 @@ struct Line {
 
 ControlStates<EditState>& States()
 {
-    static ControlStates<EditState> states;
+    static ControlStates<EditState>& states = *new ControlStates<EditState>();
     return states;
 }
 

@@ -20,7 +20,7 @@ struct BarState {
 
 ControlStates<BarState>& States()
 {
-    static ControlStates<BarState> states;
+    static ControlStates<BarState>& states = *new ControlStates<BarState>();
     return states;
 }
 

@@ -12,7 +12,7 @@ struct TipState {
 
 ControlStates<TipState>& States()
 {
-    static ControlStates<TipState> states;
+    static ControlStates<TipState>& states = *new ControlStates<TipState>();
     return states;
 }
 
