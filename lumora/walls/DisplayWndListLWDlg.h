@@ -4,6 +4,10 @@
 #include "platform/mfc/Afx.h"
 
 #include <string>
+#include <vector>
+
+class CTVWallDlg;
+class CTVWallInfoDlg;
 
 class CDisplayWndListLWDlg : public CDialog {
 public:
@@ -17,4 +21,8 @@ public:
     int CurrentPage = 0;
     // The receiver group whose walls are shown; empty until a group is chosen.
     std::wstring ReceiverGroupName;
+    // The wall panes and, in the same order, their side panels, in building order;
+    // the host owns both.
+    std::vector<CTVWallDlg*> Panes;
+    std::vector<CTVWallInfoDlg*> Panels;
 };

@@ -102,6 +102,47 @@ struct WindowReads {
         return text;
     }
     static bool Visible(HWND window, int id) { return IsWindowVisible(GetDlgItem(window, id)) != FALSE; }
+    // A screen point on the name column of a list row.
+    static POINT RowPoint(const CListCtrl& list, int row)
+    {
+        CRect rect;
+        list.GetItemRect(row, &rect, LVIR_BOUNDS);
+        POINT point{rect.left + 150, (rect.top + rect.bottom) / 2};
+        ClientToScreen(list, &point);
+        return point;
+    }
+    static void DoubleClickRow(const CListCtrl& list, int row)
+    {
+        const POINT point = RowPoint(list, row);
+        Headless().Click(point);
+        Headless().Click(point);
+        PumpUntilIdle();
+    }
+    static void RightClickRow(const CListCtrl& list, int row)
+    {
+        const POINT point = RowPoint(list, row);
+        Headless().MouseDown(point, true);
+        Headless().MouseUp(point, true);
+        PumpUntilIdle();
+    }
+    static void SelectRow(CListCtrl& list, int row)
+    {
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    static std::vector<std::wstring> Column(const CListCtrl& list, int column)
+    {
+        std::vector<std::wstring> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, column));
+        return texts;
+    }
+    static std::vector<bool> Ticks(const CListCtrl& list)
+    {
+        std::vector<bool> ticks;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            ticks.push_back(list.GetCheck(row) != FALSE);
+        return ticks;
+    }
     static RECT PlaceIn(HWND parent, HWND child)
     {
         RECT rect{};

@@ -40,7 +40,8 @@ protected:
 
     // Shows the settings window and runs `inside` while it is open; closes it by its
     // close box afterwards unless `inside` closed it.
-    void WithSettingsWindow(const std::function<void(HWND)>& inside)
+    // Without `pumpAfter` what the closing posted stays queued for the test to read.
+    void WithSettingsWindow(const std::function<void(HWND)>& inside, bool pumpAfter = true)
     {
         bool ran = false;
         answers->WhenModal([&](HWND window) {
@@ -51,7 +52,8 @@ protected:
                 ::PostMessage(window, WM_CLOSE, 0, 0);
         });
         Lumora()->SettingsWindow.DoModal();
-        PumpUntilIdle();
+        if (pumpAfter)
+            PumpUntilIdle();
         EXPECT_TRUE(ran);
         EXPECT_TRUE(answers->ModalActionsUsed());
     }

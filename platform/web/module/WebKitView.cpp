@@ -246,7 +246,14 @@ void WebKitView::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, 
         g_signal_connect(download, "decide-destination", G_CALLBACK(CancelDownload), nullptr);
 }
 
-GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
+{
+    // A script's window.open comes here without a policy decision first.
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    static_cast<WebKitView*>(self)->NewWindow(uri != nullptr ? uri : "",
+                                              TypeOf(webkit_navigation_action_get_navigation_type(action)));
+    return nullptr;
+}
 
 void WebKitView::OnLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer self)
 {
