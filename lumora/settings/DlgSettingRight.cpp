@@ -23,6 +23,18 @@ void DestroyPage(Page*& page)
     page = nullptr;
 }
 
+// Makes the page as a child of `parent` into `slot`; false, and nothing kept,
+// when its window cannot be made.
+template <typename Page, typename... Arguments>
+bool MakePage(Page*& slot, CWnd* parent, Arguments... arguments)
+{
+    slot = new Page(arguments...);
+    if (slot->Create(Page::kTemplateId, parent))
+        return true;
+    DestroyPage(slot);
+    return false;
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(CDlgSettingRight, CFormView)
@@ -88,12 +100,9 @@ void CDlgSettingRight::ShowConnPage(int page)
         return;
     }
     DestroyPages();
-    ConnPage = new CDlgConnSetting(page);
-    ConnPage->SettingsWindow = SettingsWindow;
-    if (!ConnPage->Create(CDlgConnSetting::kTemplateId, this)) {
-        DestroyPage(ConnPage);
+    if (!MakePage(ConnPage, this, page))
         return;
-    }
+    ConnPage->SettingsWindow = SettingsWindow;
     PlacePage(*ConnPage);
 }
 
@@ -102,12 +111,8 @@ void CDlgSettingRight::ShowVersionPage()
     if (VersionPage != nullptr)
         return;
     DestroyPages();
-    VersionPage = new CDlgVersion;
-    if (!VersionPage->Create(CDlgVersion::kTemplateId, this)) {
-        DestroyPage(VersionPage);
-        return;
-    }
-    PlacePage(*VersionPage);
+    if (MakePage(VersionPage, this))
+        PlacePage(*VersionPage);
 }
 
 void CDlgSettingRight::ShowAdvancedPage(int page)
@@ -117,23 +122,16 @@ void CDlgSettingRight::ShowAdvancedPage(int page)
         return;
     }
     DestroyPages();
-    AdvancedPage = new CAdvancedSettingsDlg(page);
-    if (!AdvancedPage->Create(CAdvancedSettingsDlg::kTemplateId, this)) {
-        DestroyPage(AdvancedPage);
-        return;
-    }
-    PlacePage(*AdvancedPage);
+    if (MakePage(AdvancedPage, this, page))
+        PlacePage(*AdvancedPage);
 }
 
 void CDlgSettingRight::ShowRxGroupPage()
 {
     if (RxGroupPage == nullptr) {
         DestroyPages();
-        RxGroupPage = new CDlgRXEnviron;
-        if (!RxGroupPage->Create(CDlgRXEnviron::kTemplateId, this)) {
-            DestroyPage(RxGroupPage);
+        if (!MakePage(RxGroupPage, this))
             return;
-        }
         ScrollToPosition(CPoint(0, 0));
     }
     PlaceGroupPage(*RxGroupPage);
@@ -143,11 +141,8 @@ void CDlgSettingRight::ShowTxGroupPage()
 {
     if (TxGroupPage == nullptr) {
         DestroyPages();
-        TxGroupPage = new CDlgTXEnviron;
-        if (!TxGroupPage->Create(CDlgTXEnviron::kTemplateId, this)) {
-            DestroyPage(TxGroupPage);
+        if (!MakePage(TxGroupPage, this))
             return;
-        }
         ScrollToPosition(CPoint(0, 0));
     }
     PlaceGroupPage(*TxGroupPage);

@@ -33,7 +33,7 @@ HWND SHostWnd::Create(HWND owner, DWORD style, DWORD exStyle, int x, int y, int 
         return m_hWnd;
     SApplication& app = SApplication::getSingleton();
     SXmlDoc layout;
-    if (!app.LoadXmlDocment(layout, m_layoutName)) {
+    if (!m_layoutName.empty() && !app.LoadXmlDocment(layout, m_layoutName)) {
         SLogManager::Info(L"host layout not loaded: " + m_layoutName);
         return nullptr;
     }
@@ -48,7 +48,8 @@ HWND SHostWnd::Create(HWND owner, DWORD style, DWORD exStyle, int x, int y, int 
     if (m_hWnd == nullptr)
         return nullptr;
     const SXmlNode root = top.child(L"root");
-    SWindow::InitFromXml(root ? root : top);
+    if (top)
+        SWindow::InitFromXml(root ? root : top);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     Move(client);

@@ -28,7 +28,7 @@ public:
     ~SHostWnd() override;
 
     // The platform window, hidden, at the layout's size unless a size is given.
-    // Null when the layout does not load.
+    // Null when the layout does not load; a host without a layout name starts empty.
     HWND Create(HWND owner, DWORD style = WS_POPUP | WS_CLIPCHILDREN, DWORD exStyle = 0, int x = 0, int y = 0,
                 int width = 0, int height = 0);
     BOOL DestroyWindow();
@@ -57,6 +57,7 @@ public:
     LRESULT DefHostMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     const std::wstring& GetTranslatorContext() const { return m_trCtx; }
+    void SetTranslatorContext(const std::wstring& context) { m_trCtx = context; }
     SWindow* GetFocused() const { return m_focus; }
     void SetFocusedSwnd(SWindow* window);
     SWindow* GetCaptured() const { return m_capture; }

@@ -1,6 +1,7 @@
 #include "platform/soui/SStockControls.h"
 
 #include "platform/soui/SApplication.h"
+#include "platform/soui/SComboView.h"
 #include "platform/soui/SEdit.h"
 #include "platform/soui/SImageButton.h"
 #include "platform/soui/SImageWnd.h"
@@ -23,6 +24,8 @@ void SStockControls::Register(SApplication& app)
     app.RegisterWindowClass<SEdit>();
     app.RegisterWindowClass<STabCtrl>();
     app.RegisterWindowClass<STabPage>();
+    app.RegisterWindowClass<SComboView>();
+    app.RegisterWindowClass<SListView>();
     app.RegisterSkinClass<SSkinImgFrame>();
 }
 

@@ -65,6 +65,26 @@ bool SWindow::DestroyChild(SWindow* child)
     return true;
 }
 
+bool SWindow::RemoveChild(SWindow* child)
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), child);
+    if (found == m_children.end())
+        return false;
+    if (m_host != nullptr) {
+        const auto forget = [this](SWindow* window, const auto& self) -> void {
+            m_host->OnSwndGone(window);
+            for (SWindow* grandchild : window->m_children)
+                self(grandchild, self);
+        };
+        forget(child, forget);
+    }
+    m_children.erase(found);
+    InvalidateRect(child->m_rect);
+    child->m_parent = nullptr;
+    child->SetHost(nullptr);
+    return true;
+}
+
 void SWindow::DestroyAllChildren()
 {
     while (!m_children.empty())

@@ -56,6 +56,8 @@ public:
     // Sends WM_DESTROY through the child's subtree, then deletes it.
     bool DestroyChild(SWindow* child);
     void DestroyAllChildren();
+    // Unlinks the child without destroying it; the caller owns it then.
+    bool RemoveChild(SWindow* child);
     SWindow* GetParent() const { return m_parent; }
     SWindow* GetWindow(int code) const;
     SWindow* GetNextSibling() const { return GetWindow(GSW_NEXTSIBLING); }
@@ -130,7 +132,7 @@ public:
     // Paints this window and its visible children inside the render target's clip.
     void PaintTree(IRenderTarget* rt);
     // The deepest visible, enabled window at the point (this one when no child is).
-    SWindow* SwndFromPoint(POINT point);
+    virtual SWindow* SwndFromPoint(POINT point);
 
     // --- Text and style
     // The shown text: translated in the host's context unless raw is asked for.

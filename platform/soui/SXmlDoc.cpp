@@ -108,6 +108,19 @@ bool SXmlDoc::load_buffer(const std::string& bytes)
     return true;
 }
 
+bool SXmlDoc::load_copy(SXmlNode element)
+{
+    m_document.reset();
+    m_error.clear();
+    if (!element) {
+        m_error = "no element";
+        return false;
+    }
+    m_document = std::make_unique<TiXmlDocument>();
+    m_document->InsertEndChild(*element.Element());
+    return true;
+}
+
 SXmlNode SXmlDoc::root() const { return SXmlNode(m_document ? m_document->RootElement() : nullptr); }
 
 SXmlNode SXmlDoc::child(const std::wstring& name) const

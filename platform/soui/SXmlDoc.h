@@ -20,6 +20,8 @@ public:
 
     bool load_file(const std::wstring& path);
     bool load_buffer(const std::string& bytes);
+    // A document holding a copy of the element (and its subtree).
+    bool load_copy(SXmlNode element);
     // The first element of the document (null when nothing is loaded).
     SXmlNode root() const;
     // The first top-level element with this name.

@@ -131,6 +131,19 @@ TEST_F(GroupPagesTest, TheEnvironmentDialogStoresOnOkAndOnCancelAndANewIconIsACh
     DoubleClickRow(page.GroupList, 3);
     EXPECT_EQ(CfgGetEnviroUrl(L"A"), L"http://127.0.0.183/a");
     EXPECT_FALSE(page.IconChanged[L"A"]);
+
+    // Below the rows: the item of the empty group name, kept as the way to give
+    // the environment button an address of its own.
+    WhenModal([&](HWND dialog) {
+        SetDlgItemText(dialog, 1058, L"http://127.0.0.183/any");
+        ClickItem(dialog, IDOK);
+    });
+    POINT below = RowPoint(page.GroupList, 3);
+    below.y += 100;
+    Headless().Click(below);
+    Headless().Click(below);
+    PumpUntilIdle();
+    EXPECT_EQ(CfgGetEnviroUrl(L""), L"http://127.0.0.183/any");
     EXPECT_TRUE(answers->ModalActionsUsed());
 }
 

@@ -172,6 +172,37 @@ TEST_F(SettingsWindow, ResetWritesTheDefaultFileOnOkAndKeepsThePageAndTheValuesI
     });
 }
 
+TEST_F(SettingsWindow, ANewPasswordUnlocksTheWindowAndTarnAndIsInNoFileOrLog)
+{
+    StartConsole();
+    WithSettingsWindow([&](HWND) {
+        AnswerPrompt(Prompt::Correct);
+        Select(5);
+        CAdvancedSettingsDlg& page = *Right().AdvancedPage;
+        SetDlgItemText(page, 1042, L"pelto");
+        SetDlgItemText(page, 1043, L"S3cond w\u00F6rd");
+        SetDlgItemText(page, 1044, L"S3cond w\u00F6rd");
+        answers->AnswerBoxes({IDYES});
+        ClickItem(page, 1030);
+        Select(3);
+        answers->WhenModal([this](HWND prompt) {
+            ++prompts;
+            SetDlgItemText(prompt, 1048, L"S3cond w\u00F6rd");
+            ClickItem(prompt, IDOK);
+        });
+        Select(7);
+        EXPECT_TRUE(Left().Unlocked);
+    });
+    EXPECT_EQ(prompts, 2);
+    CSettingsDocument tarn;
+    tarn.Load(theApp.DataFolder);
+    EXPECT_TRUE(tarn.CheckSettingsPassword(L"S3cond w\u00F6rd"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "home")) {
+        if (entry.is_regular_file())
+            EXPECT_EQ(Bytes(entry.path()).find("S3cond"), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(SettingsWindow, ABadAddressIsRefusedAndChangesNothing)
 {
     StartConsole();
