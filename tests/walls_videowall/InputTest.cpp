@@ -289,3 +289,21 @@ TEST_F(VideoWallInputTest, AWscene2WindowWhoseBorderIsDraggedIsClosedAndNothingI
     EXPECT_FALSE(Listed(window));
     EXPECT_EQ(TakeLines(), std::vector<std::string>{});
 }
+
+TEST_F(VideoWallInputTest, AResizeEndingOffEveryScreenClearsTheSourceOfThatWindow)
+{
+    CVideoDlg* window = NewMainWindow();
+    const std::string name = window->WindowName;
+    // An earlier gesture's target, which the line may not name.
+    pane->CurrentScreenName = "Aux";
+    pane->CurrentWindowName = "AuxA";
+    EXPECT_EQ(pane->CommitWindowResize(window, CRect(450, 320, 550, 420)), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"vscene window changetx Stage Show Main " + name + " NULL"});
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(pane->CommitWindowResize(nullptr, CRect(0, 0, 10, 10)), 0);
+    MakePane(e_DevKind_Scene, "Lobby-Plain");
+    CVideoDlg idle("", "", "", 0);
+    EXPECT_EQ(pane->CommitWindowResize(&idle, CRect(0, 0, 10, 10)), 1) << "nothing to do on a scene wall";
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{});
+}
