@@ -94,9 +94,6 @@ BOOL TarnTabCtrl::ProcessSwndMessage(UINT message, WPARAM wParam, LPARAM lParam,
 
 void TarnTabCtrl::PaintTabs(IRenderTarget* rt)
 {
-    DrawBkgnd(rt);
-    SPainter painter;
-    BeforePaint(rt, painter);
     const RECT title = GetTitleRect();
     const int count = GetItemCount();
     wchar_t line[160];
@@ -108,33 +105,7 @@ void TarnTabCtrl::PaintTabs(IRenderTarget* rt)
                       static_cast<int>((title.bottom - title.top) / count));
         OutputDebugString(line);
     }
-    rt->PushClipRect(title);
-    RECT previous{};
-    for (int index = 0; index < count; ++index) {
-        RECT rect{};
-        if (!GetItemRect(index, rect) || IsRectEmpty(&rect))
-            continue;
-        if (index > 0 && m_pSkinTabInter != nullptr) {
-            const RECT gap = IsVertical()
-                                 ? RECT{rect.left, previous.bottom, rect.right, previous.bottom + m_nTabInterSize}
-                                 : RECT{previous.right, rect.top, previous.right + m_nTabInterSize, rect.bottom};
-            m_pSkinTabInter->DrawByIndex(rt, gap, 0);
-        }
-        const DWORD state = index == m_nCurrentPage ? 2 : index == m_nHoverTabItem ? 1 : 0;
-        DrawItem(rt, rect, index, state);
-        if (m_pSkinAniHover != nullptr && static_cast<size_t>(index) < m_frames.size())
-            m_pSkinAniHover->DrawByIndex(rt, rect, m_frames[static_cast<size_t>(index)]);
-        previous = rect;
-    }
-    rt->PopClip();
-    if (m_pSkinFrame != nullptr)
-        m_pSkinFrame->DrawByIndex(rt, PageRect(), 0);
-    RECT current{};
-    if (IsFocused() && m_bDrawFocusRect && GetItemRect(m_nCurrentPage, current)) {
-        InflateRect(&current, -2, -2);
-        rt->DrawFocusRect(current);
-    }
-    AfterPaint(rt, painter);
+    STabCtrl::OnPaint(rt);
 }
 
 void TarnTabCtrl::DrawItem(IRenderTarget* rt, const RECT& rect, int index, DWORD state)
@@ -153,27 +124,12 @@ void TarnTabCtrl::DrawItem(IRenderTarget* rt, const RECT& rect, int index, DWORD
         const int image = GetItemCount() * static_cast<int>(state) + (own >= 0 ? own : index);
         m_pSkinIcon->DrawByIndex(rt, RECT{left, top, left + icon.cx, top + icon.cy}, image);
     }
-    if (m_showName != 0) {
-        const std::wstring title = GetItem(index)->GetTitle();
-        if (m_bVertText) {
-            rt->DrawVerticalText(title, rect, GetStyle().GetTextAlign());
-        } else if (m_ptText.x >= 0 && m_ptText.y >= 0) {
-            rt->TextOut(rect.left + m_ptText.x, rect.top + m_ptText.y, title);
-        } else {
-            RECT textRect = rect;
-            UINT format = GetStyle().GetTextAlign();
-            if (m_ptText.y >= 0) {
-                textRect.top += m_ptText.y;
-                format &= 0x8023;
-            } else if (m_ptText.x >= 0) {
-                textRect.left += m_ptText.x;
-                format &= 0x802C;
-            }
-            rt->DrawText(title, &textRect, format);
-        }
-    }
+    if (m_showName != 0)
+        DrawItemTitle(rt, rect, GetItem(index)->GetTitle());
     rt->SelectFont(font);
     rt->SetTextColor(color);
+    if (m_pSkinAniHover != nullptr && static_cast<size_t>(index) < m_frames.size())
+        m_pSkinAniHover->DrawByIndex(rt, rect, m_frames[static_cast<size_t>(index)]);
 }
 
 void TarnTabCtrl::TrackHover(POINT point)
