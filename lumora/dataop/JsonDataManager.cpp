@@ -1,5 +1,7 @@
 #include "lumora/dataop/JsonDataManager.h"
 
+#include "lumora/foundation/ProcessInstance.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -8,6 +10,9 @@
 #include <utility>
 
 namespace {
+
+// Never deleted: threads of the library may still query it while the process ends.
+constinit ProcessInstance<CJsonDataManager> g_pJsonDataManager;
 
 template <typename Record, typename Match>
 std::shared_ptr<Record> FindFirst(const std::vector<std::shared_ptr<Record>>& records, Match match)
@@ -32,9 +37,7 @@ int AppendMatching(const std::vector<std::shared_ptr<Record>>& records, std::vec
 
 CJsonDataManager* CJsonDataManager::GetInstance()
 {
-    // Never deleted: threads of the library may still query it while the process ends.
-    static CJsonDataManager* const instance = new CJsonDataManager();
-    return instance;
+    return g_pJsonDataManager.Get([] { return new CJsonDataManager(); });
 }
 
 void CJsonDataManager::SetDeviceJson(const char* json)

@@ -1,6 +1,11 @@
 #include "lumora/dataop/KTDataTable.h"
 
+#include "lumora/foundation/ProcessInstance.h"
+
 namespace {
+
+// Never deleted, like the project store that fills it.
+constinit ProcessInstance<KTDataTable> g_pKTDataTable;
 
 bool AnswersToAlternativeIds(DWORD deviceType)
 {
@@ -16,8 +21,7 @@ bool SameSensor(const KTSensorRecord& record, const std::wstring& address, DWORD
 
 KTDataTable* KTDataTable::GetInstance()
 {
-    static KTDataTable* const instance = new KTDataTable();
-    return instance;
+    return g_pKTDataTable.Get([] { return new KTDataTable(); });
 }
 
 void KTDataTable::Reset()

@@ -6,6 +6,7 @@
 #include "lumora/dataop/KTProjectStore.h"
 #include "lumora/dataop/KTProtocolSettings.h"
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
 
@@ -22,22 +23,18 @@ constexpr int kLoginStampLength = 17;
 } // namespace
 
 namespace {
-std::atomic<CKTNetClient*> g_instance{nullptr};
+// Never released: its receive thread is stopped by the library's unload.
+constinit ProcessInstance<CKTNetClient> g_instance;
 } // namespace
 
 CKTNetClient* CKTNetClient::GetInstance()
 {
-    static CKTNetClient* const instance = [] {
-        auto* created = new CKTNetClient();
-        g_instance.store(created);
-        return created;
-    }();
-    return instance;
+    return g_instance.Get([] { return new CKTNetClient(); });
 }
 
 CKTNetClient* CKTNetClient::ExistingInstance()
 {
-    return g_instance.load();
+    return g_instance.Existing();
 }
 
 CKTNetClient::~CKTNetClient()

@@ -2,15 +2,22 @@
 
 #include "lumora/dataop/KTDataTable.h"
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/ProcessInstance.h"
+
+namespace {
+
+// Never deleted: it lives until the process ends.
+constinit ProcessInstance<KTProjectStore> g_pKTProjectStore;
+
+} // namespace
 
 KTProjectStore* KTProjectStore::GetInstance()
 {
-    static KTProjectStore* const instance = [] {
+    return g_pKTProjectStore.Get([] {
         auto* store = new KTProjectStore();
         store->Reset();
         return store;
-    }();
-    return instance;
+    });
 }
 
 void KTProjectStore::Reset()

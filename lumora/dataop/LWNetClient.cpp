@@ -1,6 +1,7 @@
 #include "lumora/dataop/LWNetClient.h"
 
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
 
@@ -13,10 +14,11 @@
 namespace {
 
 constexpr char kBlockEnd[] = "\r\n\r\n";
-constexpr size_t kReassemblyLimit = 0x20000;
+// A zone of thousands of devices answers with lists of megabytes; beyond this a
+// reply is taken for garbage and dropped.
+constexpr size_t kReassemblyLimit = CLWNetClient::kReplyLimit;
 
-std::atomic<CLWNetClient*> g_client{nullptr};
-std::mutex g_clientCreation;
+constinit ProcessInstance<CLWNetClient> g_client;
 std::mutex g_clientRelease;
 
 std::vector<std::string> LowercaseWords(const std::string& text)
@@ -59,35 +61,23 @@ bool EchoesCommand(const std::string& reply, const std::string& command)
 
 CLWNetClient* CLWNetClient::GetInstance()
 {
-    CLWNetClient* client = g_client.load();
-    if (client != nullptr)
-        return client;
-    std::lock_guard<std::mutex> guard(g_clientCreation);
-    client = g_client.load();
-    if (client == nullptr) {
-        client = new CLWNetClient();
-        g_client.store(client);
-    }
-    return client;
+    return g_client.Get([] { return new CLWNetClient(); });
 }
 
 void CLWNetClient::ReleaseInstance()
 {
     std::lock_guard<std::mutex> serial(g_clientRelease);
-    CLWNetClient* client = g_client.load();
+    CLWNetClient* client = g_client.Existing();
     if (client == nullptr)
         return;
     // Handlers on the receive thread may still reach the instance until it has stopped.
     client->StopThreads();
-    {
-        std::lock_guard<std::mutex> guard(g_clientCreation);
-        g_client.store(nullptr);
-    }
-    delete client;
+    g_client.Take();
 }
 
 CLWNetClient::CLWNetClient()
 {
+    SetReceiveLimit(kReplyLimit);
     InitializeCriticalSection(&ReassemblyLock);
     InitializeCriticalSection(&PendingLock);
 }

@@ -15,6 +15,9 @@ class CJsonDataManager;
 
 class CLWNetClient : public CNetTcpC {
 public:
+    // The longest reply block and reply text the client takes, in bytes.
+    static constexpr int kReplyLimit = 16 * 1024 * 1024;
+
     static CLWNetClient* GetInstance();
     // Stops both threads of the client, waits for them, then deletes it.
     static void ReleaseInstance();

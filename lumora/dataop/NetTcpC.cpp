@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -332,15 +333,18 @@ void CNetTcpC::ServeLink()
 
 bool CNetTcpC::ReceiveChunk(const char* data, int length)
 {
-    if (ReceiveLength + length >= ReceiveCapacity) {
+    if (static_cast<long long>(ReceiveLength) + length >= m_receiveLimit) {
         // Nothing buffered can still become a frame: start afresh rather than refuse
         // every later chunk.
         CAppLogFile::GetInstance()->Print("receive buffer full without a complete frame; %d bytes dropped",
                                           ReceiveLength);
         ReceiveLength = 0;
-        if (length >= ReceiveCapacity)
+        if (length >= m_receiveLimit)
             return true;
     }
+    const size_t needed = static_cast<size_t>(ReceiveLength + length);
+    if (needed > ReceiveBuffer.size())
+        ReceiveBuffer.resize(std::min(std::max(needed, 2 * ReceiveBuffer.size()), static_cast<size_t>(m_receiveLimit)));
     std::memcpy(ReceiveBuffer.data() + ReceiveLength, data, static_cast<size_t>(length));
     ReceiveLength += length;
 

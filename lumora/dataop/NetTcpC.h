@@ -11,9 +11,12 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CNetTcpC {
 public:
+    // What one receive reads, and the most a client buffers by default while it
+    // waits for the end of a frame.
     static constexpr int ReceiveCapacity = 0x20000;
     // The queue takes bytes only while it stays below this length.
     static constexpr int SendCapacity = 0xffff;
@@ -70,7 +73,11 @@ protected:
     // logs less.
     virtual void LogSent(const char* bytes, int count);
 
-    std::array<char, ReceiveCapacity> ReceiveBuffer{};
+    // Only before the first Connect: lets the buffer grow, as frames need it, up to
+    // `bytes`; a frame that would need more is dropped with a log line.
+    void SetReceiveLimit(int bytes) { m_receiveLimit = bytes; }
+
+    std::vector<char> ReceiveBuffer = std::vector<char>(ReceiveCapacity);
     int ReceiveLength = 0;
 
 private:
@@ -90,6 +97,7 @@ private:
     void DrainWake();
 
     NetTimings m_timings;
+    int m_receiveLimit = ReceiveCapacity;
     std::atomic<DWORD> LastActivity{0};
     std::atomic<DWORD> LastReceive{0};
     std::atomic<int> Socket{-1};

@@ -1,5 +1,7 @@
 #include "lumora/foundation/AppLogFile.h"
 
+#include "lumora/foundation/FdWrite.h"
+#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
 
@@ -15,40 +17,18 @@ namespace {
 
 constexpr size_t kMaxTextBytes = 1023;
 
-std::atomic<CAppLogFile*> g_log{nullptr};
-std::mutex g_logCreation;
-
-void WriteAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written <= 0)
-            return;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
+constinit ProcessInstance<CAppLogFile> g_log;
 
 } // namespace
 
 CAppLogFile* CAppLogFile::GetInstance()
 {
-    CAppLogFile* log = g_log.load(std::memory_order_acquire);
-    if (log != nullptr)
-        return log;
-    std::lock_guard<std::mutex> guard(g_logCreation);
-    log = g_log.load(std::memory_order_relaxed);
-    if (log == nullptr) {
-        log = new CAppLogFile();
-        g_log.store(log, std::memory_order_release);
-    }
-    return log;
+    return g_log.Get([] { return new CAppLogFile(); });
 }
 
 void CAppLogFile::ReleaseInstance()
 {
-    std::lock_guard<std::mutex> guard(g_logCreation);
-    delete g_log.exchange(nullptr);
+    g_log.Take();
 }
 
 void CAppLogFile::SetPath(const std::wstring& path)

@@ -1,34 +1,22 @@
 #include "lumora/foundation/LanguageTable.h"
 
 #include "lumora/foundation/IniFile.h"
-
-#include <atomic>
+#include "lumora/foundation/ProcessInstance.h"
 
 namespace {
 
-std::atomic<CLanguageTable*> g_pLanguageTable{nullptr};
-std::mutex g_languageTableCreation;
+constinit ProcessInstance<CLanguageTable> g_pLanguageTable;
 
 } // namespace
 
 CLanguageTable* CLanguageTable::GetInstance()
 {
-    CLanguageTable* table = g_pLanguageTable.load(std::memory_order_acquire);
-    if (table != nullptr)
-        return table;
-    std::lock_guard<std::mutex> guard(g_languageTableCreation);
-    table = g_pLanguageTable.load(std::memory_order_relaxed);
-    if (table == nullptr) {
-        table = new CLanguageTable();
-        g_pLanguageTable.store(table, std::memory_order_release);
-    }
-    return table;
+    return g_pLanguageTable.Get([] { return new CLanguageTable(); });
 }
 
 void CLanguageTable::ReleaseInstance()
 {
-    std::lock_guard<std::mutex> guard(g_languageTableCreation);
-    delete g_pLanguageTable.exchange(nullptr);
+    g_pLanguageTable.Take();
 }
 
 int CLanguageTable::Load(const std::wstring& folder, int language)

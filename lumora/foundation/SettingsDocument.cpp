@@ -1,6 +1,7 @@
 #include "lumora/foundation/SettingsDocument.h"
 
 #include "lumora/foundation/InstallationDefaults.h"
+#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/SettingsFileLock.h"
 #include "lumora/foundation/SettingsSecretBox.h"
 #include "lumora/foundation/SettingsXmlFile.h"
@@ -17,8 +18,7 @@ namespace {
 
 constexpr char kSettingsFileName[] = "Corvane.xml";
 
-std::atomic<CSettingsDocument*> g_pSettingsDocument{nullptr};
-std::mutex g_settingsDocumentCreation;
+constinit ProcessInstance<CSettingsDocument> g_pSettingsDocument;
 
 int ToNumber(const std::string& text)
 {
@@ -29,12 +29,6 @@ bool PathExists(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    return value != nullptr ? value : "";
 }
 
 // An empty text gets no text node, as TinyXML reads an empty element back, so a
@@ -98,22 +92,12 @@ void Wipe(std::string& text)
 
 CSettingsDocument* CSettingsDocument::GetInstance()
 {
-    CSettingsDocument* document = g_pSettingsDocument.load(std::memory_order_acquire);
-    if (document != nullptr)
-        return document;
-    std::lock_guard<std::mutex> guard(g_settingsDocumentCreation);
-    document = g_pSettingsDocument.load(std::memory_order_relaxed);
-    if (document == nullptr) {
-        document = new CSettingsDocument();
-        g_pSettingsDocument.store(document, std::memory_order_release);
-    }
-    return document;
+    return g_pSettingsDocument.Get([] { return new CSettingsDocument(); });
 }
 
 void CSettingsDocument::ReleaseInstance()
 {
-    std::lock_guard<std::mutex> guard(g_settingsDocumentCreation);
-    delete g_pSettingsDocument.exchange(nullptr);
+    g_pSettingsDocument.Take();
 }
 
 CSettingsDocument::CSettingsDocument() : m_storedSettingsPassword(WideToUtf8(GetDefaultSettingsPassword())) {}

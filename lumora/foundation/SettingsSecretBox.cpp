@@ -57,6 +57,12 @@ bool CSettingsSecretBox::IsSealed(const std::string& stored)
     return stored.compare(0, kMarkLength, kMark) == 0;
 }
 
+void CSettingsSecretBox::Wipe(std::wstring& text)
+{
+    sodium_memzero(text.data(), text.size() * sizeof(wchar_t));
+    text.clear();
+}
+
 bool CSettingsSecretBox::Seal(const std::string& clear, std::string& stored)
 {
     if (!LoadKey(true))

@@ -16,6 +16,8 @@ public:
     CSettingsSecretBox& operator=(const CSettingsSecretBox&) = delete;
 
     static bool IsSealed(const std::string& stored);
+    // Overwrites a clear password in memory before it is emptied.
+    static void Wipe(std::wstring& text);
     // False when no key can be read or made; `stored` is then left as it was.
     bool Seal(const std::string& clear, std::string& stored);
     // A clear text opens as itself. False for a sealed text that does not open

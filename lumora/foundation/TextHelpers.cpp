@@ -173,6 +173,8 @@ bool SplitAtFirstOf(const std::string& text, std::string& left, std::string& rig
     return true;
 }
 
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
 bool SplitToNumbers(const std::string& text, int& first, int& second, const std::string& separators)
 {
     std::string left;

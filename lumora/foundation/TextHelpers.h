@@ -23,6 +23,8 @@ int SplitText(const std::wstring& text, const std::wstring& separator, std::vect
 std::string ReplaceAll(const std::string& text, const std::string& what, const std::string& with);
 std::wstring ReplaceAll(const std::wstring& text, const std::wstring& what, const std::wstring& with);
 bool TextEquals(const std::string& a, const std::string& b, bool caseSensitive);
+// True when the text holds a CR or an LF (a command argument must not).
+bool HasLineBreak(const std::string& text);
 bool TextContains(const std::string& text, const std::string& part, bool caseSensitive);
 bool SplitAtFirstOf(const std::string& text, std::string& left, std::string& right, const std::string& separators);
 bool SplitToNumbers(const std::string& text, int& first, int& second, const std::string& separators);

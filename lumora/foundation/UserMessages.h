@@ -71,6 +71,9 @@ constexpr UINT UM_LOGO_DOWNLOADED = WM_USER + 121;
 constexpr UINT UM_PRESET_SAVED = WM_USER + 5002;
 // Device information thread -> the encoder tile, which invalidates itself. 0, 0.
 constexpr UINT UM_TILE_REDRAW = WM_USER + 6050;
+// wParam 0; lParam a heap DeviceInfoOutcome (lumora/walls/DeviceInfoThreads.h),
+// deleted by the receiver. Posted by a device-information thread to the main window.
+constexpr UINT UM_DEVICE_INFO_OUTCOME = WM_USER + 6051;
 
 // Wall panes, wall windows, tiles, panels and lists.
 

@@ -5,6 +5,7 @@
 #include "lumora/dataop/KTNetClient.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
+#include "lumora/vantry/LumoraExports.h"
 
 extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dso);
 extern "C" void* __dso_handle;
@@ -15,6 +16,8 @@ namespace {
 // stopped and joined before ExitInstance frees what they use.
 void OnLibraryUnload(void*)
 {
+    // The main window first: it stops its tiles' previews and joins its threads.
+    UninitLumora();
     CLWNetClient::ReleaseInstance();
     if (CKTNetClient* binary = CKTNetClient::ExistingInstance())
         binary->StopThreads();

@@ -4,6 +4,10 @@
 #include "platform/mfc/Afx.h"
 
 #include <string>
+#include <vector>
+
+class CTVWallDlg;
+class CTVWallInfoDlg;
 
 class CDisplayWndListLWDlg : public CDialog {
 public:
@@ -13,6 +17,12 @@ public:
 
     // 1 at construction, 4 once a pane has been built.
     int PaneState = 1;
+    // The page of the row of wall panes that is shown.
+    int CurrentPage = 0;
     // The receiver group whose walls are shown; empty until a group is chosen.
     std::wstring ReceiverGroupName;
+    // The wall panes and, in the same order, their side panels, in building order;
+    // the host owns both.
+    std::vector<CTVWallDlg*> Panes;
+    std::vector<CTVWallInfoDlg*> Panels;
 };

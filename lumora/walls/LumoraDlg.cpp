@@ -8,8 +8,11 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/foundation/VsceneWindowReply.h"
 #include "lumora/foundation/WsceneWindowReply.h"
+#include "lumora/walls/DeviceInfoThreads.h"
 
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,9 @@ const QueuedPayload kQueuedPayloads[] = {
     {UM_VSCENE_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<VsceneWindowReply*>(lParam); }},
     {UM_WSCENE2_EVENT, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<WsceneWindowReply*>(lParam); }},
     {UM_DEVICE_ONLINE_NOTIFY, [](WPARAM wParam, LPARAM) { delete reinterpret_cast<std::string*>(wParam); }},
+    {UM_DEVICE_DETAIL_REPLY,
+     [](WPARAM, LPARAM lParam) { delete reinterpret_cast<std::vector<std::string>*>(lParam); }},
+    {UM_DEVICE_INFO_OUTCOME, [](WPARAM, LPARAM lParam) { delete reinterpret_cast<DeviceInfoOutcome*>(lParam); }},
 };
 
 } // namespace
@@ -55,10 +61,28 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_MESSAGE(UM_WSCENE2_JSON_READY, &CLumoraDlg::OnWscene2JsonReady)
     ON_MESSAGE(UM_ZONE_JSON_READY, &CLumoraDlg::OnZoneJsonReady)
     ON_MESSAGE(UM_LOGO_DOWNLOADED, &CLumoraDlg::OnLogoDownloaded)
+    ON_MESSAGE(UM_DEVICE_DETAIL_REPLY, &CLumoraDlg::OnDeviceDetailReply)
+    ON_MESSAGE(UM_TXLIST_PAGED_RIGHT, &CLumoraDlg::OnTxStripPagedRight)
+    ON_MESSAGE(UM_TXLIST_PAGED_LEFT, &CLumoraDlg::OnTxStripPagedLeft)
+    ON_MESSAGE(UM_WALL_WINDOW_CLOSED, &CLumoraDlg::OnWallWindowClosed)
+    ON_MESSAGE(UM_SETTINGS_CHANGED, &CLumoraDlg::OnSettingsChanged)
+    ON_MESSAGE(UM_SELECT_TX_GROUP, &CLumoraDlg::OnSelectTxGroup)
+    ON_MESSAGE(UM_MATRIX_SET_REPLY, &CLumoraDlg::OnMatrixSetReply)
+    ON_MESSAGE(UM_DEVICE_ONLINE_NOTIFY, &CLumoraDlg::OnDeviceOnlineNotify)
+    ON_MESSAGE(UM_DEVICE_INFO_OUTCOME, &CLumoraDlg::OnDeviceInfoOutcome)
+    ON_MESSAGE(UM_SETTINGS_CLOSED, &CLumoraDlg::OnSettingsClosed)
+    ON_BN_CLICKED(IDC_LUMORA_BACK, &CLumoraDlg::OnBtnBack)
+    ON_BN_CLICKED(IDC_LUMORA_SETTING, &CLumoraDlg::OnBtnSettings)
+    ON_BN_CLICKED(IDC_LUMORA_VIDEOLIST_LEFT, &CLumoraDlg::OnBtnTilesLeft)
+    ON_BN_CLICKED(IDC_LUMORA_VIDEOLIST_RIGHT, &CLumoraDlg::OnBtnTilesRight)
+    ON_BN_CLICKED(IDC_LUMORA_CLOSE, &CLumoraDlg::OnBtnClose)
+    ON_BN_CLICKED(IDC_LUMORA_MIN, &CLumoraDlg::OnBtnMinimize)
+    ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
+    ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
 END_MESSAGE_MAP()
 
 CLumoraDlg::CLumoraDlg(int left, int top, int right, int bottom)
-    : CDialog(kTemplateId), InitialRect{left, top, right, bottom}
+    : CDialog(kTemplateId), InitialRect{left, top, right, bottom}, m_deviceInfo(std::make_unique<DeviceInfoThreads>())
 {
     VsceneLayoutEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     Wscene2Event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
@@ -126,6 +150,7 @@ BOOL CLumoraDlg::OnInitDialog()
     DestroyChild(WallHost);
     WallHost.Create(CDisplayWndListLWDlg::kTemplateId, this);
     LayoutWallHost(SW_HIDE);
+    ApplySkins();
 
     LoadStartupSettings();
     if (VerifyPassword()) {
@@ -171,8 +196,10 @@ int CLumoraDlg::LayoutTxStrip(int showCommand)
     GetClientRect(&client);
     const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
     const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
-    const int top = static_cast<int>(client.bottom - 197 * theApp.ScaleX);
-    TxStrip.MoveWindow(left, top, right - left, client.bottom - top, TRUE);
+    // The function row stands under the strip, inside the window.
+    const int bottom = static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+    const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.ScaleX);
+    TxStrip.MoveWindow(left, top, right - left, bottom - top, TRUE);
     TxStrip.ShowWindow(showCommand);
     TxStrip.UpdateWindow();
     return 0;
@@ -212,11 +239,12 @@ WallBlock MeasureWallBlock(const CRect& client, int stripHeight)
     return block;
 }
 
+// The walls stand above the strip and the function row under it.
 int StripHeight(const CWnd& strip)
 {
     CRect rect;
     strip.GetWindowRect(&rect);
-    return rect.Height();
+    return rect.Height() + static_cast<int>(CLumoraDlg::kFunctionRowHeight * theApp.ScaleX);
 }
 
 } // namespace
@@ -308,6 +336,21 @@ HCURSOR CLumoraDlg::OnQueryDragIcon()
 
 void CLumoraDlg::OnIgnoredCommand() {}
 
+// ---- Payload messages ---------------------------------------------------------------
+// Each handler owns its message's heap payload and frees it whatever it does with it.
+
+LRESULT CLumoraDlg::OnVsceneEvent(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<VsceneWindowReply> reply(reinterpret_cast<VsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
+LRESULT CLumoraDlg::OnWscene2Event(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<WsceneWindowReply> reply(reinterpret_cast<WsceneWindowReply*>(lParam));
+    return reply == nullptr ? 1 : 0;
+}
+
 // ---- Teardown ---------------------------------------------------------------------
 
 void CLumoraDlg::OnDestroy()
@@ -316,6 +359,7 @@ void CLumoraDlg::OnDestroy()
     // The previews of the tiles stop and the threads that post here end before the
     // window goes, so nothing they started outlives it.
     ClearViews();
+    m_deviceInfo->StopAll();
     JoinConnectThread();
     JoinLogoThread();
     m_drainWindow = m_hWnd;

@@ -24,9 +24,11 @@
 //   1034 "Preset3" Preset3Button       1033 "Preset2" Preset2Button
 //   1032 "Preset1" Preset1Button       1037 "Preset" PresetButton
 #include "lumora/foundation/PngButton.h"
+#include "lumora/foundation/SettingsValues.h"
 #include "lumora/settings/DlgSettingNew.h"
 #include "lumora/walls/DisplayWndListLWDlg.h"
 #include "lumora/walls/MonitorInfoDlg.h"
+#include "lumora/walls/TxTileEntry.h"
 #include "lumora/walls/VideoListLWDlg.h"
 #include "lumora/walls/WarningDlg.h"
 
@@ -34,17 +36,10 @@
 #include <string>
 #include <vector>
 
+class CLMDevice;
 class CWinThread;
-
-// One tile on a strip, as the strip builders recorded it; the tile copies these
-// values and keeps no pointer to the entry.
-struct TxTileEntry {
-    std::string TrueName;
-    std::string AliasName;
-    std::string Address;
-    int Visible = 1;
-    BYTE Online = 0;
-};
+class CWndStatic;
+class DeviceInfoThreads;
 
 // Control ids of template 102.
 enum : UINT {
@@ -74,6 +69,10 @@ public:
     static constexpr UINT_PTR kStartupTimer = 0;
     static constexpr UINT kStartupTimerMs = 500;
     static constexpr int kServerPort = 23000;
+    // Unscaled: the tile strip, and the function row under it (a gap of 10 and the
+    // buttons' 111).
+    static constexpr int kStripHeight = 197;
+    static constexpr int kFunctionRowHeight = 121;
 
     // The host area in the parent's client coordinates.
     CLumoraDlg(int left, int top, int right, int bottom);
@@ -83,8 +82,8 @@ public:
     // True when the control server accepted the stored zone log-in (HTTP 200).
     // Blocks the calling thread for the time of the requests.
     bool VerifyPassword();
-    // Tears the views and the data down and starts the connection thread; ignored
-    // while an attempt runs.
+    // Tears the views and the data down and starts the connection thread. While an
+    // attempt runs, a request for another address waits for its result.
     void ConnectCenterDevice();
     // 0 connecting, -1 failed, 1 connected (also before the first connection).
     int GetConnectState() const;
@@ -98,8 +97,19 @@ public:
     void ClearViews();
     void ClearTxTiles();
     void RefreshOptionalButtons(int showCommand);
+    // Pictures, captions and places of the eighteen buttons (LumoraDlgButtons.cpp).
+    void ApplySkins();
     // The strip of the window's top edge where the status text is drawn.
     CRect StatusRect() const;
+
+    // ---- Tile strips (LumoraDlgStrips.cpp) -------------------------------------------
+    // Rebuilds the row from the zone's encoders; returns the model's encoder count.
+    int RebuildTxStrip();
+    void RebuildGroupedTxStrip();
+    void ShowGroupOnStrip(const std::wstring& group);
+    void ShowGroupOnFullStrip();
+    void ShowAllOnFullStrip();
+    void RedrawStripArrows();
 
     // ---- Members (shared with the console's other windows) --------------------------
     CDlgSettingNew SettingsWindow;
@@ -177,7 +187,30 @@ protected:
     LRESULT OnWscene2JsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnZoneJsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnLogoDownloaded(WPARAM wParam, LPARAM lParam);
+
+    // ---- Wall notifications and online notices (heap payloads, freed here) ---------
+    LRESULT OnVsceneEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWscene2Event(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceDetailReply(WPARAM wParam, LPARAM lParam);
+
+    // ---- Tile strips and online encoders (LumoraDlgStrips.cpp, LumoraDlgOnline.cpp) ---
+    LRESULT OnTxStripPagedRight(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTxStripPagedLeft(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWallWindowClosed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSettingsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectTxGroup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMatrixSetReply(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceInfoOutcome(WPARAM wParam, LPARAM lParam);
+
+    // ---- Buttons (LumoraDlgButtons.cpp) ---------------------------------------------
+    LRESULT OnSettingsClosed(WPARAM wParam, LPARAM lParam);
+    void OnBtnBack();
+    void OnBtnSettings();
+    void OnBtnTilesLeft();
+    void OnBtnTilesRight();
+    void OnBtnClose();
+    void OnBtnMinimize();
 
     DECLARE_MESSAGE_MAP()
 
@@ -197,7 +230,27 @@ private:
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
 
+    void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
+                    const wchar_t* caption, int x, int y);
+    // The power buttons and the ALL target by the settings.
+    void ShowRowBySettings(const SettingsValues& values);
+
+    // ---- Tile strips and online encoders ------------------------------------------------
+    TxTileEntry& AddTxTileEntry(const CLMDevice& encoder);
+    void AddStripTile(const CLMDevice& encoder);
+    void AddFullStripTile(const CLMDevice& encoder);
+    void ShowFullScreenButtonByTiles();
+    static void StopHiddenPreview(CWndStatic& tile);
+    static void ShowTileOfPage(CWndStatic& tile);
+    CWndStatic* FindStripTile(const std::string& trueName) const;
+    void SetStripPreviewsPaused(bool paused);
+
+    std::unique_ptr<DeviceInfoThreads> m_deviceInfo;
     CWinThread* m_connectThread = nullptr;
+    // The address of the running connection attempt, and whether another address
+    // was asked for while it runs.
+    std::wstring m_connectingAddress;
+    bool m_reconnectPending = false;
     HANDLE m_logoThread = nullptr;
     HWND m_drainWindow = nullptr;
 };

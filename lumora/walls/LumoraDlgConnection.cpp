@@ -57,8 +57,12 @@ bool CLumoraDlg::VerifyPassword()
 
 void CLumoraDlg::ConnectCenterDevice()
 {
-    if (Connecting != 0)
+    // A request for another address than the running attempt's starts once that
+    // attempt's result is in; the same address again changes nothing.
+    if (Connecting != 0) {
+        m_reconnectPending = theApp.ServerAddress != m_connectingAddress;
         return;
+    }
     VideoListLeftButton.EnableWindow(FALSE);
     VideoListRightButton.EnableWindow(FALSE);
     TvWallLeftButton.ShowWindow(SW_HIDE);
@@ -76,6 +80,7 @@ void CLumoraDlg::ConnectCenterDevice()
     JoinConnectThread();
     CLWNetClient::ReleaseInstance();
     Connecting = 1;
+    m_connectingAddress = theApp.ServerAddress;
     StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV");
     RedrawStatus();
 
@@ -133,6 +138,13 @@ int CLumoraDlg::GetConnectState() const
 LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
 {
     Connecting = 0;
+    // The result of an address that is no longer wanted: no warning box, no
+    // chain; the connection asked for meanwhile starts.
+    if (m_reconnectPending) {
+        m_reconnectPending = false;
+        ConnectCenterDevice();
+        return 0;
+    }
     SettingButton.UserFlag = 1;
     if (wParam == 0) {
         StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_FAIL");

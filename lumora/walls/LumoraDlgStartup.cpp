@@ -77,6 +77,7 @@ LRESULT CLumoraDlg::OnZoneJsonReady(WPARAM, LPARAM)
 {
     if (StartupChainArmed == 0)
         return 1;
+    RebuildTxStrip();
     ZoneReplyHandled = 1;
     StartupChainArmed = 0;
     return 0;

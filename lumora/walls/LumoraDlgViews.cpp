@@ -5,6 +5,8 @@
 
 void CLumoraDlg::ClearViews()
 {
+    TxStrip.ClearStrip();
+    TxFullStrip.ClearStrip();
     ClearTxTiles();
     VideoListLeftButton.EnableWindow(FALSE);
     VideoListRightButton.EnableWindow(FALSE);
@@ -36,6 +38,11 @@ void CLumoraDlg::RefreshOptionalButtons(int showCommand)
     const int presets = !group.empty() && values.preset == 1 ? SW_SHOW : SW_HIDE;
     for (CPngButton* button : {&PresetButton, &Preset1Button, &Preset2Button, &Preset3Button})
         button->ShowWindow(presets);
+    ShowRowBySettings(values);
+}
+
+void CLumoraDlg::ShowRowBySettings(const SettingsValues& values)
+{
     const int power = values.screenall == 1 ? SW_SHOW : SW_HIDE;
     PowerOnButton.ShowWindow(power);
     PowerOffButton.ShowWindow(power);

@@ -1,11 +1,32 @@
 #pragma once
-// An encoder tile strip of the main window (template 129): the normal strip along
-// the bottom and the strip of the full-screen view.
-#include "platform/mfc/Afx.h"
+// An encoder tile strip of the main window: the row strip along the bottom, six
+// tiles to a page between the encoder-left and encoder-right buttons, or the grid
+// of the full-screen view, five columns to a row. It makes and places the tiles,
+// starts the previews of the row's first page and starts a tile's preview by name.
+//
+// Everything runs on the UI thread.
+#include "lumora/walls/TxTileEntry.h"
+#include "lumora/walls/VideoListDlg.h"
 
-class CVideoListLWDlg : public CDialog {
+#include <memory>
+#include <string>
+
+class CVideoListLWDlg : public VideoListDlg {
 public:
-    static constexpr UINT kTemplateId = 129;
+    // Tiles on one page of the row strip.
+    static constexpr int kRowPage = 6;
 
-    CVideoListLWDlg() : CDialog(kTemplateId) {}
+    // Appends a tile to the row strip and, on the first page and online, starts
+    // its preview from `streamUrl`. Returns 1.
+    int AddRowTile(const std::string& streamUrl, const TxTileEntry& entry);
+    // Appends a tile to the full-screen grid; its preview is started by name later. Returns 1.
+    int AddGridTile(const TxTileEntry& entry);
+    // Starts the preview of every tile of that trueName; the tiles' flags stay.
+    void StartTilePreview(const std::string& trueName, const std::string& streamUrl);
+
+private:
+    CWndStatic* MakeTile(const TxTileEntry& entry);
+    // Creates the tile's window at TileRect, appends it and enables the parent's
+    // encoder-right button when the tile runs past the strip's right edge.
+    void PlaceTile(std::unique_ptr<CWndStatic> tile);
 };

@@ -30,6 +30,11 @@ public:
     HGDIOBJ Select(HGDIOBJ handle, const std::shared_ptr<GdiObject>& object);
     HGDIOBJ Current(UINT type) const;
     const std::shared_ptr<GdiBitmap>& Bitmap() const { return m_state.bitmap; }
+    // The clip in surface pixels and where logical (0, 0) lies on the surface; a
+    // render target of the kit narrows the clip for each control it paints.
+    const Region& ClipRegion() const { return m_clip; }
+    void SetClipRegion(Region clip) { m_clip = std::move(clip); }
+    POINT Origin() const { return m_origin; }
 
     int Save();
     bool Restore(int saved);

@@ -23,6 +23,21 @@ public:
     // Called on the UI thread with the surface pixels that changed.
     virtual void Present(HWND window, const Region& damage) {}
 
+    // A native widget of the desktop (a GtkWidget*) shown over a window of the tree:
+    // at `rect` of its client area (none: the whole client area), only while the
+    // window and its ancestors are visible and `shown` holds; it follows the window
+    // into other top-levels, and holds the keys while it has the desktop's focus.
+    // A backend without a desktop shows none. UI thread only.
+    struct NativePlacement {
+        HWND window = nullptr;
+        bool wholeClient = true;
+        RECT rect{0, 0, 0, 0};
+        bool shown = true;
+    };
+    virtual bool PlaceNative(void* widget, const NativePlacement& placement) { return false; }
+    // Takes the widget out of the window; its owner keeps it.
+    virtual void RemoveNative(void* widget) {}
+
     // A modal loop began; and it has nothing to do: false ends it unfinished.
     virtual void ModalLoopStarted(HWND window) {}
     virtual bool ModalLoopIdle(HWND window) { return true; }

@@ -209,6 +209,9 @@ int GetWindowTextLengthW(HWND window);
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+// Fills the desktop (a child: its parent's client area) and shows the window.
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWMAXIMIZED = SW_MAXIMIZE;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWNOACTIVATE = 4;

@@ -393,6 +393,16 @@ int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessage(wind
 
 BOOL ShowWindow(HWND window, int command)
 {
+    if (command == SW_MAXIMIZE && IsWindow(window)) {
+        RECT area{0, 0, 0, 0};
+        if (const HWND parent = WindowTree::ParentOf(window))
+            GetClientRect(parent, &area);
+        else
+            area = RECT{0, 0, Backend::Get().DesktopSize().cx, Backend::Get().DesktopSize().cy};
+        SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | static_cast<LONG>(WS_MAXIMIZE));
+        SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     const bool show = command != SW_HIDE;
     bool wasVisible = false;
     bool topLevel = false;

@@ -80,7 +80,7 @@ std::vector<ReplyCase> ReplyCases()
          [](CLWNetClient&) {
              std::vector<CLMDevice> encoders;
              EXPECT_EQ(Model().GetTransmitters(encoders), 4);
-             EXPECT_EQ(Model().FindReceiver("Rx10")->ip, "10.20.1.30");
+             EXPECT_EQ(Model().FindReceiver("Rx10")->ip, "127.40.1.30");
          }},
         {"device list without JSON is still announced", "device json string: none", {"1130 0 0"}, nullptr,
          [](CLWNetClient&) { EXPECT_EQ(Model().FindTransmitter("Enc1"), nullptr); }},

@@ -110,7 +110,7 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     std::vector<CLMDevice> encoders;
     EXPECT_EQ(Model().GetTransmitters(encoders), 4);
     EXPECT_EQ(Model().FindReceiver("Rx9")->aliasName, "Gallery Left");
-    EXPECT_EQ(Model().FindTransmitter("Enc4")->ip, "10.20.0.14");
+    EXPECT_EQ(Model().FindTransmitter("Enc4")->ip, "127.40.0.14");
     EXPECT_NE(Model().FindScene("Hall-Day"), nullptr);
     EXPECT_NE(Model().FindMScene("MV1", "PiP"), nullptr);
     EXPECT_NE(Model().FindVScene("Stage", "Split"), nullptr);

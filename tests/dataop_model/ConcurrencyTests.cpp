@@ -79,7 +79,7 @@ TEST(JsonDataManagerThreads, ReplacingFamiliesWhileOthersHoldRecords)
     receiver.join();
     interfaceThread.join();
     previewThread.join();
-    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "10.0.2.11");
+    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "127.20.2.11");
 }
 
 } // namespace

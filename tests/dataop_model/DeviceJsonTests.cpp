@@ -203,7 +203,7 @@ TEST(DeviceJson, SampleZoneFixture)
     ASSERT_EQ(lists.receivers.size(), 6u);
     EXPECT_EQ(lists.transmitters[1]->aliasName, "TX-Desk");
     EXPECT_FALSE(lists.transmitters[1]->show);
-    EXPECT_EQ(lists.transmitters[0]->previewurl, "http://10.0.0.11/snapshot.jpg");
+    EXPECT_EQ(lists.transmitters[0]->previewurl, "http://127.20.0.11/snapshot.jpg");
     EXPECT_TRUE(lists.transmitters[0]->nameoverlap);
     EXPECT_EQ(GatherItems(lists.transmitters[1]->groups), (Items{{"Others", INT_MAX}, {"Studio", 9}}));
     EXPECT_EQ(GatherItems(lists.allGroups), (Items{{"Hall", 3}, {"Lobby screens", 1}, {"Rack", 2}, {"Studio", 1}}));

@@ -181,14 +181,14 @@ TEST_F(SampleZone, AddressesGoToTheFirstEncoderThenReceiver)
 {
     const std::shared_ptr<CLMDevice> held = model.FindTransmitter("TX-Camera");
     model.SetDeviceAddressJson(ReadModelFixture("devices_info.json").c_str());
-    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "10.0.2.11");
-    EXPECT_EQ(model.FindReceiver("RX-1")->ip, "10.0.3.1");
-    EXPECT_EQ(model.FindReceiver("RX-2")->ip, "10.0.1.2");
+    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "127.20.2.11");
+    EXPECT_EQ(model.FindReceiver("RX-1")->ip, "127.20.3.1");
+    EXPECT_EQ(model.FindReceiver("RX-2")->ip, "127.20.1.2");
     // A record already handed out keeps what it held.
-    EXPECT_EQ(held->ip, "10.0.0.11");
+    EXPECT_EQ(held->ip, "127.20.0.11");
     EXPECT_TRUE(model.FindTransmitter("TX-Camera")->online);
     model.SetDeviceAddressJson(nullptr);
-    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "10.0.2.11");
+    EXPECT_EQ(model.FindTransmitter("TX-Camera")->ip, "127.20.2.11");
 }
 
 TEST(JsonDataManager, EncoderOrderFollowsTheExchangeSort)

@@ -65,14 +65,35 @@ TEST(ReplyFraming, IncompleteBlockWaitsForTheChunkThatEndsIt)
     EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first", "second"}));
 }
 
-TEST(ReplyFraming, FullReceiveBufferWithoutABlockEndStartsAfresh)
+TEST(ReplyFraming, BlocksOfMegabytesArriveWhole)
 {
     LogCapture log;
     ChunkFedClient client;
-    client.Feed(std::string(131000, 'x'));
+    const std::string big(3 * 1024 * 1024, 'x');
+    for (size_t at = 0; at < big.size(); at += 0x20000)
+        client.Feed(big.substr(at, 0x20000));
+    client.Feed("\r\n\r\nok\r\n\r\n");
+    const std::vector<std::string> replies = log.UnknownReplies();
+    // The log shows the start of each reply; that the block was not dropped shows
+    // that it went through whole.
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(replies[1], "ok");
+    EXPECT_EQ(log.Text().find("dropped"), std::string::npos);
+    EXPECT_EQ(client.Buffered(), 0);
+}
+
+TEST(ReplyFraming, ABufferFullAtTheLimitWithoutABlockEndStartsAfresh)
+{
+    LogCapture log;
+    ChunkFedClient client;
+    const int held = CLWNetClient::kReplyLimit - 50;
+    client.Feed(std::string(held, 'x'));
     client.Feed(std::string(100, 'y'));
     EXPECT_EQ(client.Buffered(), 100);
-    EXPECT_NE(log.Text().find("receive buffer full without a complete frame; 131000 bytes dropped"), std::string::npos);
+    EXPECT_NE(log.Text().find("receive buffer full without a complete frame; " + std::to_string(held) +
+                              " bytes dropped"),
+              std::string::npos);
     client.Feed("\r\n\r\nok\r\n\r\n");
     EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{std::string(100, 'y'), "ok"}));
 }
@@ -81,10 +102,11 @@ TEST(ReplyFraming, OversizeReassemblyIsDroppedWhole)
 {
     LogCapture log;
     CLWNetClient client;
-    client.OnReceiveText(std::string(131073, 'z').c_str());
+    const size_t over = CLWNetClient::kReplyLimit + 1;
+    client.OnReceiveText(std::string(over, 'z').c_str());
     client.OnReceiveText("after\r\n\r\n");
     EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"after"}));
-    EXPECT_NE(log.Text().find("reply text of 131073 characters dropped"), std::string::npos);
+    EXPECT_NE(log.Text().find("reply text of " + std::to_string(over) + " characters dropped"), std::string::npos);
 }
 
 TEST(ReplyFraming, BlocksCutOverTheWireArriveInOrder)

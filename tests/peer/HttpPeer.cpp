@@ -4,6 +4,7 @@
 #include "tests/peer/PeerSocket.h"
 
 #include <cctype>
+#include <chrono>
 #include <map>
 
 #include <poll.h>
@@ -52,6 +53,8 @@ const char* ReasonOf(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 400:
         return "Bad Request";
     case 401:
@@ -64,7 +67,7 @@ const char* ReasonOf(int status)
 } // namespace
 
 HttpPeer::HttpPeer(std::string address, PeerZone zone, int port)
-    : m_address(std::move(address)), m_zone(std::move(zone)), m_port(port)
+    : m_address(std::move(address)), m_zone(std::move(zone)), m_web(PeerWeb::Load(m_zone.folder)), m_port(port)
 {
 }
 
@@ -99,6 +102,11 @@ std::vector<std::string> HttpPeer::Requests() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_requests;
+}
+
+void HttpPeer::SetStalled(bool stalled)
+{
+    m_stalled = stalled;
 }
 
 void HttpPeer::Serve()
@@ -136,10 +144,15 @@ void HttpPeer::Handle(int fd)
         }
         response = Route(target);
     }
+    while (m_stalled && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_stalled)
+        return;
     const std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + ReasonOf(response.status) +
                               "\r\nContent-Type: " + response.type +
-                              "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + response.body;
+                              "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\n" +
+                              response.headers +
+                              "Connection: close\r\n\r\n" + response.body;
     SendAll(fd, reply);
 }
 
@@ -154,6 +167,12 @@ HttpPeer::Response HttpPeer::Route(const std::string& target) const
         return Response{200, "application/json", m_zone.pagesJson};
     if (path == "/customization/logoforwindows.png" && !m_zone.logoPng.empty())
         return Response{200, "image/png", m_zone.logoPng};
+    if (const auto page = m_web.Serve(path)) {
+        Response response{page->status, page->type, page->body};
+        for (const auto& [name, value] : page->headers)
+            response.headers += name + ": " + value + "\r\n";
+        return response;
+    }
     return Response{};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP port of the test control server: the user check, the zone's page list
-// and the logo. Each request gets one answer and the connection closes.
+// The HTTP port of the test control server: the user check, the zone's page list,
+// the logo and the zone's web pages. Each request gets one answer and the connection closes.
+#include "tests/peer/PeerWeb.h"
 #include "tests/peer/PeerZone.h"
 
 #include <atomic>
@@ -22,12 +23,21 @@ public:
     void Stop();
     // Request targets (path and query) in the order they came.
     std::vector<std::string> Requests() const;
+    // Stalled: each request is read and recorded, then left without an answer
+    // until the stall ends or the port stops.
+    void SetStalled(bool stalled);
 
 private:
     struct Response {
-        int status = 404;
-        std::string type = "text/plain";
-        std::string body = "not found";
+        Response(int status = 404, std::string type = "text/plain", std::string body = "not found")
+            : status(status), type(std::move(type)), body(std::move(body))
+        {
+        }
+        int status;
+        std::string type;
+        std::string body;
+        // Further header lines, each ending in CR LF.
+        std::string headers;
     };
 
     void Serve();
@@ -37,9 +47,11 @@ private:
 
     std::string m_address;
     PeerZone m_zone;
+    PeerWeb m_web;
     int m_port;
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stalled{false};
     std::thread m_thread;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;

@@ -75,6 +75,7 @@ PeerZone PeerZone::Load(const std::string& folder)
         throw std::runtime_error(path + ": " + (errors.empty() ? "not a JSON object" : errors));
 
     PeerZone zone;
+    zone.folder = folder;
     try {
         zone.zoneId = root["zone"].asString();
         zone.password = root["password"].asString();

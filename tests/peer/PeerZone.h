@@ -12,6 +12,8 @@ public:
     // Throws std::runtime_error naming the file and the fault.
     static PeerZone Load(const std::string& folder);
 
+    // The folder it was read from.
+    std::string folder;
     std::string zoneId;
     std::string password;
     std::string pagesJson;

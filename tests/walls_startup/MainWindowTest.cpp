@@ -31,10 +31,11 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
     EXPECT_TRUE(IsWindowVisible(page));
     ExpectRect(RectInHost(page), {0, 0, 1920, 1080});
 
-    ExpectRect(RectInHost(Lumora()->MonitorChooser.GetSafeHwnd()), {0, 70, 275, 812});
+    // The function row (121 high) stands under the strip, inside the page; the walls above both.
+    ExpectRect(RectInHost(Lumora()->MonitorChooser.GetSafeHwnd()), {27, 25, 302, 737});
     EXPECT_FALSE(Lumora()->MonitorChooser.IsWindowVisible());
-    ExpectRect(RectInHost(Lumora()->WallHost.GetSafeHwnd()), {300, 70, 1920, 812});
-    ExpectRect(RectInHost(Lumora()->TxStrip.GetSafeHwnd()), {167, 883, 1753, 1080});
+    ExpectRect(RectInHost(Lumora()->WallHost.GetSafeHwnd()), {327, 25, 1892, 737});
+    ExpectRect(RectInHost(Lumora()->TxStrip.GetSafeHwnd()), {167, 762, 1753, 959});
 
     // The connection runs; the page shows its status once it is there.
     ASSERT_TRUE(PumpUntil([&] { return Lumora()->GetConnectState() == 1 && Lumora()->Connecting == 0; }, 5000));
@@ -55,7 +56,7 @@ TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripFollowsTheOtherFactor
     // The right edge is 1920 - 185.6, truncated.
     EXPECT_EQ(strip.right, 1734);
     EXPECT_EQ(strip.bottom - strip.top, 197);
-    EXPECT_EQ(strip.bottom, 1200);
+    EXPECT_EQ(strip.bottom, 1200 - 121);
 }
 
 } // namespace

@@ -35,6 +35,30 @@ LRESULT HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+std::string XmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 void StartupFixture::SetUp()
@@ -76,8 +100,8 @@ void StartupFixture::TearDown()
 void StartupFixture::WriteSettings(const std::string& address, const std::string& zoneId, const std::string& password)
 {
     std::ofstream(root / "home" / "Documents" / "Corvane" / "Corvane.xml")
-        << "<Local><IP>" << address << "</IP><Language>1</Language><Log>1</Log><AdvCfg DevIp=\"" << address
-        << "\"><ZoneID>" << zoneId << "</ZoneID><ZonePwd>" << password
+        << "<Local><IP>" << XmlEscaped(address) << "</IP><Language>1</Language><Log>1</Log><AdvCfg DevIp=\""
+        << XmlEscaped(address) << "\"><ZoneID>" << XmlEscaped(zoneId) << "</ZoneID><ZonePwd>" << XmlEscaped(password)
         << "</ZonePwd><Enviro>1</Enviro><preset>1</preset><screenall>1</screenall><switchall>1</switchall>"
            "<sync>1</sync></AdvCfg></Local>";
 }
@@ -88,11 +112,16 @@ void StartupFixture::StartPeer(const std::string& address, PeerZone peerZone)
     ASSERT_TRUE(peer->Start()) << "cannot serve on " << address;
 }
 
+void StartupFixture::StartLibrary()
+{
+    theApp.InitInstance();
+}
+
 void StartupFixture::Start(const std::string& address)
 {
     if (!peer)
         StartPeer(address, zone);
-    theApp.InitInstance();
+    StartLibrary();
     UiClock::Instance().SetManual(true, false);
     WNDCLASSEX windowClass{};
     windowClass.cbSize = sizeof(windowClass);

@@ -30,6 +30,8 @@ protected:
     // Starts the library, the peer at `address` and the host window.
     void Start(const std::string& address = kAddress);
     void StartPeer(const std::string& address, PeerZone zone);
+    // The library's start-up alone, which loads the settings file.
+    void StartLibrary();
 
     CLumoraDlg* Lumora() const;
     // The page's child at the rectangle, in the host's client coordinates.

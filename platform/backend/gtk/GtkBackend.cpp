@@ -137,9 +137,9 @@ void GtkBackend::Reconcile(HWND window)
     if (it != m_windows.end()) {
         top = it->second.get();
     } else {
-        auto made = std::make_unique<GtkTopLevel>(window, [this](std::function<void()> change) {
-            m_deferred.push_back(std::move(change));
-        });
+        auto made = std::make_unique<GtkTopLevel>(
+            window, [this](std::function<void()> change) { m_deferred.push_back(std::move(change)); },
+            [this](GtkWidget* widget) { return NativeOwner(widget); });
         top = made.get();
         m_windows.emplace(window, std::move(made));
         m_cursor = nullptr;
@@ -174,6 +174,7 @@ void GtkBackend::BetweenPasses()
     }
     for (HWND window : pending)
         Reconcile(window);
+    SyncNatives();
     const HWND active = InputRouter::Instance().Active();
     if (active != m_lastActive) {
         m_lastActive = active;
@@ -284,4 +285,81 @@ std::wstring GtkBackend::ClipboardText()
     std::wstring result = Utf8BytesToWide(text);
     g_free(text);
     return result;
+}
+
+bool GtkBackend::PlaceNative(void* widget, const NativePlacement& placement)
+{
+    auto* native = static_cast<GtkWidget*>(widget);
+    if (native == nullptr || !IsWindow(placement.window))
+        return false;
+    NativeState& state = m_natives[native];
+    state.placement = placement;
+    state.layer = nullptr;
+    SyncNatives();
+    return true;
+}
+
+void GtkBackend::RemoveNative(void* widget)
+{
+    auto* native = static_cast<GtkWidget*>(widget);
+    m_natives.erase(native);
+    if (GtkWidget* parent = native != nullptr ? gtk_widget_get_parent(native) : nullptr)
+        gtk_container_remove(GTK_CONTAINER(parent), native);
+}
+
+HWND GtkBackend::NativeOwner(GtkWidget* widget) const
+{
+    const auto it = m_natives.find(widget);
+    return it != m_natives.end() ? it->second.placement.window : nullptr;
+}
+
+void GtkBackend::SyncNatives()
+{
+    std::vector<GtkWidget*> gone;
+    for (auto& [native, state] : m_natives) {
+        const NativePlacement& placement = state.placement;
+        HWND topHandle = nullptr;
+        RECT area{0, 0, 0, 0};
+        bool visible = false;
+        {
+            auto& tree = WindowTree::Instance();
+            std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+            Window* window = tree.Get(placement.window);
+            if (window != nullptr && !window->destroying) {
+                topHandle = tree.TopLevelOf(window)->handle;
+                const POINT origin = tree.OriginInSurface(window);
+                area = placement.wholeClient ? window->ClientArea() : placement.rect;
+                OffsetRect(&area, origin.x + window->client.left, origin.y + window->client.top);
+                visible = tree.IsVisible(window);
+            }
+        }
+        if (topHandle == nullptr) {
+            gone.push_back(native);
+            continue;
+        }
+        const auto host = m_windows.find(topHandle);
+        GtkWidget* layer = host != m_windows.end() ? GTK_WIDGET(host->second->Layer()) : nullptr;
+        GtkWidget* parent = gtk_widget_get_parent(native);
+        const int width = area.right - area.left;
+        const int height = area.bottom - area.top;
+        visible = visible && placement.shown && width > 0 && height > 0;
+        if (parent == layer && layer == state.layer && EqualRect(&area, &state.area) && visible == state.visible)
+            continue;
+        state.layer = layer;
+        state.area = area;
+        state.visible = visible;
+        if (parent != layer && parent != nullptr)
+            gtk_container_remove(GTK_CONTAINER(parent), native);
+        if (layer == nullptr)
+            continue;
+        if (parent != layer)
+            gtk_fixed_put(GTK_FIXED(layer), native, area.left, area.top);
+        else
+            gtk_fixed_move(GTK_FIXED(layer), native, area.left, area.top);
+        gtk_widget_set_size_request(native, std::max(1, width), std::max(1, height));
+        gtk_widget_set_visible(native, visible);
+    }
+    // A native widget goes with its window.
+    for (GtkWidget* native : gone)
+        RemoveNative(native);
 }

@@ -29,6 +29,8 @@ public:
     // The desktop's clipboard on the UI thread; other threads keep to the process's.
     void SetClipboardText(const std::wstring& text) override;
     std::wstring ClipboardText() override;
+    bool PlaceNative(void* widget, const NativePlacement& placement) override;
+    void RemoveNative(void* widget) override;
 
     // The exit code of a process whose chosen backend cannot start.
     static constexpr int kUnavailableExitCode = 3;
@@ -42,6 +44,9 @@ private:
     // threads left for the UI thread, then the cursor.
     void BetweenPasses();
     void SyncCursor();
+    // Puts every native widget where its window is now, or takes it out.
+    void SyncNatives();
+    HWND NativeOwner(GtkWidget* widget) const;
     GtkWindow* NativeOf(HWND window) const;
 
     mutable std::mutex m_mutex;
@@ -54,5 +59,13 @@ private:
     HWND m_lastActive = nullptr;
     HCURSOR m_cursor = nullptr;
     std::map<HCURSOR, GdkCursor*> m_cursors;
+    struct NativeState {
+        NativePlacement placement;
+        // What was last asked of GTK, so that an unchanged widget is left alone.
+        GtkWidget* layer = nullptr;
+        RECT area{0, 0, 0, 0};
+        bool visible = false;
+    };
+    std::map<GtkWidget*, NativeState> m_natives;
     std::unique_ptr<GtkMessageSource> m_source;
 };

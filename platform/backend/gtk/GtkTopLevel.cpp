@@ -48,34 +48,48 @@ InputEvent::Button ButtonOf(guint button)
 
 } // namespace
 
-GtkTopLevel::GtkTopLevel(HWND window, Defer defer)
-    : m_window(window), m_defer(std::move(defer)), m_touch([](const InputEvent& event) { Add(event); })
+GtkTopLevel::GtkTopLevel(HWND window, Defer defer, NativeOwner nativeOwner)
+    : m_window(window), m_defer(std::move(defer)), m_nativeOwner(std::move(nativeOwner)),
+      m_touch([](const InputEvent& event) { Add(event); })
 {
     m_widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* native = GTK_WINDOW(m_widget);
     gtk_window_set_decorated(native, FALSE);
     gtk_widget_set_app_paintable(m_widget, TRUE);
     gtk_widget_set_can_focus(m_widget, TRUE);
-    gtk_widget_add_events(m_widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                        GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
-                                        GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                        GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK | GDK_TOUCH_MASK);
-    g_signal_connect(m_widget, "draw", G_CALLBACK(OnDraw), this);
+    gtk_widget_add_events(m_widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                        GDK_STRUCTURE_MASK);
     g_signal_connect(m_widget, "realize", G_CALLBACK(OnRealize), this);
     g_signal_connect(m_widget, "configure-event", G_CALLBACK(OnConfigure), this);
     g_signal_connect(m_widget, "delete-event", G_CALLBACK(OnDelete), this);
-    g_signal_connect(m_widget, "button-press-event", G_CALLBACK(OnButton), this);
-    g_signal_connect(m_widget, "button-release-event", G_CALLBACK(OnButton), this);
-    g_signal_connect(m_widget, "motion-notify-event", G_CALLBACK(OnMotion), this);
-    g_signal_connect(m_widget, "scroll-event", G_CALLBACK(OnScroll), this);
-    g_signal_connect(m_widget, "enter-notify-event", G_CALLBACK(OnCrossing), this);
-    g_signal_connect(m_widget, "leave-notify-event", G_CALLBACK(OnCrossing), this);
     g_signal_connect(m_widget, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_widget, "key-release-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_widget, "focus-in-event", G_CALLBACK(OnFocus), this);
     g_signal_connect(m_widget, "focus-out-event", G_CALLBACK(OnFocus), this);
     g_signal_connect(m_widget, "window-state-event", G_CALLBACK(OnWindowState), this);
-    g_signal_connect(m_widget, "touch-event", G_CALLBACK(OnTouch), this);
+
+    // Our surface takes the pointer; native widgets sit above it on a layer that
+    // lets the pointer through wherever it holds none.
+    GtkWidget* overlay = gtk_overlay_new();
+    m_surface = gtk_drawing_area_new();
+    gtk_widget_set_size_request(m_surface, 1, 1);
+    gtk_widget_add_events(m_surface, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                         GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                                         GDK_LEAVE_NOTIFY_MASK | GDK_TOUCH_MASK);
+    g_signal_connect(m_surface, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(m_surface, "button-press-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_surface, "button-release-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_surface, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(m_surface, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(m_surface, "enter-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_surface, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_surface, "touch-event", G_CALLBACK(OnTouch), this);
+    m_layer = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(overlay), m_surface);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), m_layer);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), m_layer, TRUE);
+    gtk_container_add(GTK_CONTAINER(m_widget), overlay);
+    gtk_widget_show_all(overlay);
 
     // The input method shows its own pre-edit and candidates beside the caret;
     // the edits only ever receive committed text.
@@ -86,7 +100,13 @@ GtkTopLevel::GtkTopLevel(HWND window, Defer defer)
 
 GtkTopLevel::~GtkTopLevel()
 {
+    // Native widgets belong to their owners, who may place them elsewhere later.
+    GList* natives = gtk_container_get_children(GTK_CONTAINER(m_layer));
+    for (GList* item = natives; item != nullptr; item = item->next)
+        gtk_container_remove(GTK_CONTAINER(m_layer), GTK_WIDGET(item->data));
+    g_list_free(natives);
     g_signal_handlers_disconnect_by_data(m_im, this);
+    g_signal_handlers_disconnect_by_data(m_surface, this);
     g_signal_handlers_disconnect_by_data(m_widget, this);
     gtk_im_context_set_client_window(m_im, nullptr);
     g_object_unref(m_im);
@@ -133,7 +153,7 @@ void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
     }
 }
 
-void GtkTopLevel::Damage(const Region& damage) { gtk_widget_queue_draw_region(m_widget, damage.Native()); }
+void GtkTopLevel::Damage(const Region& damage) { gtk_widget_queue_draw_region(m_surface, damage.Native()); }
 
 void GtkTopLevel::SetCursor(GdkCursor* cursor)
 {
@@ -214,6 +234,9 @@ gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
     if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(event)) || event->button > 3)
         return TRUE;
     auto* top = static_cast<GtkTopLevel*>(self);
+    // A click on our surface takes the keys back from a native widget.
+    if (event->type == GDK_BUTTON_PRESS && gtk_window_get_focus(top->Native()) != nullptr)
+        gtk_window_set_focus(top->Native(), nullptr);
     const POINT screen = Screen(event->x_root, event->y_root);
     top->MoveTo(screen);
     InputEvent input;
@@ -287,10 +310,29 @@ void GtkTopLevel::PlaceInputMethod()
     gtk_im_context_set_cursor_location(m_im, &area);
 }
 
+HWND GtkTopLevel::FocusedNative() const
+{
+    for (GtkWidget* widget = gtk_window_get_focus(Native()); widget != nullptr && widget != m_widget;
+         widget = gtk_widget_get_parent(widget))
+        if (const HWND owner = m_nativeOwner ? m_nativeOwner(widget) : nullptr)
+            return owner;
+    return nullptr;
+}
+
 gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
 {
     auto* top = static_cast<GtkTopLevel*>(self);
     const UINT key = VirtualKeys::FromEvent(event);
+    // A native widget with the focus takes the key from GTK itself, unless the
+    // filters of its window's chain (a dialog's PreTranslateMessage) swallow it.
+    if (const HWND owner = top->FocusedNative()) {
+        if (event->type == GDK_KEY_PRESS && key != 0) {
+            MSG message{owner, WM_KEYDOWN, key, 1, static_cast<DWORD>(event->time), POINT{0, 0}};
+            if (PreTranslateChain(&message))
+                return TRUE;
+        }
+        return FALSE;
+    }
     InputEvent input;
     if (event->type == GDK_KEY_RELEASE) {
         gtk_im_context_filter_keypress(top->m_im, event);

@@ -1,9 +1,12 @@
 #pragma once
 // One top-level window of the window tree shown as a GTK window. Its content is
 // the window's retained surface (the frame included: the platform draws frames
-// itself, so the GTK window has no decorations); GDK input becomes raw input of
-// the queue, and what the desktop does to the window (moves, focus, minimising,
-// closing) comes back as the platform's own calls.
+// itself, so the GTK window has no decorations), drawn by a drawing area under a
+// pass-through layer that holds the native widgets placed over the window's
+// children (a web page). GDK input on the surface becomes raw input of the queue,
+// and what the desktop does to the window (moves, focus, minimising, closing)
+// comes back as the platform's own calls. While a native widget has GTK's focus
+// it gets the keys, after the window's pre-translate chain has seen each key-down.
 #include "platform/backend/gtk/TouchGestures.h"
 #include "platform/gdi/Region.h"
 #include "platform/ui/WinUser.h"
@@ -18,12 +21,16 @@ public:
     // Native changes that call window procedures are handed to `defer`, which runs
     // them on the UI thread once GTK's event handling has returned.
     using Defer = std::function<void(std::function<void()>)>;
-    GtkTopLevel(HWND window, Defer defer);
+    // The window a native widget of the layer is placed over, or null.
+    using NativeOwner = std::function<HWND(GtkWidget*)>;
+    GtkTopLevel(HWND window, Defer defer, NativeOwner nativeOwner);
     ~GtkTopLevel();
     GtkTopLevel(const GtkTopLevel&) = delete;
     GtkTopLevel& operator=(const GtkTopLevel&) = delete;
 
     GtkWindow* Native() const { return GTK_WINDOW(m_widget); }
+    // Where native widgets go, in surface coordinates.
+    GtkFixed* Layer() const { return GTK_FIXED(m_layer); }
     // Brings the GTK window in line with the window: place, size, title, states.
     void Sync(SIZE desktop, GtkWindow* owner);
     void Damage(const Region& damage);
@@ -47,12 +54,17 @@ private:
     static void OnCommit(GtkIMContext*, const gchar* text, gpointer self);
 
     void MoveTo(POINT screen);
+    // The window of the native widget that has the focus, or null when the surface has it.
+    HWND FocusedNative() const;
     void AddText(const std::wstring& text);
     void PlaceInputMethod();
 
     HWND m_window = nullptr;
     Defer m_defer;
+    NativeOwner m_nativeOwner;
     GtkWidget* m_widget = nullptr;
+    GtkWidget* m_surface = nullptr;
+    GtkWidget* m_layer = nullptr;
     GtkIMContext* m_im = nullptr;
     TouchGestures m_touch;
     // What was last asked of GTK or reported by it, so that neither side echoes.

@@ -15,7 +15,7 @@ struct ButtonState {
 
 ControlStates<ButtonState>& States()
 {
-    static ControlStates<ButtonState> states;
+    static ControlStates<ButtonState>& states = *new ControlStates<ButtonState>();
     return states;
 }
 
@@ -189,16 +189,11 @@ void ButtonControl::Register()
 LRESULT ButtonControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
-        return result;
-    const auto state = States().For(window, message);
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     const DWORD type = Type(window);
     switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCHITTEST:
         return type == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:

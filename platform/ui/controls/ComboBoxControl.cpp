@@ -26,13 +26,13 @@ struct ListState {
 
 ControlStates<ComboState>& States()
 {
-    static ControlStates<ComboState> states;
+    static ControlStates<ComboState>& states = *new ControlStates<ComboState>();
     return states;
 }
 
 ControlStates<ListState>& ListStates()
 {
-    static ControlStates<ListState> states;
+    static ControlStates<ListState>& states = *new ControlStates<ListState>();
     return states;
 }
 
@@ -170,16 +170,11 @@ HWND ComboBoxControl::DroppedList(HWND combo)
 LRESULT ComboBoxControl::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
-        return result;
-    const auto listState = ListStates().For(window, message);
+    const auto listState = ListStates().Open(window, message, wParam, lParam, &result);
     if (listState == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     const auto state = States().Get(listState->combo);
     switch (message) {
-    case WM_NCDESTROY:
-        ListStates().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         PaintList(window, *listState);
         return 0;
@@ -218,15 +213,12 @@ LRESULT ComboBoxControl::ListProcedure(HWND window, UINT message, WPARAM wParam,
 LRESULT ComboBoxControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
-        return result;
-    const auto state = States().For(window, message);
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     switch (message) {
     case WM_NCDESTROY:
         CloseList(window, *state);
-        States().Drop(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         PaintBox(window, *state);

@@ -3,14 +3,36 @@
 // dropped at WM_NCDESTROY. Controls run on the UI thread; the lock only keeps a
 // stray reader on another thread safe.
 #include "platform/ui/WinUser.h"
+#include "platform/ui/controls/ControlSupport.h"
 
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+// Whether a control class takes the messages every control shares (its font).
+enum class CommonMessages { Handled, Ignored };
+
 template <typename State>
 class ControlStates {
 public:
+    explicit ControlStates(CommonMessages common = CommonMessages::Handled) : m_common(common) {}
+
+    // The opening of every control's window procedure. Null when the message is
+    // already answered (`*result` holds the answer): a common message, or one that
+    // comes before WM_NCCREATE or after WM_NCDESTROY. At WM_NCDESTROY the state is
+    // dropped here and still handed to the procedure for its own clean-up.
+    std::shared_ptr<State> Open(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+    {
+        if (m_common == CommonMessages::Handled &&
+            ControlSupport::HandleCommon(window, message, wParam, lParam, result))
+            return nullptr;
+        std::shared_ptr<State> state = For(window, message);
+        if (state == nullptr)
+            *result = DefWindowProcW(window, message, wParam, lParam);
+        else if (message == WM_NCDESTROY)
+            Drop(window);
+        return state;
+    }
     State* Make(HWND window)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -40,6 +62,7 @@ public:
     }
 
 private:
+    const CommonMessages m_common;
     mutable std::mutex m_mutex;
     std::unordered_map<HWND, std::shared_ptr<State>> m_states;
 };

@@ -4,40 +4,29 @@
 #include "platform/ui/controls/ControlStates.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/DarkPalette.h"
+#include "platform/ui/controls/EditCore.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr UINT kHome = 0x24;
-constexpr UINT kEnd = 0x23;
 constexpr int kMargin = 3;
 constexpr int kTop = 1;
 constexpr DWORD kNoHideSelection = 0x0100;
-constexpr size_t kNoLimit = 0x7FFFFFFE;
+constexpr size_t kNoLimit = EditCore::kNoLimit;
 
-struct EditState {
-    std::wstring text;
-    size_t caret = 0;
-    size_t anchor = 0;
-    size_t limit = kNoLimit;
-    wchar_t mask = 0;
+struct EditState : EditCore {
     int scrollX = 0;
     int firstLine = 0;
     bool selecting = false;
 };
 
-// One line of the text: where it starts in the text and how long it is, without
-// its CR LF.
-struct Line {
-    size_t start = 0;
-    size_t length = 0;
-};
+using Line = EditCore::Line;
 
 ControlStates<EditState>& States()
 {
-    static ControlStates<EditState> states;
+    static ControlStates<EditState>& states = *new ControlStates<EditState>();
     return states;
 }
 
@@ -45,39 +34,11 @@ DWORD Style(HWND window) { return ControlSupport::Style(window); }
 
 bool Multiline(HWND window) { return (Style(window) & ES_MULTILINE) != 0; }
 
-std::wstring Shown(const EditState& state)
-{
-    return state.mask != 0 ? std::wstring(state.text.size(), state.mask) : state.text;
-}
+std::wstring Shown(const EditState& state) { return state.Shown(); }
 
-std::vector<Line> Lines(const EditState& state, bool multiline)
-{
-    std::vector<Line> lines;
-    if (!multiline) {
-        lines.push_back(Line{0, state.text.size()});
-        return lines;
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t end = state.text.find(L'\n', start);
-        if (end == std::wstring::npos) {
-            lines.push_back(Line{start, state.text.size() - start});
-            return lines;
-        }
-        const size_t length = end > start && state.text[end - 1] == L'\r' ? end - 1 - start : end - start;
-        lines.push_back(Line{start, length});
-        start = end + 1;
-    }
-}
+std::vector<Line> Lines(const EditState& state, bool multiline) { return state.Lines(multiline); }
 
-size_t LineOf(const std::vector<Line>& lines, size_t index)
-{
-    for (size_t i = lines.size(); i-- > 0;) {
-        if (index >= lines[i].start)
-            return i;
-    }
-    return 0;
-}
+size_t LineOf(const std::vector<Line>& lines, size_t index) { return EditCore::LineOf(lines, index); }
 
 // Measuring happens on a DC of the window with its font.
 class Measure {
@@ -176,35 +137,22 @@ void Changed(HWND window, EditState& state, bool notify)
         ControlSupport::NotifyCommand(window, EN_CHANGE);
 }
 
-size_t SelStart(const EditState& state) { return std::min(state.caret, state.anchor); }
-size_t SelEnd(const EditState& state) { return std::max(state.caret, state.anchor); }
+size_t SelStart(const EditState& state) { return state.SelStart(); }
+size_t SelEnd(const EditState& state) { return state.SelEnd(); }
 
-// Replaces the selection; refused whole (EN_MAXTEXT) when the result would pass the limit.
-bool Replace(HWND window, EditState& state, const std::wstring& insert)
+// Tells the parent what an edit of the core did: EN_CHANGE, or EN_MAXTEXT when refused.
+bool Apply(HWND window, EditState& state, EditCore::Outcome outcome)
 {
-    const size_t start = SelStart(state);
-    const size_t end = SelEnd(state);
-    if (state.text.size() - (end - start) + insert.size() > state.limit) {
+    if (outcome == EditCore::Outcome::Refused)
         ControlSupport::NotifyCommand(window, EN_MAXTEXT);
-        return false;
-    }
-    state.text.replace(start, end - start, insert);
-    state.caret = state.anchor = start + insert.size();
-    Changed(window, state, true);
-    return true;
+    else if (outcome == EditCore::Outcome::Changed)
+        Changed(window, state, true);
+    return outcome == EditCore::Outcome::Changed;
 }
 
-// A step left or right never stops between CR and LF.
-size_t Step(const EditState& state, size_t index, bool forward)
+bool Replace(HWND window, EditState& state, const std::wstring& insert)
 {
-    if (forward) {
-        if (index >= state.text.size())
-            return index;
-        return state.text.compare(index, 2, L"\r\n") == 0 ? index + 2 : index + 1;
-    }
-    if (index == 0)
-        return 0;
-    return index >= 2 && state.text.compare(index - 2, 2, L"\r\n") == 0 ? index - 2 : index - 1;
+    return Apply(window, state, state.Replace(insert));
 }
 
 void MoveCaret(HWND window, EditState& state, size_t to, bool extend)
@@ -216,91 +164,40 @@ void MoveCaret(HWND window, EditState& state, size_t to, bool extend)
     InvalidateRect(window, nullptr, TRUE);
 }
 
-size_t VerticalTarget(HWND window, const EditState& state, bool down)
-{
-    const std::vector<Line> lines = Lines(state, Multiline(window));
-    const size_t row = LineOf(lines, state.caret);
-    const size_t column = state.caret - lines[row].start;
-    if ((down && row + 1 >= lines.size()) || (!down && row == 0))
-        return state.caret;
-    const Line& target = lines[down ? row + 1 : row - 1];
-    return target.start + std::min(column, target.length);
-}
-
 bool ReadOnly(HWND window) { return (Style(window) & ES_READONLY) != 0; }
 
-void Copy(const EditState& state)
-{
-    // A masked box never gives its text away.
-    if (state.mask == 0 && SelEnd(state) > SelStart(state))
-        Clipboard::SetText(state.text.substr(SelStart(state), SelEnd(state) - SelStart(state)));
-}
+void Copy(const EditState& state) { state.Copy(); }
 
 void KeyDown(HWND window, EditState& state, UINT key)
 {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const std::vector<Line> lines = Lines(state, Multiline(window));
-    const Line& line = lines[LineOf(lines, state.caret)];
-    switch (key) {
-    case VK_LEFT:
-        MoveCaret(window, state, !shift && SelEnd(state) > SelStart(state) ? SelStart(state) : Step(state, state.caret, false), shift);
-        break;
-    case VK_RIGHT:
-        MoveCaret(window, state, !shift && SelEnd(state) > SelStart(state) ? SelEnd(state) : Step(state, state.caret, true), shift);
-        break;
-    case VK_UP:
-    case VK_DOWN:
-        MoveCaret(window, state, VerticalTarget(window, state, key == VK_DOWN), shift);
-        break;
-    case kHome:
-        MoveCaret(window, state, control ? 0 : line.start, shift);
-        break;
-    case kEnd:
-        MoveCaret(window, state, control ? state.text.size() : line.start + line.length, shift);
-        break;
-    case VK_DELETE:
-        if (ReadOnly(window))
-            break;
-        if (SelEnd(state) == SelStart(state))
-            state.caret = Step(state, state.caret, true);
-        Replace(window, state, L"");
-        break;
-    default:
-        if (!control)
-            break;
-        if (key == 'A')
-            SendMessage(window, EM_SETSEL, 0, -1);
-        else if (key == 'C')
-            SendMessage(window, WM_COPY, 0, 0);
-        else if (key == 'X')
-            SendMessage(window, WM_CUT, 0, 0);
-        else if (key == 'V')
-            SendMessage(window, WM_PASTE, 0, 0);
-        break;
+    if (const auto target = state.Target(key, control, shift, Multiline(window))) {
+        MoveCaret(window, state, *target, shift);
+        return;
     }
+    if (key == VK_DELETE) {
+        if (!ReadOnly(window))
+            Apply(window, state, state.Delete());
+        return;
+    }
+    if (!control)
+        return;
+    if (key == 'A')
+        SendMessage(window, EM_SETSEL, 0, -1);
+    else if (key == 'C')
+        SendMessage(window, WM_COPY, 0, 0);
+    else if (key == 'X')
+        SendMessage(window, WM_CUT, 0, 0);
+    else if (key == 'V')
+        SendMessage(window, WM_PASTE, 0, 0);
 }
 
 void Char(HWND window, EditState& state, wchar_t character)
 {
     if (ReadOnly(window) || GetKeyState(VK_CONTROL) < 0)
         return;
-    if (character == L'\b') {
-        if (SelEnd(state) == SelStart(state))
-            state.anchor = Step(state, state.caret, false);
-        Replace(window, state, L"");
-        return;
-    }
-    if (character == L'\r') {
-        if (Multiline(window))
-            Replace(window, state, L"\r\n");
-        return;
-    }
-    if (character < 0x20 || character == 0x7F)
-        return;
-    if ((Style(window) & ES_NUMBER) && (character < L'0' || character > L'9'))
-        return;
-    Replace(window, state, std::wstring(1, character));
+    Apply(window, state, state.Char(character, Multiline(window), (Style(window) & ES_NUMBER) != 0));
 }
 
 void Paint(HWND window, EditState& state)

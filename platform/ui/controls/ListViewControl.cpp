@@ -40,7 +40,7 @@ struct ListState {
 
 ControlStates<ListState>& States()
 {
-    static ControlStates<ListState> states;
+    static ControlStates<ListState>& states = *new ControlStates<ListState>();
     return states;
 }
 
@@ -391,16 +391,11 @@ void ListViewControl::Register()
 LRESULT ListViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
-        return result;
-    const auto state = States().For(window, message);
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         Paint(window, *state);
         return 0;

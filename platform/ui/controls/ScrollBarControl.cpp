@@ -20,7 +20,7 @@ struct BarState {
 
 ControlStates<BarState>& States()
 {
-    static ControlStates<BarState> states;
+    static ControlStates<BarState>& states = *new ControlStates<BarState>(CommonMessages::Ignored);
     return states;
 }
 
@@ -103,14 +103,12 @@ void ScrollBarControl::Register()
 
 LRESULT ScrollBarControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto state = States().For(window, message);
+    LRESULT result = 0;
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     const int along = Vertical(window) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
     switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         Paint(window, *state);
         return 0;

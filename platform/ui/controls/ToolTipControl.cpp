@@ -12,7 +12,7 @@ struct TipState {
 
 ControlStates<TipState>& States()
 {
-    static ControlStates<TipState> states;
+    static ControlStates<TipState>& states = *new ControlStates<TipState>(CommonMessages::Ignored);
     return states;
 }
 
@@ -25,13 +25,11 @@ void ToolTipControl::Register()
 
 LRESULT ToolTipControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto state = States().For(window, message);
+    LRESULT result = 0;
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SHOWWINDOW:
         return 0;
     case TTM_ADDTOOLW:

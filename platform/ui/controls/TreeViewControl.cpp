@@ -32,7 +32,7 @@ struct TreeState {
 
 ControlStates<TreeState>& States()
 {
-    static ControlStates<TreeState> states;
+    static ControlStates<TreeState>& states = *new ControlStates<TreeState>();
     return states;
 }
 
@@ -302,15 +302,10 @@ void TreeViewControl::Register()
 LRESULT TreeViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
-        return result;
-    const auto state = States().For(window, message);
+    const auto state = States().Open(window, message, wParam, lParam, &result);
     if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return result;
     switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         Paint(window, *state);
         return 0;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes a large zone for the data model benchmark: 5,000 devices, 500 scenes,
-200 video-wall layouts, and multiview, wscene2 and zone lists to match.
+200 video-wall layouts, and multiview, wscene2 and zone lists to match, and a
+zone.json that lets the test control server serve them (zone "Zone1", the sample
+zone's reply rules). Devices get loopback addresses where nothing listens.
 
     make_large_zone.py OUTPUT_FOLDER
 
@@ -19,6 +21,9 @@ VIDEO_WALLS = 40
 LAYOUTS_PER_VIDEO_WALL = 5
 MULTIVIEW_DEVICES = 50
 WSCENE2_LAYOUTS = 50
+ZONE = "Zone1"
+ZONE_PASSWORD = "zone1-pass"
+SAMPLE_ZONE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "zone_sample", "zone.json")
 
 
 def named(prefix, count, rng, sequence_range=20):
@@ -30,8 +35,8 @@ def devices(rng):
     out = []
     for i in range(ENCODERS):
         device = {"deviceType": "HTX" if i % 10 == 0 else "Transmitter", "trueName": f"TX-{i:04d}",
-                  "aliasName": f"Encoder {i}", "ip": f"10.1.{i // 250}.{i % 250 + 1}", "online": i % 3 != 0,
-                  "sequence": rng.randrange(ENCODERS), "previewurl": f"http://10.1.{i // 250}.{i % 250 + 1}/snap.jpg",
+                  "aliasName": f"Encoder {i}", "ip": f"127.21.{i // 250}.{i % 250 + 1}", "online": i % 3 != 0,
+                  "sequence": rng.randrange(ENCODERS), "previewurl": f"http://127.21.{i // 250}.{i % 250 + 1}/snap.jpg",
                   "nameoverlap": i % 2 == 0, "show": True, "group": named("Encoders", 40, rng),
                   "location": named("Floor", 8, rng)}
         if device["deviceType"] == "HTX":
@@ -39,7 +44,7 @@ def devices(rng):
         out.append(device)
     for i in range(RECEIVERS):
         out.append({"deviceType": "RX", "trueName": f"RX-{i:04d}", "aliasName": "" if i % 4 == 0 else f"Screen {i}",
-                    "ip": f"10.2.{i // 250}.{i % 250 + 1}", "online": True, "sequence": i,
+                    "ip": f"127.22.{i // 250}.{i % 250 + 1}", "online": True, "sequence": i,
                     "txName": f"TX-{rng.randrange(ENCODERS):04d}", "group": named("Screens", 60, rng),
                     "location": named("Floor", 8, rng)})
     rng.shuffle(out)
@@ -121,6 +126,17 @@ def zones(rng):
             for z in range(4)]
 
 
+def peer_zone(folder):
+    """The sample zone's rules for the lists written here; a rule whose reply file
+    this folder lacks is left out."""
+    with open(SAMPLE_ZONE, encoding="utf-8") as sample:
+        rules = json.load(sample)["rules"]
+    kept = [rule for rule in rules
+            if all("file" not in reply or os.path.exists(os.path.join(folder, reply["file"]))
+                   for reply in rule["replies"])]
+    return {"zone": ZONE, "password": ZONE_PASSWORD, "rules": kept}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -132,6 +148,8 @@ def main():
     for name, make in lists.items():
         with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as out:
             json.dump(make(rng), out, indent=1)
+    with open(os.path.join(folder, "zone.json"), "w", encoding="utf-8") as out:
+        json.dump(peer_zone(folder), out, indent=1)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,129 @@
+// Hosts and modal dialogs: creation without WM_INITDIALOG, DoModal with exactly
+// one, a button clicked with injected mouse input ends it with its id, and Enter
+// and Esc reach the host's message map before the kit.
+#include "platform_soui/KitTest.h"
+
+#include "platform/soui/SHostDialog.h"
+#include "platform/soui/StockEvents.h"
+
+namespace {
+
+using namespace SOUI;
+
+class ButtonDialog : public SHostDialog {
+public:
+    ButtonDialog() : SHostDialog(L"LAYOUT:BUTTONS") {}
+    BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        messages.push_back(message);
+        if (message == WM_KEYDOWN && (wParam == VK_RETURN || (wParam == VK_ESCAPE && takeEscape))) {
+            keys.push_back(static_cast<UINT>(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    BOOL _HandleEvent(EventArgs* evt) override
+    {
+        if (evt->GetID() == EventCmd::EventID && evt->idFrom >= 1 && evt->idFrom <= 7) {
+            EndDialog(evt->idFrom);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    int Count(UINT message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
+
+    std::vector<UINT> messages;
+    std::vector<UINT> keys;
+    bool takeEscape = true;
+};
+
+class DialogTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        Resource("LAYOUT", "BUTTONS",
+                 "<SOUI width='300' height='200' title='Buttons'><root>"
+                 "<edit name='field' pos='10,10,-10,40'/>"
+                 "<imgbtn name='btn_ok' id='1' pos='10,150,90,180' text='OK'/>"
+                 "<imgbtn name='btn_other' id='7' pos='100,150,180,180' text='Other'/>"
+                 "</root></SOUI>");
+        Load();
+    }
+    // Runs the script's steps one per idle of the modal loop, then gives up.
+    void Script(std::vector<std::function<void(ButtonDialog&)>> steps, ButtonDialog& dialog)
+    {
+        auto remaining = std::make_shared<std::vector<std::function<void(ButtonDialog&)>>>(std::move(steps));
+        auto idles = std::make_shared<int>(0);
+        Headless().SetModalScript({nullptr, [remaining, idles, &dialog](HWND) {
+                                       if (!remaining->empty()) {
+                                           auto step = remaining->front();
+                                           remaining->erase(remaining->begin());
+                                           step(dialog);
+                                       }
+                                       return ++*idles < 100;
+                                   }});
+    }
+    static void Press(UINT key)
+    {
+        Headless().KeyDown(key);
+        Headless().KeyUp(key);
+    }
+    static void ClickButton(ButtonDialog& dialog, const wchar_t* name)
+    {
+        const POINT point = Center(dialog.FindChildByName(name));
+        Headless().MouseMove(point);
+        Headless().Click(point);
+    }
+};
+
+TEST_F(DialogTest, CreateSendsNoInitDialogAndDoModalExactlyOne)
+{
+    ButtonDialog created;
+    ASSERT_NE(created.Create(nullptr), nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(created.Count(WM_INITDIALOG), 0);
+    created.DestroyWindow();
+
+    ButtonDialog dialog;
+    Script({[](ButtonDialog& d) { ClickButton(d, L"btn_ok"); }}, dialog);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Count(WM_INITDIALOG), 1);
+}
+
+TEST_F(DialogTest, AModalDialogReturnsTheIdOfTheButtonClicked)
+{
+    ButtonDialog dialog;
+    SIZE layout{};
+    RECT placed{};
+    Script({[&](ButtonDialog& d) {
+                layout = d.GetLayoutSize();
+                GetWindowRect(d.m_hWnd, &placed);
+                Screenshot(d, "soui-dialog.png");
+                ClickButton(d, L"btn_other");
+            }},
+           dialog);
+    EXPECT_EQ(dialog.DoModal(), 7);
+    EXPECT_EQ(placed.right - placed.left, 300) << "the dialog keeps its layout size";
+    const SIZE desktop = Headless().DesktopSize();
+    EXPECT_EQ(placed.left, (desktop.cx - 300) / 2) << "and is centred";
+    EXPECT_FALSE(dialog.IsWindow());
+}
+
+TEST_F(DialogTest, EnterAndEscReachTheMessageMapBeforeTheKit)
+{
+    ButtonDialog dialog;
+    Script({[](ButtonDialog&) { Press(VK_ESCAPE); }, [](ButtonDialog&) { Press(VK_RETURN); },
+            [](ButtonDialog& d) { ClickButton(d, L"btn_ok"); }},
+           dialog);
+    EXPECT_EQ(dialog.DoModal(), IDOK) << "the taken Esc did not end the dialog";
+    EXPECT_EQ(dialog.keys, (std::vector<UINT>{VK_ESCAPE, VK_RETURN}));
+
+    ButtonDialog plain;
+    plain.takeEscape = false;
+    Script({[](ButtonDialog&) { Press(VK_ESCAPE); }}, plain);
+    EXPECT_EQ(plain.DoModal(), IDCANCEL) << "Esc left to the kit cancels";
+}
+
+} // namespace

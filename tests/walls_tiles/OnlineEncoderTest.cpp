@@ -1,0 +1,118 @@
+// Encoders coming online or going offline: the tile's preview restarts after the
+// encoder's own detail reply, early or late, and never for another's; a routing
+// change of another console refreshes the strip's previews.
+#include "tests/walls_tiles/ConsoleTiles.h"
+
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/vantry/LumoraExports.h"
+#include "platform/ui/UiClock.h"
+
+#include <thread>
+
+namespace tiles_test {
+namespace {
+
+class OnlineEncoder : public ConsoleTiles {
+protected:
+    // Enc3 comes online at the encoder's address; the detail reply is sent by the test.
+    void Notify(const std::string& name, bool online)
+    {
+        peer->Text().SendReply("notify endpoint " + std::string(online ? "+ " : "- ") + name);
+    }
+    void SendDetail(const std::string& name, const std::string& address)
+    {
+        peer->Text().SendReply("devices json info:\r\n{\"devices\": [{\"name\": \"" + name + "\", \"ip4addr\": \"" +
+                               address + "\"}]}");
+    }
+    bool Requested(const std::string& name)
+    {
+        return PumpUntil([&] { return !LinesStartingWith("config get device info " + name).empty(); }, 5000);
+    }
+};
+
+TEST_F(OnlineEncoder, AnOnlineNoticeRestartsThePreviewAfterTheEncodersOwnDetail)
+{
+    StartConsole();
+    CWndStatic* tile = StripTile("Enc3");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->PreviewStarted, 0);
+    Notify("Enc3", true);
+    ASSERT_TRUE(Requested("Enc3"));
+    EXPECT_EQ(tile->Online, 1);
+    SendDetail("Enc2", kEncoderAddress);
+    // Another encoder's detail releases nothing: give it the time a wrong release would take.
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(tile->PreviewStarted, 0);
+    SendDetail("Enc3", kEncoderAddress);
+    ASSERT_TRUE(PumpUntil([&] { return tile->PreviewStarted == 1; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000)) << "from the detail's new address";
+}
+
+TEST_F(OnlineEncoder, ADetailThatComesBeforeTheWaitStillCounts)
+{
+    StartConsole();
+    CWndStatic* tile = StripTile("Enc3");
+    // The server answers the request at once, before the thread can have started waiting.
+    PeerRule rule;
+    rule.command = "config get device info ";
+    rule.prefix = true;
+    rule.replies.push_back({"devices json info:\r\n{\"devices\": [{\"name\": \"Enc3\", \"ip4addr\": \"127.0.0.160\"}]}"});
+    peer->Text().AddRule(rule);
+    Notify("Enc3", true);
+    EXPECT_TRUE(PumpUntil([&] { return tile->PreviewStarted == 1; }, 5000));
+}
+
+TEST_F(OnlineEncoder, WithoutADetailTheTileKeepsItsPreviewAsItWas)
+{
+    StartConsole();
+    CWndStatic* tile = StripTile("Enc3");
+    UiClock::Instance().SetManual(false, false);
+    Notify("Enc3", true);
+    ASSERT_TRUE(Requested("Enc3"));
+    PumpUntil([] { return false; }, 3300);
+    EXPECT_EQ(tile->Online, 1);
+    EXPECT_EQ(tile->PreviewStarted, 0);
+    SendDetail("Enc3", kEncoderAddress);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(tile->PreviewStarted, 0) << "too late";
+}
+
+TEST_F(OnlineEncoder, AnOfflineNoticeStopsThePreviewAndAnUnknownEncoderTouchesNothing)
+{
+    StartConsole();
+    CWndStatic* tile = StripTile("Enc1");
+    ASSERT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000));
+    Notify("Enc1", false);
+    ASSERT_TRUE(PumpUntil([&] { return tile->PreviewStarted == 0; }, 5000));
+    EXPECT_EQ(tile->Online, 0);
+    EXPECT_FALSE(tile->Preview.IsReceiving());
+
+    Notify("EncFar", true);
+    Notify("Nobody", true);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(LinesStartingWith("config get device info").empty()) << "no tile, no request";
+}
+
+TEST_F(OnlineEncoder, NoticesWhileTheStripIsRebuiltAndTheWindowGoesLeaveNothingBehind)
+{
+    StartConsole();
+    for (int round = 0; round < 5; ++round) {
+        Notify("Enc3", true);
+        Notify("Enc5", true);
+        ASSERT_TRUE(Requested("Enc5"));
+        SendDetail("Enc3", kEncoderAddress);
+        Lumora()->ClearViews();
+        Lumora()->SendMessage(UM_SETTINGS_CHANGED, 0, 1);
+        peer->Text().ClearRecord();
+    }
+    Notify("Enc3", true);
+    ASSERT_TRUE(Requested("Enc3"));
+    // The window goes while a thread waits for its detail.
+    UninitLumora();
+    SendDetail("Enc3", kEncoderAddress);
+    PumpUntil([] { return false; }, 200);
+}
+
+} // namespace
+} // namespace tiles_test

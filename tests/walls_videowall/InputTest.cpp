@@ -1,0 +1,309 @@
+// Scripted input on real wall windows of the pane (press, drag, release, a border
+// sizing loop, pinch steps, a double click) and the exact lines each gesture puts
+// on the wire, for each wall kind.
+#include "VideoWallSupport.h"
+
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/walls/WallGeometry.h"
+#include "platform/base/Sync.h"
+#include "platform/base/Time.h"
+
+#include <regex>
+
+namespace {
+
+class VideoWallInputTest : public VideoWallTest {
+protected:
+    void Press(POINT client) { Headless().MouseDown(ToScreen(client)); }
+    void Move(POINT client) { Headless().MouseMove(ToScreen(client)); }
+    void Release(POINT client) { Headless().MouseUp(ToScreen(client)); }
+    // Presses far apart in time, so no two make a double click.
+    void NextGesture()
+    {
+        PumpUntilIdle();
+        Headless().AdvanceTime(2000);
+    }
+    // Press at `from`, start the drag, move by `by`, release.
+    void Drag(POINT from, POINT by)
+    {
+        Press(from);
+        Move(POINT{from.x + 3, from.y});
+        Move(POINT{from.x + by.x, from.y + by.y});
+        Release(POINT{from.x + by.x, from.y + by.y});
+        NextGesture();
+    }
+    bool Listed(CVideoDlg* window) const
+    {
+        return std::find(pane->Windows.begin(), pane->Windows.end(), window) != pane->Windows.end();
+    }
+    CRect Placed(CVideoDlg* window) const
+    {
+        CRect rect;
+        window->GetWindowRect(&rect);
+        pane->ScreenToClient(&rect);
+        return rect;
+    }
+    // A new free window on Stage-Show's Main screen at (250, 20, 350, 120).
+    CVideoDlg* NewMainWindow()
+    {
+        MakePane(e_DevKind_VScene, "Stage-Show");
+        CVideoDlg* window = Ghost();
+        EXPECT_EQ(Drop(window, CRect(250, 20, 350, 120), 1), 1);
+        TakeLines();
+        return window;
+    }
+    std::string Adjust(CVideoDlg* window, const CRect& rect)
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        pane->PaneRectToWall(window->ScreenName, rect, x, y, w, h);
+        return "vscene window adjust Stage Show " + window->ScreenName + " " + window->WindowName + " " +
+               std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
+    }
+    std::string Raise(CVideoDlg* window)
+    {
+        return "vscene window move Stage " + std::string(pane->WallName == "Stage-Show" ? "Show " : "Layers ") +
+               window->ScreenName + " " + window->WindowName + " top";
+    }
+};
+
+} // namespace
+
+TEST_F(VideoWallInputTest, OnAnUnlockedVsceneAPressRaisesAMoveAdjustsAndLeavingTheScreenCloses)
+{
+    CVideoDlg* window = NewMainWindow();
+    const std::string name = window->WindowName;
+    Press(POINT{300, 70});
+    Release(POINT{300, 70});
+    NextGesture();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{Raise(window)});
+
+    Drag(POINT{300, 70}, POINT{20, 10});
+    EXPECT_EQ(Placed(window), CRect(270, 30, 370, 130));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window),
+                                                     "vscene window adjust Stage Show Main " + name + " 2592 216 960 720"}));
+
+    const std::string raise = Raise(window);
+    Drag(POINT{320, 80}, POINT{0, 150});
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{raise, "vscene window close Stage Show Main " + name}));
+    EXPECT_FALSE(Listed(window)) << "closed";
+    CRect stored;
+    EXPECT_FALSE(pane->GetStoredWindowRect("Main", name, stored));
+}
+
+TEST_F(VideoWallInputTest, ABorderSizingLoopAPinchAndADoubleClickEachCommitOnce)
+{
+    CVideoDlg* window = NewMainWindow();
+    {
+        SCOPED_TRACE("border");
+        Move(POINT{349, 70});
+        Press(POINT{349, 70});
+        PumpUntilIdle();
+        for (int step = 1; step <= 3; ++step) {
+            Move(POINT{349 + 4 * step, 70});
+            PumpUntilIdle();
+        }
+        Release(POINT{361, 70});
+        NextGesture();
+        ASSERT_FALSE(window->ResultRect.IsRectEmpty());
+        EXPECT_EQ(Placed(window), window->ResultRect);
+        EXPECT_GT(window->ResultRect.Width(), 100);
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{Adjust(window, window->ResultRect)});
+    }
+    {
+        SCOPED_TRACE("pinch");
+        const POINT at = ToScreen(POINT{300, 70});
+        Headless().Gesture(GID_ZOOM, GF_BEGIN, at, 100);
+        for (ULONGLONG distance = 99; distance >= 96; --distance)
+            Headless().Gesture(GID_ZOOM, 0, at, distance);
+        Headless().Gesture(GID_END, GF_END, at, 0);
+        NextGesture();
+        EXPECT_EQ(Placed(window), window->ResultRect);
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), Adjust(window, window->ResultRect)}));
+    }
+    {
+        SCOPED_TRACE("double click");
+        CRect fit;
+        ASSERT_EQ(pane->GetFitRect("Main", window->WindowName, fit), "Main");
+        const POINT inside = Placed(window).CenterPoint();
+        for (int click = 0; click < 2; ++click) {
+            Press(inside);
+            PumpUntilIdle();
+            Release(inside);
+            PumpUntilIdle();
+        }
+        NextGesture();
+        EXPECT_EQ(fit, CRect(200, 0, 400, 150));
+        EXPECT_EQ(Placed(window), Inset(fit));
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), Adjust(window, Inset(fit))}));
+        int x = 0, y = 0, w = 0, h = 0;
+        pane->PaneRectToWall("Main", Inset(fit), x, y, w, h);
+        CriticalSectionLock lock(Model().VSceneLock);
+        const auto& stored = Model().FindVSceneByName("Stage-Show")->screens[0]->windows.back();
+        EXPECT_EQ((std::vector<int>{stored->hstart, stored->vstart, stored->hsize, stored->vsize}),
+                  (std::vector<int>{x, y, w, h}))
+            << "the stored layout took the fit";
+    }
+}
+
+TEST_F(VideoWallInputTest, APressRenumbersTheLayers)
+{
+    MakePane(e_DevKind_VScene, "Stage-Layers");
+    CVideoDlg* window = Ghost();
+    window->ScreenName = "Whole";
+    window->WindowName = "L1";
+    pane->AddWindow(window);
+    ASSERT_EQ(Drop(window, CRect(), 0, 1), 1);
+    TakeLines();
+    Press(POINT{100, 75});
+    Release(POINT{100, 75});
+    NextGesture();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"vscene window move Stage Layers Whole L1 top"});
+    CriticalSectionLock lock(Model().VSceneLock);
+    std::vector<int> layers;
+    for (const auto& w : Model().FindVSceneByName("Stage-Layers")->screens[0]->windows)
+        layers.push_back(w->layerseq);
+    EXPECT_EQ(layers, (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(VideoWallInputTest, OnALockedVsceneDraggingOffClearsTheSourceOfTheWindowDragged)
+{
+    MakePane(e_DevKind_VScene, "Stage-Show");
+    SetLocked("Stage-Show", true);
+    pane->GetScreenCells();
+    CVideoDlg* window = Ghost();
+    ASSERT_EQ(Drop(window, CRect(60, 50, 140, 100), 1), 1);
+    CVideoDlg* screenWindow = Ghost();
+    ASSERT_EQ(Drop(screenWindow, CRect(60, 200, 140, 250), 1), 1);
+    // An earlier gesture's target, which no line below may name.
+    pane->CurrentScreenName = "Aux";
+    pane->CurrentWindowName = "AuxA";
+    TakeLines();
+    {
+        SCOPED_TRACE("within its stored place: back, nothing sent");
+        Drag(POINT{100, 75}, POINT{10, 5});
+        EXPECT_EQ(Placed(window), CRect(1, 1, 199, 149));
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("off its stored place");
+        Drag(POINT{100, 75}, POINT{0, 150});
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{"vscene window changetx Stage Show Main WinA NULL"});
+        EXPECT_FALSE(Listed(window));
+        EXPECT_EQ(pane->CurrentWindowName, "WinA");
+    }
+    {
+        SCOPED_TRACE("a screen window off its RX screen");
+        pane->CurrentScreenName = "Aux";
+        pane->CurrentWindowName = "AuxA";
+        Drag(POINT{100, 225}, POINT{200, 0});
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{"vscene screen changetx Stage Show RX_Low NULL"});
+        EXPECT_FALSE(Listed(screenWindow));
+    }
+    CriticalSectionLock lock(Model().VSceneLock);
+    const auto& screens = Model().FindVSceneByName("Stage-Show")->screens;
+    EXPECT_EQ(screens[0]->windows[0]->tx, "");
+    EXPECT_EQ(screens[1]->tx, "");
+    EXPECT_EQ(screens[2]->windows[0]->tx, "EncA") << "the stale target kept its source";
+}
+
+TEST_F(VideoWallInputTest, OnASceneWallAWindowDraggedOffItsCellSnapsBackWithinTheIntervalAndClosesAfter)
+{
+    MakePane(e_DevKind_Scene, "Lobby-Plain");
+    pane->LastTxOperationTick = GetTickCount();
+    CVideoDlg* window = Ghost();
+    ASSERT_EQ(Drop(window, CRect(50, 50, 150, 100), 1), 1);
+    TakeLines();
+    Drag(POINT{100, 75}, POINT{200, 0});
+    EXPECT_EQ(Placed(window), CRect(1, 1, 199, 149)) << "within the interval: back to its cell";
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{});
+    Headless().AdvanceTime(500);
+    Drag(POINT{100, 75}, POINT{200, 0});
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"matrix set NULL R1 "});
+    EXPECT_FALSE(Listed(window));
+    CriticalSectionLock lock(Model().SceneLock);
+    EXPECT_EQ(Model().FindScene("Lobby-Plain")->txCells.at("0_0"), "NULL");
+    EXPECT_EQ(Model().FindScene("Lobby-Plain")->txCells.at("0_1"), "EncA");
+}
+
+TEST_F(VideoWallInputTest, AWscene2WindowMovesToItsSnapRectangleOrIsClosedOnTheWall)
+{
+    AnswerBoxes();
+    MakePane(e_DevKind_WScene2, "Gallery-Grid");
+    CVideoDlg* first = Ghost();
+    ASSERT_EQ(Drop(first, CRect(250, 20, 350, 120), 1), 1);
+    CVideoDlg* second = Ghost();
+    ASSERT_EQ(Drop(second, CRect(50, 170, 150, 270), 1), 1);
+    TakeLines();
+    const auto release = [&](CVideoDlg* window, const CRect& snap, int column, int row) {
+        pane->SnapRect = snap;
+        pane->SnapColumn = column;
+        pane->SnapRow = row;
+        pane->SnapColumns = 1;
+        pane->SnapRows = 1;
+        const CRect at = Placed(window);
+        const POINT press = ToScreen(at.CenterPoint());
+        window->MoveWindow(snap.left + 10, snap.top + 10, snap.Width(), snap.Height(), TRUE);
+        pane->CommitWindowMove(window, press.x, press.y);
+        NextGesture();
+    };
+    {
+        SCOPED_TRACE("onto a cell that takes it");
+        release(first, CRect(1, 1, 199, 149), 0, 0);
+        EXPECT_EQ(Placed(first), CRect(1, 1, 199, 149));
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{"wscene2 window adjust Gallery-Grid " + first->WindowName +
+                                                         " 0 0 1 1"});
+    }
+    {
+        SCOPED_TRACE("onto a cell that would hold too many");
+        const std::string name = second->WindowName;
+        release(second, CRect(1, 1, 199, 149), 0, 0);
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{"wscene2 window close Gallery-Grid " + name});
+        EXPECT_FALSE(Listed(second));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"A screen can show at most 1 windows.");
+    }
+    {
+        SCOPED_TRACE("with no snap rectangle");
+        const std::string name = first->WindowName;
+        release(first, CRect(), 0, 0);
+        EXPECT_EQ(TakeLines(), std::vector<std::string>{"wscene2 window close Gallery-Grid " + name});
+        EXPECT_FALSE(Listed(first));
+    }
+    CriticalSectionLock lock(Model().FSceneLock);
+    ASSERT_EQ(Model().FindFScene("Gallery-Grid")->windows.size(), 1u) << "only G1 is left";
+}
+
+TEST_F(VideoWallInputTest, AWscene2WindowWhoseBorderIsDraggedIsClosedAndNothingIsSent)
+{
+    MakePane(e_DevKind_WScene2, "Gallery-Grid");
+    CVideoDlg* window = Ghost();
+    ASSERT_EQ(Drop(window, CRect(250, 20, 350, 120), 1), 1);
+    TakeLines();
+    Move(POINT{397, 70});
+    Press(POINT{397, 70});
+    PumpUntilIdle();
+    Move(POINT{390, 70});
+    PumpUntilIdle();
+    Release(POINT{390, 70});
+    NextGesture();
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{});
+}
+
+TEST_F(VideoWallInputTest, AResizeEndingOffEveryScreenClearsTheSourceOfThatWindow)
+{
+    CVideoDlg* window = NewMainWindow();
+    const std::string name = window->WindowName;
+    // An earlier gesture's target, which the line may not name.
+    pane->CurrentScreenName = "Aux";
+    pane->CurrentWindowName = "AuxA";
+    EXPECT_EQ(pane->CommitWindowResize(window, CRect(450, 320, 550, 420)), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{"vscene window changetx Stage Show Main " + name + " NULL"});
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(pane->CommitWindowResize(nullptr, CRect(0, 0, 10, 10)), 0);
+    MakePane(e_DevKind_Scene, "Lobby-Plain");
+    CVideoDlg idle("", "", "", 0);
+    EXPECT_EQ(pane->CommitWindowResize(&idle, CRect(0, 0, 10, 10)), 1) << "nothing to do on a scene wall";
+    EXPECT_EQ(TakeLines(), std::vector<std::string>{});
+}
