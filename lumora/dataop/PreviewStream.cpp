@@ -13,13 +13,6 @@
 
 #include <sys/socket.h>
 
-namespace {
-
-// The tile's name strip under the first window's picture.
-constexpr int kNameStripHeight = 25;
-
-} // namespace
-
 CPreviewStream::CPreviewStream(PreviewSettings settings) : Settings(std::move(settings))
 {
     InitializeCriticalSection(&RendererLock);

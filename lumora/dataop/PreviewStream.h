@@ -20,6 +20,9 @@
 
 struct DecodedPicture;
 
+// The tile's name strip under the first window's picture: pictures leave it free.
+constexpr int kNameStripHeight = 25;
+
 class CPreviewStream {
 public:
     explicit CPreviewStream(PreviewSettings settings = {});

@@ -17,7 +17,6 @@ constexpr DWORD kFailedSocketPauseMs = 200;
 constexpr ULONGLONG kNoDataLimitMs = 3000;
 // About 10 s of 10-ms polls without a picture before the online picture shows.
 constexpr int kEmptyPollLimit = 1000;
-constexpr int kNameStripHeight = 25;
 // The MJPEG decoder reduces by at most 2^3 both ways.
 constexpr int kMaxReduction = 3;
 

@@ -1,5 +1,6 @@
 #include "lumora/foundation/AppLogFile.h"
 
+#include "lumora/foundation/FdWrite.h"
 #include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Time.h"
@@ -17,17 +18,6 @@ namespace {
 constexpr size_t kMaxTextBytes = 1023;
 
 constinit ProcessInstance<CAppLogFile> g_log;
-
-void WriteAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written <= 0)
-            return;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "lumora/foundation/CrashHandler.h"
 
+#include "lumora/foundation/FdWrite.h"
 #include "lumora/foundation/TextHelpers.h"
 
 #include <atomic>
@@ -30,20 +31,9 @@ pid_t CurrentThreadId()
     return static_cast<pid_t>(::syscall(SYS_gettid));
 }
 
-void PutBytes(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written <= 0)
-            return;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
 void Put(int fd, const char* text)
 {
-    PutBytes(fd, text, std::strlen(text));
+    WriteAll(fd, text, std::strlen(text));
 }
 
 void PutNumber(int fd, unsigned long long value, unsigned base, int minimumDigits)
@@ -129,7 +119,7 @@ void CopyMemoryMap(int fd)
         return;
     char chunk[4096];
     for (ssize_t got = ::read(maps, chunk, sizeof(chunk)); got > 0; got = ::read(maps, chunk, sizeof(chunk)))
-        PutBytes(fd, chunk, static_cast<size_t>(got));
+        WriteAll(fd, chunk, static_cast<size_t>(got));
     ::close(maps);
 }
 

@@ -31,12 +31,6 @@ bool PathExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    return value != nullptr ? value : "";
-}
-
 // An empty text gets no text node, as TinyXML reads an empty element back, so a
 // file saved again comes out byte for byte the same.
 void AppendText(TiXmlElement* parent, const char* name, const std::string& text)

@@ -2,6 +2,7 @@
 // environment pages, encoder assignments, encoder groups and custom layouts.
 #include "lumora/foundation/SettingsDocument.h"
 
+#include "lumora/foundation/SettingsXmlFile.h"
 #include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Folders.h"
@@ -10,12 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
-{
-    const char* value = element->Attribute(name);
-    return value != nullptr ? value : "";
-}
 
 // Like a new element, an emptied one keeps no empty text node.
 void SetElementText(TiXmlElement* element, const std::string& text)

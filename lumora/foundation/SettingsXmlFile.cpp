@@ -1,5 +1,7 @@
 #include "lumora/foundation/SettingsXmlFile.h"
 
+#include "lumora/foundation/FdWrite.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -48,21 +50,13 @@ std::string NormaliseLineEnds(const std::string& bytes)
     return text;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 } // namespace
+
+const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value != nullptr ? value : "";
+}
 
 int LoadSettingsXml(const std::string& path, TiXmlDocument& document, bool& hasByteOrderMark)
 {
@@ -100,7 +94,7 @@ bool SaveSettingsXml(const std::string& path, const TiXmlDocument& document, boo
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -118,7 +112,7 @@ void CopyFileIfMissing(const std::string& from, const std::string& to)
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return;
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (::close(fd) == 0 && written)
         ::link(temporary.c_str(), to.c_str());
     ::unlink(temporary.c_str());

@@ -19,6 +19,9 @@ std::string PrintSettingsXml(const TiXmlDocument& document, bool withByteOrderMa
 // Writes the document over `path` (mode 0600). False when nothing was replaced.
 bool SaveSettingsXml(const std::string& path, const TiXmlDocument& document, bool withByteOrderMark);
 
+// The attribute's text, or "" when the element has no such attribute.
+const char* AttributeOrEmpty(const TiXmlElement* element, const char* name);
+
 // Copies `from` to `to` unless `to` exists; the copy appears whole or not at all
 // and never replaces a file that another writer made meanwhile.
 void CopyFileIfMissing(const std::string& from, const std::string& to);

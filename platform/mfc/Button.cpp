@@ -7,10 +7,5 @@ BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* paren
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (result != nullptr)
-        *result = TRUE;
-    return TRUE;
+    return OwnerDrawnChildNotify(this, message, wParam, lParam, result);
 }

@@ -7,10 +7,5 @@ BOOL CStatic::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, 
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (result != nullptr)
-        *result = TRUE;
-    return TRUE;
+    return OwnerDrawnChildNotify(this, message, wParam, lParam, result);
 }

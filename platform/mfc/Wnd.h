@@ -13,6 +13,8 @@ class CDataExchange;
 class CMenu;
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd() = default;
     ~CWnd() override;
@@ -119,6 +121,18 @@ protected:
     // for a reflected entry in the control's own map.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // OnChildNotify of the owner-drawn controls (button, static): a reflected
+    // WM_DRAWITEM goes to the control's DrawItem and counts as handled.
+    template <class Control>
+    BOOL OwnerDrawnChildNotify(Control* control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+    {
+        if (message != WM_DRAWITEM)
+            return CWnd::OnChildNotify(message, wParam, lParam, result);
+        control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        if (result != nullptr)
+            *result = TRUE;
+        return TRUE;
+    }
     virtual void PreSubclassWindow() {}
     // After the window is gone and the object detached; an object that owns itself
     // deletes itself here.

@@ -28,7 +28,7 @@ enum class Fetched { Message, Quit, Nothing };
 // not remove it). Only the UI thread touches it.
 std::deque<MSG>& ReadyInput()
 {
-    static std::deque<MSG> ready;
+    static std::deque<MSG>& ready = *new std::deque<MSG>();
     return ready;
 }
 

@@ -120,15 +120,3 @@ void UseInstallationSettings()
 {
     SetModuleFolderOverride(CORVANE_SOURCE_DIR L"/resources");
 }
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    for (;;) {
-        if (condition())
-            return true;
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(10);
-    }
-}

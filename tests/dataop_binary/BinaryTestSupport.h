@@ -6,6 +6,7 @@
 #include "lumora/dataop/KTNetClient.h"
 #include "lumora/dataop/KTNoticeRecord.h"
 #include "platform/ui/WinUser.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <functional>
 #include <string>
@@ -59,4 +60,3 @@ private:
 // Points the program's folder at the source tree's resources/, which holds
 // binary_protocol.ini.
 void UseInstallationSettings();
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);

@@ -2,6 +2,7 @@
 // Helpers of the protocol tests: short clocks, the application log as a record of
 // what reached the reply dispatch, and the process's thread count.
 #include "lumora/dataop/NetTimings.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <functional>
 #include <string>
@@ -28,5 +29,3 @@ private:
 };
 
 int ThreadCount();
-// Polls the condition every 10 ms until it holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);

@@ -70,6 +70,11 @@ void VideoWallTest::SetUp()
     CLWNetClient* client = CLWNetClient::GetInstance();
     client->ServerAddress = L"127.0.0.130";
     client->ServerPort = TextPeer::kPort;
+    // The connect's settle pauses only slow the tests down.
+    NetTimings timings;
+    timings.ConnectSettle = 0;
+    timings.ServerSettle = 0;
+    client->SetTimings(timings);
     ASSERT_EQ(client->ConnectServer(), 1);
     ASSERT_TRUE(peer.WaitForOpenLinks(1, 3000));
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -201,8 +203,17 @@ TEST_F(DesktopWebTest, ThePageLoadsIntoItsWindowAndFollowsItsPlaceAndVisibility)
 
     Engine().corvaneWebPlaceView(view, &small);
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 95), kPageColour));
-    DestroyWindow(pageWindow);
+
+    // Into another top-level with its window.
+    const HWND other = CreateWindowExW(0, L"CorvaneWebHost", L"", WS_POPUP | WS_VISIBLE, 850, 100, 300, 300, nullptr,
+                                       nullptr, nullptr, nullptr);
+    SetParent(pageWindow, other);
+    SetWindowPos(pageWindow, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(WaitForPixel(POINT{850 + 10 + 5, 100 + 10 + 95}, kPageColour));
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 95), kSurface));
+    DestroyWindow(pageWindow);
+    EXPECT_TRUE(WaitForPixel(POINT{850 + 10 + 5, 100 + 10 + 95}, kSurface));
+    DestroyWindow(other);
 }
 
 TEST_F(DesktopWebTest, ClicksAndTypingReachThePageUnlessTheWindowsFilterSwallowsThem)
@@ -252,6 +263,85 @@ TEST_F(DesktopWebTest, NewWindowsAskTheHostAndDownloadsAreCancelledUnlessAllowed
     EXPECT_EQ(TestDesktop::Run("xdotool search --onlyvisible --name 'Status|Schedule'").exitCode, 1);
     EXPECT_EQ(Title(), L"Colour Page");
     EXPECT_TRUE(std::filesystem::is_empty(downloads));
+}
+
+TEST_F(DesktopWebTest, FileAndUnknownSchemeAddressesAreNeverOpenedWhereverTheyComeFrom)
+{
+    // The host lets everything go on and notes what it was asked about.
+    std::vector<std::string> asked;
+    Engine().corvaneWebOnBeforeNavigate(
+        view,
+        [](wkeWebView, void* self, const utf8* url, bool) {
+            static_cast<std::vector<std::string>*>(self)->push_back(url);
+            return true;
+        },
+        &asked);
+    const std::string file = "file:///etc/hostname";
+    const std::string scheme = "corvane-unknown://page";
+    enum class From { Link, Script, Meta, Frame, Redirect, Load };
+    // WebKit itself refuses, before the engine is asked, a file address that a
+    // page names or redirects to: never opened, but no line of ours.
+    struct Case {
+        From from;
+        std::string target;
+        // The page the case starts on, and the element it clicks (none: x < 0).
+        std::string page;
+        POINT click;
+        int lines;
+    };
+    const POINT none{-1, -1};
+    const std::vector<Case> cases = {
+        {From::Link, file, "/colour.html", ScreenOf(kPageAt, 300, 22), 0},
+        {From::Link, scheme, "/colour.html", ScreenOf(kPageAt, 300, 52), 1},
+        {From::Script, file, "/colour.html", ScreenOf(kPageAt, 300, 82), 0},
+        {From::Script, scheme, "/colour.html", ScreenOf(kPageAt, 300, 112), 1},
+        {From::Meta, file, "/meta-file.html", none, 0},
+        {From::Meta, scheme, "/meta-scheme.html", none, 1},
+        {From::Frame, file, "/frame-file.html", none, 0},
+        {From::Frame, scheme, "/frame-scheme.html", none, 1},
+        {From::Load, file, "/colour.html", none, 1},
+        {From::Load, scheme, "/colour.html", none, 1},
+        {From::Redirect, file, "/colour.html", ScreenOf(kPageAt, 300, 142), 0},
+        {From::Redirect, scheme, "/colour.html", ScreenOf(kPageAt, 300, 172), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " " + c.target);
+        events.urls.clear();
+        asked.clear();
+        testing::internal::CaptureStderr();
+        Engine().wkeLoadURL(view, Page(c.page).c_str());
+        const bool loaded = TestDesktop::PumpUntil(
+            [&] { return !events.urls.empty() && events.urls.back() == Utf8BytesToWide(Page(c.page)); }, 10000);
+        EXPECT_TRUE(loaded);
+        const size_t requests = peer->Requests().size();
+        if (c.from == From::Load)
+            Engine().wkeLoadURL(view, c.target.c_str());
+        else if (c.click.x >= 0)
+            Xdotool(Click(c.click), [] { return true; });
+        // Over once the engine was asked about the target, or WebKit had the
+        // redirect, or the page has answered a click made after the case began.
+        if (c.lines > 0)
+            EXPECT_TRUE(TestDesktop::PumpUntil(
+                [&] { return std::find(asked.begin(), asked.end(), c.target) != asked.end(); }, 10000));
+        else if (c.from == From::Redirect)
+            EXPECT_TRUE(TestDesktop::PumpUntil([&] { return peer->Requests().size() > requests; }, 10000));
+        else
+            EXPECT_TRUE(Xdotool(Click(ScreenOf(kPageAt, 70, 30)), [&] { return Title() == L"Clicked"; }));
+        if (!loaded) {
+            testing::internal::GetCapturedStderr();
+            continue;
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        int lines = 0;
+        for (size_t at = log.find("web view refused"); at != std::string::npos; at = log.find("web view refused", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << log;
+        for (const std::wstring& seen : events.urls)
+            EXPECT_EQ(seen.find(Utf8BytesToWide(c.target)), std::wstring::npos);
+        if (c.from != From::Redirect) {
+            EXPECT_EQ(events.urls, std::vector<std::wstring>{Utf8BytesToWide(Page(c.page))});
+        }
+    }
 }
 
 } // namespace
