@@ -3,22 +3,19 @@
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/walls/LumoraDlg.h"
 
-#include <memory>
+#include <utility>
 
 namespace {
 
 // The one console window of the process; only the host's UI thread touches it.
-std::unique_ptr<CLumoraDlg>& MainWindow()
-{
-    static std::unique_ptr<CLumoraDlg> window;
-    return window;
-}
+// A plain pointer: the window goes through UninitLumora (the library's unload runs
+// it), never through a static destructor that could run after the platform's.
+CLumoraDlg* g_mainWindow = nullptr;
 
 // The console window when it has a live window, else null.
 CLumoraDlg* LiveWindow()
 {
-    CLumoraDlg* window = MainWindow().get();
-    return window != nullptr && IsWindow(window->GetSafeHwnd()) ? window : nullptr;
+    return g_mainWindow != nullptr && IsWindow(g_mainWindow->GetSafeHwnd()) ? g_mainWindow : nullptr;
 }
 
 } // namespace
@@ -26,9 +23,9 @@ CLumoraDlg* LiveWindow()
 void InitLumora(int left, int top, int right, int bottom, bool show, HWND parent)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    MainWindow().reset();
-    MainWindow() = std::make_unique<CLumoraDlg>(left, top, right, bottom);
-    CLumoraDlg* window = MainWindow().get();
+    UninitLumora();
+    g_mainWindow = new CLumoraDlg(left, top, right, bottom);
+    CLumoraDlg* window = g_mainWindow;
     if (!window->Create(CLumoraDlg::kTemplateId, CWnd::FromHandle(parent)) || window->GetSafeHwnd() == nullptr) {
         AfxMessageBox(L"Create Lumora Window Failed!", MB_OK);
         return;
@@ -64,5 +61,5 @@ void ReloginLumora()
 
 void UninitLumora()
 {
-    MainWindow().reset();
+    delete std::exchange(g_mainWindow, nullptr);
 }

@@ -10,7 +10,9 @@
 #include "lumora/foundation/WsceneWindowReply.h"
 #include "lumora/walls/DeviceInfoThreads.h"
 
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 GdiHandleTable& GdiHandleTable::Instance()
 {
-    static GdiHandleTable table;
+    static GdiHandleTable& table = *new GdiHandleTable();
     return table;
 }
 

@@ -9,7 +9,7 @@
 LPCWSTR AfxRegisterWndClass(UINT style, HCURSOR cursor, HBRUSH background, HICON icon)
 {
     static std::mutex mutex;
-    static std::set<std::wstring> names;
+    static std::set<std::wstring>& names = *new std::set<std::wstring>();
     wchar_t name[96];
     std::swprintf(name, 96, L"Afx:%x:%lx:%lx:%lx", style, reinterpret_cast<unsigned long>(cursor),
                   reinterpret_cast<unsigned long>(background), reinterpret_cast<unsigned long>(icon));

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 namespace {
 
 std::mutex& MapMutex()
@@ -20,7 +22,7 @@ std::mutex& MapMutex()
 
 std::unordered_map<HWND, CWnd*>& Permanent()
 {
-    static std::unordered_map<HWND, CWnd*> map;
+    static std::unordered_map<HWND, CWnd*>& map = *new std::unordered_map<HWND, CWnd*>();
     return map;
 }
 

@@ -13,10 +13,11 @@
 
 Backend& Backend::Get()
 {
-    // The desktop backend lends the queue its way of sleeping until it is
-    // destroyed, so the queue must be made first and outlive it.
+    // The desktop backend lends the queue its way of sleeping, so the queue is made
+    // first. Neither is ever destroyed: a library's exit handler may still close its
+    // windows after the process-wide objects made later have gone.
     MessageQueue::Instance();
-    static std::unique_ptr<Backend> backend;
+    static Backend* backend = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
         // Fonts are set up before pango is first used by anyone.
@@ -26,9 +27,9 @@ Backend& Backend::Get()
         const char* display = std::getenv("DISPLAY");
         const bool hasDisplay = display != nullptr && *display != '\0';
         if (chosen == "headless" || (chosen.empty() && !hasDisplay)) {
-            backend = std::make_unique<HeadlessBackend>();
+            backend = new HeadlessBackend();
         } else if (chosen == "gtk" || chosen.empty()) {
-            backend = GtkBackend::Open();
+            backend = GtkBackend::Open().release();
         } else {
             std::fprintf(stderr, "corvane: CORVANE_BACKEND=%s is not a backend; use headless or gtk\n", chosen.c_str());
             std::exit(GtkBackend::kUnavailableExitCode);

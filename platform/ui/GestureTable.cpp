@@ -2,7 +2,7 @@
 
 GestureTable& GestureTable::Instance()
 {
-    static GestureTable table;
+    static GestureTable& table = *new GestureTable();
     return table;
 }
 

@@ -56,7 +56,7 @@ UINT DownMessage(InputEvent::Button button)
 
 InputRouter& InputRouter::Instance()
 {
-    static InputRouter router;
+    static InputRouter& router = *new InputRouter();
     return router;
 }
 

@@ -4,7 +4,7 @@
 
 MessageQueue& MessageQueue::Instance()
 {
-    static MessageQueue queue;
+    static MessageQueue& queue = *new MessageQueue();
     return queue;
 }
 

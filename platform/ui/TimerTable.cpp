@@ -4,7 +4,7 @@
 
 TimerTable& TimerTable::Instance()
 {
-    static TimerTable table;
+    static TimerTable& table = *new TimerTable();
     return table;
 }
 

@@ -7,7 +7,7 @@
 
 UiClock& UiClock::Instance()
 {
-    static UiClock clock;
+    static UiClock& clock = *new UiClock();
     return clock;
 }
 

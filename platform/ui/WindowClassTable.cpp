@@ -4,7 +4,7 @@
 
 WindowClassTable& WindowClassTable::Instance()
 {
-    static WindowClassTable table;
+    static WindowClassTable& table = *new WindowClassTable();
     return table;
 }
 

@@ -14,7 +14,9 @@ RECT Offset(RECT rect, POINT by)
 
 WindowTree& WindowTree::Instance()
 {
-    static WindowTree tree;
+    // Like the platform's other process-wide tables, never destroyed: a library's
+    // exit handler may still close its windows after later statics have gone.
+    static WindowTree& tree = *new WindowTree();
     return tree;
 }
 

@@ -15,7 +15,7 @@ struct ButtonState {
 
 ControlStates<ButtonState>& States()
 {
-    static ControlStates<ButtonState> states;
+    static ControlStates<ButtonState>& states = *new ControlStates<ButtonState>();
     return states;
 }
 

@@ -26,13 +26,13 @@ struct ListState {
 
 ControlStates<ComboState>& States()
 {
-    static ControlStates<ComboState> states;
+    static ControlStates<ComboState>& states = *new ControlStates<ComboState>();
     return states;
 }
 
 ControlStates<ListState>& ListStates()
 {
-    static ControlStates<ListState> states;
+    static ControlStates<ListState>& states = *new ControlStates<ListState>();
     return states;
 }
 

@@ -19,7 +19,7 @@ std::mutex& Mutex()
 
 std::unordered_map<HWND, HFONT>& Fonts()
 {
-    static std::unordered_map<HWND, HFONT> fonts;
+    static std::unordered_map<HWND, HFONT>& fonts = *new std::unordered_map<HWND, HFONT>();
     return fonts;
 }
 
@@ -27,7 +27,7 @@ std::unordered_map<HWND, HFONT>& Fonts()
 
 HFONT ControlSupport::DialogFont(int pointSize, const std::wstring& face)
 {
-    static std::map<std::pair<int, std::wstring>, HFONT> fonts;
+    static std::map<std::pair<int, std::wstring>, HFONT>& fonts = *new std::map<std::pair<int, std::wstring>, HFONT>();
     std::lock_guard<std::mutex> lock(Mutex());
     HFONT& font = fonts[{pointSize, face}];
     if (font == nullptr)
@@ -127,7 +127,7 @@ HBRUSH ControlSupport::ParentColors(HWND control, HDC dc, UINT ctlColorMessage, 
 
 HBRUSH ControlSupport::Brush(COLORREF color)
 {
-    static std::map<COLORREF, HBRUSH> brushes;
+    static std::map<COLORREF, HBRUSH>& brushes = *new std::map<COLORREF, HBRUSH>();
     std::lock_guard<std::mutex> lock(Mutex());
     HBRUSH& brush = brushes[color];
     if (brush == nullptr)

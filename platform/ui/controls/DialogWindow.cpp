@@ -27,7 +27,7 @@ std::mutex& Mutex()
 
 std::unordered_map<HWND, DialogState>& States()
 {
-    static std::unordered_map<HWND, DialogState> states;
+    static std::unordered_map<HWND, DialogState>& states = *new std::unordered_map<HWND, DialogState>();
     return states;
 }
 

@@ -26,7 +26,7 @@ using Line = EditCore::Line;
 
 ControlStates<EditState>& States()
 {
-    static ControlStates<EditState> states;
+    static ControlStates<EditState>& states = *new ControlStates<EditState>();
     return states;
 }
 

@@ -40,7 +40,7 @@ struct ListState {
 
 ControlStates<ListState>& States()
 {
-    static ControlStates<ListState> states;
+    static ControlStates<ListState>& states = *new ControlStates<ListState>();
     return states;
 }
 

@@ -32,7 +32,7 @@ struct Menus {
 
 Menus& Table()
 {
-    static Menus menus;
+    static Menus& menus = *new Menus();
     return menus;
 }
 

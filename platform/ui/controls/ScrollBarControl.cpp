@@ -20,7 +20,7 @@ struct BarState {
 
 ControlStates<BarState>& States()
 {
-    static ControlStates<BarState> states(CommonMessages::Ignored);
+    static ControlStates<BarState>& states = *new ControlStates<BarState>(CommonMessages::Ignored);
     return states;
 }
 

@@ -12,7 +12,7 @@ struct TipState {
 
 ControlStates<TipState>& States()
 {
-    static ControlStates<TipState> states(CommonMessages::Ignored);
+    static ControlStates<TipState>& states = *new ControlStates<TipState>(CommonMessages::Ignored);
     return states;
 }
 

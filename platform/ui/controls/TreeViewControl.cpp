@@ -32,7 +32,7 @@ struct TreeState {
 
 ControlStates<TreeState>& States()
 {
-    static ControlStates<TreeState> states;
+    static ControlStates<TreeState>& states = *new ControlStates<TreeState>();
     return states;
 }
 
