@@ -90,3 +90,36 @@ function(corvane_static_library name)
   endif()
   add_library(${name} STATIC ${sources})
 endfunction()
+
+# A GoogleTest program that runs WebKitGTK on the desktop backend: every case on
+# its own Xvfb (tests/platform_gtk/run-on-xvfb), with the desktop tests' helpers.
+# LeakSanitizer's stop-the-world crashes on the threads WebKit starts in the
+# process, so these run without the leak check at exit (the same code is
+# leak-checked by the headless programs); WebKit's shared-pointer releases are
+# kept out of the type check (tests/platform_support/WebKitSuppressions.cpp).
+#   corvane_add_webkit_test_program(NAME x LIBS lumora_ui corvane_peer LOCK x)
+function(corvane_add_webkit_test_program)
+  cmake_parse_arguments(T "" "NAME;LOCK" "LIBS" ${ARGN})
+  if(NOT CORVANE_TESTS)
+    return()
+  endif()
+  corvane_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  corvane_leak_suppressions_source(suppressions)
+  add_executable(${T_NAME} ${sources} ${suppressions}
+    ${PROJECT_SOURCE_DIR}/tests/platform_gtk/TestDesktop.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform_support/SystemLibrarySuppressions.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform_support/WebKitSuppressions.cpp)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE
+    CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    CORVANE_WEBKIT_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/webkit-ubsan.supp")
+  add_dependencies(${T_NAME} corvane_web corvane_resources)
+  set_target_properties(${T_NAME} PROPERTIES
+    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/platform_gtk/run-on-xvfb)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 RESOURCE_LOCK ${T_LOCK} LABELS gtk
+    DISCOVERY_TIMEOUT 60)
+endfunction()

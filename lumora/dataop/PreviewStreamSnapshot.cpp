@@ -79,20 +79,16 @@ void WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption)
 {
     CJpeg downloaded;
     if (downloaded.JpegToDib(folder + L"preview.jpg") && downloaded.GetPicture() != nullptr) {
-        if (FILE* file = std::fopen(WideToUtf8(folder + L"preview.bmp").c_str(), "wb")) {
-            downloaded.GetPicture()->Save(file);
-            std::fclose(file);
-        }
+        CFile file;
+        if (file.Open((folder + L"preview.bmp").c_str(), CFile::modeCreate | CFile::modeWrite))
+            downloaded.GetPicture()->Save(&file);
     }
     DrawCaptionOnBmp(folder + L"preview.bmp", folder + L"previewChange.bmp", caption);
     CDib captioned;
-    if (FILE* file = std::fopen(WideToUtf8(folder + L"previewChange.bmp").c_str(), "rb")) {
-        const int read = captioned.Read(file);
-        std::fclose(file);
-        if (read) {
-            CJpeg writer;
-            writer.DibToJpeg(folder + L"previewChange.jpg", &captioned);
-        }
+    CFile file;
+    if (file.Open((folder + L"previewChange.bmp").c_str(), CFile::modeRead) && captioned.Read(&file)) {
+        CJpeg writer;
+        writer.DibToJpeg(folder + L"previewChange.jpg", &captioned);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "lumora/foundation/Dib.h"
 
+#include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/PictureRows.h"
+#include "lumora/foundation/TextHelpers.h"
 #include "platform/gdi/GdiScoped.h"
 
 #include <algorithm>
@@ -102,16 +104,15 @@ std::vector<BYTE> ConvertDibDepth(const std::vector<BYTE>& block)
     return converted;
 }
 
-long FileLength(std::FILE* file)
+void LogFileFailure(const char* what, const CFile* file)
 {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long length = std::ftell(file);
-    return std::fseek(file, here, SEEK_SET) == 0 ? length : -1;
+    CAppLogFile::GetInstance()->Print("The picture file %s could not be %s.",
+                                      file != nullptr ? WideToUtf8(file->GetFilePath()).c_str() : "(none)", what);
 }
 
 } // namespace
+
+IMPLEMENT_SERIAL(CDib, CObject, 1)
 
 CDib::~CDib() = default;
 
@@ -123,26 +124,35 @@ bool CDib::CopyHeader(BITMAPINFOHEADER& header) const
     return true;
 }
 
-int CDib::Read(std::FILE* file)
+int CDib::Read(CFile* file)
+{
+    const int read = ReadFrom(file);
+    if (!read)
+        LogFileFailure("read", file);
+    return read;
+}
+
+int CDib::ReadFrom(CFile* file)
 {
     if (file == nullptr)
         return 0;
     BITMAPFILEHEADER fileHeader;
-    if (std::fread(&fileHeader, 1, FileHeaderBytes, file) != FileHeaderBytes || fileHeader.bfType != BmpSignature)
+    if (file->Read(&fileHeader, FileHeaderBytes) != FileHeaderBytes || fileHeader.bfType != BmpSignature)
         return 0;
-    const long length = FileLength(file);
+    const ULONGLONG length = file->GetLength();
+    const ULONGLONG position = file->GetPosition();
     // The largest picture this class holds: 16384 x 16384 at 32 bits and a full table.
     constexpr size_t largest = InfoHeaderBytes + MaxDibColours * sizeof(RGBQUAD) + 16384u * 16384u * 4u;
-    if (length < static_cast<long>(FileHeaderBytes + InfoHeaderBytes)
-        || static_cast<size_t>(length) - FileHeaderBytes > largest)
+    if (length == CFile::kError || position == CFile::kError || length < position + InfoHeaderBytes
+        || length - position > largest)
         return 0;
     std::vector<BYTE> block;
     try {
-        block.assign(static_cast<size_t>(length) - FileHeaderBytes, 0);
+        block.assign(static_cast<size_t>(length - position), 0);
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (std::fread(block.data(), 1, block.size(), file) != block.size())
+    if (file->Read(block.data(), static_cast<UINT>(block.size())) != block.size())
         return 0;
     BITMAPINFOHEADER header;
     std::memcpy(&header, block.data(), InfoHeaderBytes);
@@ -156,11 +166,13 @@ int CDib::Read(std::FILE* file)
     return Attach(block.data(), block.size());
 }
 
-int CDib::Save(std::FILE* file)
+int CDib::Save(CFile* file)
 {
     DibLayout layout;
-    if (file == nullptr || !MeasurePackedDib(m_block.data(), m_block.size(), layout))
+    if (file == nullptr || !MeasurePackedDib(m_block.data(), m_block.size(), layout)) {
+        LogFileFailure("written", file);
         return 0;
+    }
     BITMAPINFOHEADER header;
     std::memcpy(&header, m_block.data(), InfoHeaderBytes);
     header.biSizeImage = static_cast<DWORD>(layout.imageBytes);
@@ -168,11 +180,20 @@ int CDib::Save(std::FILE* file)
     const BITMAPFILEHEADER fileHeader = {BmpSignature, static_cast<DWORD>(pixelOffset + layout.imageBytes), 0, 0,
                                          static_cast<DWORD>(pixelOffset)};
     const size_t rest = layout.tableBytes + layout.imageBytes;
-    const bool written = std::fwrite(&fileHeader, 1, FileHeaderBytes, file) == FileHeaderBytes
-                         && std::fwrite(&header, 1, InfoHeaderBytes, file) == InfoHeaderBytes
-                         && std::fwrite(m_block.data() + InfoHeaderBytes, 1, rest, file) == rest
-                         && std::fflush(file) == 0;
+    const bool written = file->Write(&fileHeader, FileHeaderBytes) && file->Write(&header, InfoHeaderBytes)
+                         && file->Write(m_block.data() + InfoHeaderBytes, static_cast<UINT>(rest));
+    if (!written)
+        LogFileFailure("written", file);
     return written ? 1 : 0;
+}
+
+void CDib::Serialize(CArchive& archive)
+{
+    archive.Flush();
+    if (archive.IsLoading())
+        Read(archive.GetFile());
+    else
+        Save(archive.GetFile());
 }
 
 int CDib::Attach(const BYTE* packedDib, size_t bytes)

@@ -8,6 +8,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/VideoDlg.h"
 #include "lumora/walls/WndStatic.h"
+#include "platform/gdi/GdiScoped.h"
 #include "platform/mfc/PaintDC.h"
 #include "platform/mfc/WinApp.h"
 
@@ -465,17 +466,25 @@ void CTVWallDlg::OnPaint()
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
+    // The whole canvas is drawn into a kept picture, but only the part that needs
+    // painting is cleared and copied: a window dragged over the wall repaints a strip.
+    CRect update(paint.m_ps.rcPaint);
+    if (update.IsRectEmpty())
+        update = client;
+    if (!m_backBuffer || m_backBufferSize != client.Size()) {
+        m_backBuffer.Reset(CreateCompatibleBitmap(paint, client.Width(), client.Height()));
+        m_backBufferSize = client.Size();
+        update = client;
+    }
     CDC memory;
     memory.CreateCompatibleDC(&paint);
-    HBITMAP bitmap = CreateCompatibleBitmap(paint, client.Width(), client.Height());
-    HGDIOBJ oldBitmap = memory.SelectObject(bitmap);
-    memory.FillSolidRect(&client, RGB(0, 0, 0));
-
-    HPEN pen = CreatePen(PS_SOLID, 2, kFramePen);
-    HFONT font = CreateFontW(static_cast<int>(theApp.ScaleX * 20), 0, 0, 0, 3, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             0, 0, 0, 0, L"Microsoft YaHei UI Light");
-    HGDIOBJ oldPen = memory.SelectObject(pen);
-    HGDIOBJ oldFont = memory.SelectObject(font);
+    OwnedPen pen(CreatePen(PS_SOLID, 2, kFramePen));
+    OwnedFont font(CreateFontW(static_cast<int>(theApp.ScaleX * 20), 0, 0, 0, 3, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               0, 0, 0, 0, L"Microsoft YaHei UI Light"));
+    ScopedSelectObject selectBitmap(memory, m_backBuffer.Get());
+    ScopedSelectObject selectPen(memory, pen.Get());
+    ScopedSelectObject selectFont(memory, font.Get());
+    memory.FillSolidRect(&update, RGB(0, 0, 0));
     memory.SetTextColor(kTextColour);
     memory.SetBkMode(TRANSPARENT);
 
@@ -483,13 +492,7 @@ void CTVWallDlg::OnPaint()
     DrawScreens(&memory);
     DrawOverlays(&memory);
 
-    paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldFont);
-    memory.SelectObject(oldPen);
-    memory.SelectObject(oldBitmap);
-    DeleteObject(font);
-    DeleteObject(pen);
-    DeleteObject(bitmap);
+    paint.BitBlt(update.left, update.top, update.Width(), update.Height(), &memory, update.left, update.top, SRCCOPY);
 }
 
 BOOL CTVWallDlg::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -6,6 +6,7 @@
 //
 // Everything runs on the UI thread.
 #include "lumora/walls/Rx.h"
+#include "platform/gdi/GdiScoped.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/Rect.h"
 
@@ -132,4 +133,7 @@ private:
 
     // Windows taken out of Windows whose close message is still queued.
     std::vector<CVideoDlg*> m_awaitingClose;
+    // The canvas as last drawn, the size of the client area.
+    OwnedBitmap m_backBuffer;
+    CSize m_backBufferSize;
 };

@@ -5,6 +5,7 @@
 #include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/WndStatic.h"
 #include "platform/base/DebugOutput.h"
 
@@ -77,6 +78,9 @@ void CVideoDlg::OnLButtonDown(UINT, CPoint point)
         if (CTVWallDlg* pane = WallPane())
             pane->RaiseWindow(ScreenName, WindowName, 0);
     }
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(WallPane()))
+            wall->RaiseWscene2Window(WindowName);
 }
 
 void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
@@ -101,6 +105,9 @@ void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
         GetParent()->ScreenToClient(&rect);
     MoveWindow(&rect, TRUE);
     LastDragPoint = screen;
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(WallPane()))
+            wall->ShowSnapPreview(rect);
 }
 
 void CVideoDlg::OnLButtonUp(UINT, CPoint)
@@ -111,6 +118,9 @@ void CVideoDlg::OnLButtonUp(UINT, CPoint)
             EndGhost();
         return;
     }
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(pane))
+            wall->HideSnapPreview();
     const HWND self = m_hWnd;
     pane->SendMessage(UM_WALL_WINDOW_DROPPED, reinterpret_cast<WPARAM>(this), MAKELPARAM(PressPoint.x, PressPoint.y));
     // A pane may close the window while it takes the drop.

@@ -2,6 +2,7 @@
 // The framework in one include, with the global calls that stand beside the
 // classes: message boxes, and stand-ins for start-up calls that have nothing to
 // do on this platform.
+#include "platform/mfc/Archive.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ClientDC.h"
 #include "platform/mfc/ComboBox.h"
@@ -9,6 +10,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/DialogEx.h"
 #include "platform/mfc/Edit.h"
+#include "platform/mfc/File.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/FormView.h"
 #include "platform/mfc/FrameWnd.h"

@@ -1,5 +1,7 @@
 #include "platform/mfc/CmdTarget.h"
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
 namespace {
 
 const AFX_MSGMAP_ENTRY noEntries[] = {{0, 0, 0, 0, nullptr}};

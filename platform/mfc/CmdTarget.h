@@ -1,10 +1,13 @@
 #pragma once
 // The root of every class with a message map.
 #include "platform/mfc/MessageMap.h"
+#include "platform/mfc/Object.h"
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
-    virtual ~CCmdTarget() = default;
+    ~CCmdTarget() override = default;
 
     // Walks this class's map and its bases' for the first entry that takes the
     // message (a command or notification code and control id where they apply).

@@ -1,6 +1,8 @@
 #include "platform/mfc/Dialog.h"
 
 #include "platform/mfc/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 #include "platform/ui/controls/DialogWindow.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

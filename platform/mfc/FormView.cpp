@@ -1,5 +1,7 @@
 #include "platform/mfc/FormView.h"
 
+IMPLEMENT_DYNAMIC(CFormView, CDialog)
+
 void CFormView::SetScrollSizes(int, SIZE total) { m_total = CSize(total); }
 
 BOOL CFormView::CreateView(CWnd* parent, UINT id)

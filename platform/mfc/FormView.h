@@ -7,6 +7,8 @@
 class CSplitterWnd;
 
 class CFormView : public CDialog {
+    DECLARE_DYNAMIC(CFormView)
+
 public:
     explicit CFormView(UINT templateId) : CDialog(templateId) {}
 

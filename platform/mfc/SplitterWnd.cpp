@@ -49,7 +49,7 @@ BOOL CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns || viewClass == nullptr ||
         m_panes[static_cast<size_t>(row * m_columns + column)] != nullptr)
         return FALSE;
-    CWnd* view = viewClass->CreateObject();
+    CObject* view = viewClass->CreateObject();
     auto* form = dynamic_cast<CFormView*>(view);
     if (form == nullptr) {
         std::fprintf(stderr, "corvane: splitter pane %d,%d: %s is not a form view\n", row, column,
@@ -64,7 +64,7 @@ BOOL CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
         delete view;
         return FALSE;
     }
-    m_panes[static_cast<size_t>(row * m_columns + column)] = view;
+    m_panes[static_cast<size_t>(row * m_columns + column)] = form;
     RecalcLayout();
     form->OnInitialUpdate();
     return TRUE;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 namespace {
 
 std::mutex& MapMutex()

@@ -13,6 +13,8 @@ class CDataExchange;
 class CMenu;
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd() = default;
     ~CWnd() override;

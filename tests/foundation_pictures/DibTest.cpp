@@ -1,9 +1,14 @@
 #include "lumora/foundation/Dib.h"
 
 #include "foundation_pictures/PictureFiles.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -18,8 +23,9 @@ BITMAPINFOHEADER HeaderOf(const CDib& dib)
 
 int ReadDib(CDib& dib, const std::string& path)
 {
-    OpenFile in(path, "rb");
-    return dib.Read(in.file);
+    CFile in;
+    in.Open(Utf8ToWide(path).c_str(), CFile::modeRead);
+    return dib.Read(&in);
 }
 
 } // namespace
@@ -43,8 +49,9 @@ TEST_F(DibFiles, A24BitBmpWithoutSizesIsReadWithoutTableAndSavedBackWithItsSize)
     EXPECT_EQ(HeaderOf(dib).biClrUsed, 0u);
 
     {
-        OpenFile out(Path("out.bmp"), "wb");
-        ASSERT_EQ(dib.Save(out.file), 1);
+        CFile out;
+        ASSERT_TRUE(out.Open(WidePath("out.bmp").c_str(), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_EQ(dib.Save(&out), 1);
     }
     spec.imageSize = 16 * 3;
     EXPECT_EQ(ReadFile("out.bmp"), MakeBmp(spec));
@@ -139,6 +146,105 @@ TEST(Dib, AnEmptyPictureHasNoSizeAndCannotBeSavedOrConverted)
     EXPECT_EQ(dib.ConvertTo24Bit(), 0);
     EXPECT_EQ(dib.MakeBitmap(), 0);
     EXPECT_EQ(dib.MakePalette(), 0);
-    OpenFile out("/dev/null", "wb");
-    EXPECT_EQ(dib.Save(out.file), 0);
+    CFile out;
+    ASSERT_TRUE(out.Open(L"/dev/null", CFile::modeWrite));
+    EXPECT_EQ(dib.Save(&out), 0);
+}
+
+// A picture behind a tag in an archive, as a document of the framework keeps it.
+class DibArchive : public PictureFolder {
+protected:
+    void SetUp() override
+    {
+        PictureFolder::SetUp();
+        CAppLogFile::GetInstance()->SetPath(WidePath("app.log"));
+        BmpSpec spec;
+        spec.width = 5;
+        spec.height = 3;
+        spec.pixels = PatternPixels(5, 3, 24);
+        WriteFile("in.bmp", MakeBmp(spec));
+        ASSERT_EQ(ReadDib(original, Path("in.bmp")), 1);
+        CFile file;
+        ASSERT_TRUE(file.Open(WidePath("stored.dat").c_str(), CFile::modeCreate | CFile::modeWrite));
+        CArchive archive(&file, CArchive::store);
+        archive << kTag;
+        original.Serialize(archive);
+        archive.Close();
+        EXPECT_FALSE(archive.IsFailed());
+    }
+    void TearDown() override
+    {
+        CAppLogFile::GetInstance()->SetPath(L"");
+        PictureFolder::TearDown();
+    }
+    // Loads the stored file into an object made by the class's run-time class.
+    std::unique_ptr<CDib> Load()
+    {
+        const CRuntimeClass* made = CRuntimeClass::FromName("CDib");
+        EXPECT_EQ(made, RUNTIME_CLASS(CDib));
+        std::unique_ptr<CObject> object(made != nullptr ? made->CreateObject() : nullptr);
+        auto* dib = dynamic_cast<CDib*>(object.get());
+        EXPECT_NE(dib, nullptr);
+        if (dib == nullptr)
+            return nullptr;
+        object.release();
+        std::unique_ptr<CDib> loaded(dib);
+        EXPECT_TRUE(loaded->GetBlock().empty());
+        CFile file;
+        EXPECT_TRUE(file.Open(WidePath("stored.dat").c_str(), CFile::modeRead | CFile::shareDenyWrite));
+        CArchive archive(&file, CArchive::load);
+        DWORD tag = 0;
+        archive >> tag;
+        EXPECT_EQ(tag, kTag);
+        loaded->Serialize(archive);
+        return loaded;
+    }
+    std::string LogText() const
+    {
+        std::ifstream log(Path("app.log"));
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str();
+    }
+
+    static constexpr DWORD kTag = 0x0C0FFEE0;
+    CDib original;
+};
+
+TEST_F(DibArchive, AStoredPictureLoadsBackIntoAnObjectMadeByItsRunTimeClass)
+{
+    const std::unique_ptr<CDib> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetBlock(), original.GetBlock());
+    ASSERT_NE(loaded->GetBitmap(), nullptr);
+    BITMAP drawn{};
+    ASSERT_NE(GetObject(loaded->GetBitmap(), sizeof drawn, &drawn), 0);
+    EXPECT_EQ(drawn.bmWidth, 5);
+    EXPECT_EQ(std::memcmp(drawn.bmBits, original.GetBlock().data() + 40, 16 * 3), 0);
+
+    EXPECT_TRUE(loaded->IsKindOf(RUNTIME_CLASS(CDib)));
+    EXPECT_TRUE(loaded->IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_FALSE(loaded->IsKindOf(RUNTIME_CLASS(CFile)));
+    EXPECT_EQ(std::string(loaded->GetRuntimeClass()->m_lpszClassName), "CDib");
+    EXPECT_TRUE(LogText().empty());
+}
+
+TEST_F(DibArchive, ATruncatedFileGivesNothingAndOneLogLineNamingIt)
+{
+    std::vector<uint8_t> bytes = ReadFile("stored.dat");
+    bytes.resize(bytes.size() - 7);
+    WriteFile("stored.dat", bytes);
+
+    const std::unique_ptr<CDib> loaded = Load();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetBlock().empty());
+    EXPECT_EQ(loaded->GetBitmap(), nullptr);
+    const std::string log = LogText();
+    EXPECT_NE(log.find(Path("stored.dat")), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+    CFile file;
+    ASSERT_TRUE(file.Open(WidePath("stored.dat").c_str(), CFile::modeRead));
+    ASSERT_EQ(file.Seek(sizeof kTag, CFile::begin), sizeof kTag);
+    EXPECT_EQ(loaded->Read(&file), 0);
 }

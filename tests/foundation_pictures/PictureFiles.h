@@ -37,16 +37,3 @@ protected:
 
     std::string m_folder;
 };
-
-// A FILE* that closes itself.
-struct OpenFile {
-    OpenFile(const std::string& path, const char* mode) : file(std::fopen(path.c_str(), mode)) {}
-    ~OpenFile()
-    {
-        if (file != nullptr)
-            std::fclose(file);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    FILE* file = nullptr;
-};

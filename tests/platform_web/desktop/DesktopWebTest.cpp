@@ -203,8 +203,17 @@ TEST_F(DesktopWebTest, ThePageLoadsIntoItsWindowAndFollowsItsPlaceAndVisibility)
 
     Engine().corvaneWebPlaceView(view, &small);
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 95), kPageColour));
-    DestroyWindow(pageWindow);
+
+    // Into another top-level with its window.
+    const HWND other = CreateWindowExW(0, L"CorvaneWebHost", L"", WS_POPUP | WS_VISIBLE, 850, 100, 300, 300, nullptr,
+                                       nullptr, nullptr, nullptr);
+    SetParent(pageWindow, other);
+    SetWindowPos(pageWindow, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(WaitForPixel(POINT{850 + 10 + 5, 100 + 10 + 95}, kPageColour));
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 95), kSurface));
+    DestroyWindow(pageWindow);
+    EXPECT_TRUE(WaitForPixel(POINT{850 + 10 + 5, 100 + 10 + 95}, kSurface));
+    DestroyWindow(other);
 }
 
 TEST_F(DesktopWebTest, ClicksAndTypingReachThePageUnlessTheWindowsFilterSwallowsThem)
@@ -228,6 +237,11 @@ TEST_F(DesktopWebTest, ClicksAndTypingReachThePageUnlessTheWindowsFilterSwallows
 
 TEST_F(DesktopWebTest, NewWindowsAskTheHostAndDownloadsAreCancelledUnlessAllowed)
 {
+    // Without a callback a download is cancelled too; the folder is looked at last.
+    EXPECT_TRUE(Xdotool(Click(ScreenOf(kPageAt, 300, 292)), [&] {
+        const auto requests = peer->Requests();
+        return std::find(requests.begin(), requests.end(), "/report.bin") != requests.end();
+    }));
     Engine().wkeOnDownload(
         view,
         [](wkeWebView, void* self, const char* url) {
