@@ -4,11 +4,14 @@
 
 #include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/UserMessages.h"
-#include "lumora/walls/TVWallDlg.h"
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
+#include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/WndStatic.h"
 #include "platform/base/DebugOutput.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -77,6 +80,12 @@ void CVideoDlg::OnLButtonDown(UINT, CPoint point)
         if (CTVWallDlg* pane = WallPane())
             pane->RaiseWindow(ScreenName, WindowName, 0);
     }
+    if (Kind == e_DevKind_WScene2) {
+        if (CTVWallLMDlg* wall = VideoWallPane()) {
+            if (const auto scene = CJsonDataManager::GetInstance()->FindFScene(wall->WallName))
+                CLWNetClient::GetInstance()->Wscene2WindowMove(scene->sceneId.c_str(), WindowName.c_str(), "top");
+        }
+    }
 }
 
 void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
@@ -101,6 +110,36 @@ void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
         GetParent()->ScreenToClient(&rect);
     MoveWindow(&rect, TRUE);
     LastDragPoint = screen;
+    if (Kind == e_DevKind_WScene2) {
+        if (CTVWallLMDlg* wall = VideoWallPane())
+            ShowSnapPreview(*wall, rect);
+    }
+}
+
+CTVWallLMDlg* CVideoDlg::VideoWallPane() const { return dynamic_cast<CTVWallLMDlg*>(WallPane()); }
+
+void CVideoDlg::ShowSnapPreview(CTVWallLMDlg& wall, const CRect& rect)
+{
+    CRect snap;
+    int column = 0;
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+    wall.ComputeSnapRect(rect, snap, column, row, columns, rows);
+    wall.SnapRect = snap;
+    if (snap.IsRectEmpty()) {
+        wall.SnapShown = 0;
+        std::printf("new rect empty!\r\n");
+    } else {
+        wall.SnapShown = 1;
+        wall.SnapColumn = column;
+        wall.SnapRow = row;
+        wall.SnapColumns = columns;
+        wall.SnapRows = rows;
+        wall.SnapColor = RGB(125, 125, 125);
+        wall.SnapAlpha = 50;
+    }
+    wall.PostMessage(UM_WALL_REDRAW, 0, 0);
 }
 
 void CVideoDlg::OnLButtonUp(UINT, CPoint)
@@ -110,6 +149,10 @@ void CVideoDlg::OnLButtonUp(UINT, CPoint)
         if (OwnerTile != nullptr)
             EndGhost();
         return;
+    }
+    if (Kind == e_DevKind_WScene2) {
+        if (CTVWallLMDlg* wall = VideoWallPane())
+            wall->SnapShown = 0;
     }
     const HWND self = m_hWnd;
     pane->SendMessage(UM_WALL_WINDOW_DROPPED, reinterpret_cast<WPARAM>(this), MAKELPARAM(PressPoint.x, PressPoint.y));
@@ -232,7 +275,7 @@ LRESULT CVideoDlg::OnGesture(WPARAM, LPARAM lParam)
 {
     const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
     CTVWallDlg* pane = WallPane();
-    if (!Resizable || Kind == 7 || pane == nullptr)
+    if (!Resizable || Kind == e_DevKind_WScene2 || pane == nullptr)
         return 1;
     GESTUREINFO info{};
     info.cbSize = sizeof info;
