@@ -92,6 +92,13 @@ public:
     bool ComputeSnapRect(const CRect& rect, CRect& snap, int& column, int& row, int& columns, int& rows);
     int CountWindowsOverCell(const CRect& cell);
 
+    // What a dragged wscene2 window asks of its pane: the raise it sends on a press,
+    // the snap preview of its rectangle (pane coordinates) at every drag step, and
+    // the end of the preview at its release. Each preview change repaints the pane.
+    void RaiseWscene2Window(const std::string& windowName);
+    void ShowSnapPreview(const CRect& rect);
+    void HideSnapPreview();
+
     // The stored layout, kept in step with this pane's commands and other consoles'
     // notifications. Each returns 1 when it changed something.
     int OnVsceneWindowOpened(const VsceneWindowReply* reply);

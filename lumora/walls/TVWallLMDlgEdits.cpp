@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -352,4 +353,37 @@ void CTVWallLMDlg::OnWindowDoubleClick(CVideoDlg* window, LPARAM)
     window->MoveWindow(&placed, TRUE);
     if (!window->IsWindowVisible())
         window->ShowWindow(SW_SHOW);
+}
+
+// ---- A dragged wscene2 window ------------------------------------------------------
+
+void CTVWallLMDlg::RaiseWscene2Window(const std::string& windowName)
+{
+    CriticalSectionLock lock(Model().FSceneLock);
+    if (const FScenePtr fscene = FSceneRecord())
+        Client().Wscene2WindowMove(fscene->sceneId.c_str(), windowName.c_str(), "top");
+}
+
+void CTVWallLMDlg::ShowSnapPreview(const CRect& rect)
+{
+    CRect snap;
+    ComputeSnapRect(rect, snap, SnapColumn, SnapRow, SnapColumns, SnapRows);
+    SnapRect = snap;
+    if (snap.IsRectEmpty()) {
+        std::printf("new rect empty!\r\n");
+        SnapShown = 0;
+    } else {
+        SnapShown = 1;
+        SnapColor = RGB(125, 125, 125);
+        SnapAlpha = 50;
+    }
+    PostMessage(UM_WALL_REDRAW, 0, 0);
+}
+
+void CTVWallLMDlg::HideSnapPreview()
+{
+    // The shade would otherwise stay on the pane until something else repaints it.
+    if (SnapShown != 0)
+        PostMessage(UM_WALL_REDRAW, 0, 0);
+    SnapShown = 0;
 }

@@ -4,14 +4,12 @@
 
 #include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/UserMessages.h"
-#include "lumora/dataop/JsonDataManager.h"
-#include "lumora/dataop/LWNetClient.h"
+#include "lumora/walls/TVWallDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/WndStatic.h"
 #include "platform/base/DebugOutput.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -80,12 +78,9 @@ void CVideoDlg::OnLButtonDown(UINT, CPoint point)
         if (CTVWallDlg* pane = WallPane())
             pane->RaiseWindow(ScreenName, WindowName, 0);
     }
-    if (Kind == e_DevKind_WScene2) {
-        if (CTVWallLMDlg* wall = VideoWallPane()) {
-            if (const auto scene = CJsonDataManager::GetInstance()->FindFScene(wall->WallName))
-                CLWNetClient::GetInstance()->Wscene2WindowMove(scene->sceneId.c_str(), WindowName.c_str(), "top");
-        }
-    }
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(WallPane()))
+            wall->RaiseWscene2Window(WindowName);
 }
 
 void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
@@ -110,36 +105,9 @@ void CVideoDlg::OnMouseMove(UINT flags, CPoint point)
         GetParent()->ScreenToClient(&rect);
     MoveWindow(&rect, TRUE);
     LastDragPoint = screen;
-    if (Kind == e_DevKind_WScene2) {
-        if (CTVWallLMDlg* wall = VideoWallPane())
-            ShowSnapPreview(*wall, rect);
-    }
-}
-
-CTVWallLMDlg* CVideoDlg::VideoWallPane() const { return dynamic_cast<CTVWallLMDlg*>(WallPane()); }
-
-void CVideoDlg::ShowSnapPreview(CTVWallLMDlg& wall, const CRect& rect)
-{
-    CRect snap;
-    int column = 0;
-    int row = 0;
-    int columns = 0;
-    int rows = 0;
-    wall.ComputeSnapRect(rect, snap, column, row, columns, rows);
-    wall.SnapRect = snap;
-    if (snap.IsRectEmpty()) {
-        wall.SnapShown = 0;
-        std::printf("new rect empty!\r\n");
-    } else {
-        wall.SnapShown = 1;
-        wall.SnapColumn = column;
-        wall.SnapRow = row;
-        wall.SnapColumns = columns;
-        wall.SnapRows = rows;
-        wall.SnapColor = RGB(125, 125, 125);
-        wall.SnapAlpha = 50;
-    }
-    wall.PostMessage(UM_WALL_REDRAW, 0, 0);
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(WallPane()))
+            wall->ShowSnapPreview(rect);
 }
 
 void CVideoDlg::OnLButtonUp(UINT, CPoint)
@@ -150,10 +118,9 @@ void CVideoDlg::OnLButtonUp(UINT, CPoint)
             EndGhost();
         return;
     }
-    if (Kind == e_DevKind_WScene2) {
-        if (CTVWallLMDlg* wall = VideoWallPane())
-            wall->SnapShown = 0;
-    }
+    if (Kind == e_DevKind_WScene2)
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(pane))
+            wall->HideSnapPreview();
     const HWND self = m_hWnd;
     pane->SendMessage(UM_WALL_WINDOW_DROPPED, reinterpret_cast<WPARAM>(this), MAKELPARAM(PressPoint.x, PressPoint.y));
     // A pane may close the window while it takes the drop.

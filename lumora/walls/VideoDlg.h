@@ -13,7 +13,6 @@
 #include <string>
 
 class CTVWallDlg;
-class CTVWallLMDlg;
 class CWndStatic;
 
 class CVideoDlg : public CDialog {
@@ -77,10 +76,6 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // The parent when it is a video-wall pane, else null.
-    CTVWallLMDlg* VideoWallPane() const;
-    // Where a dragged wscene2 window would snap to, shown by the pane.
-    void ShowSnapPreview(CTVWallLMDlg& wall, const CRect& rect);
     // A ghost dropped outside every pane: hands its tile back, then goes and frees itself.
     void EndGhost();
 

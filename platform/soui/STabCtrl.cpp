@@ -291,7 +291,13 @@ void STabCtrl::DrawItem(IRenderTarget* rt, const RECT& rect, int index, DWORD st
         const int own = GetItem(index)->GetIconIndex();
         m_pSkinIcon->DrawByIndex(rt, RECT{left, top, left + icon.cx, top + icon.cy}, own >= 0 ? own : index);
     }
-    const std::wstring title = GetItem(index)->GetTitle();
+    DrawItemTitle(rt, rect, GetItem(index)->GetTitle());
+    rt->SelectFont(font);
+    rt->SetTextColor(color);
+}
+
+void STabCtrl::DrawItemTitle(IRenderTarget* rt, const RECT& rect, const std::wstring& title)
+{
     if (m_bVertText) {
         rt->DrawVerticalText(title, rect, GetStyle().GetTextAlign());
     } else if (m_ptText.x >= 0 && m_ptText.y >= 0) {
@@ -308,8 +314,6 @@ void STabCtrl::DrawItem(IRenderTarget* rt, const RECT& rect, int index, DWORD st
         }
         rt->DrawText(title, &textRect, format);
     }
-    rt->SelectFont(font);
-    rt->SetTextColor(color);
 }
 
 int STabCtrl::HitTest(POINT point) const

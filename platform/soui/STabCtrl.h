@@ -45,6 +45,8 @@ protected:
     void OnPaint(IRenderTarget* rt) override;
     // One tab head: state 0 normal, 1 hover, 2 selected.
     virtual void DrawItem(IRenderTarget* rt, const RECT& rect, int index, DWORD state);
+    // A tab's title in its rectangle by text-x, text-y and the vertical setting.
+    void DrawItemTitle(IRenderTarget* rt, const RECT& rect, const std::wstring& title);
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnMouseMove(UINT flags, POINT point) override;
     void OnMouseLeave() override;

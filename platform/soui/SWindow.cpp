@@ -232,8 +232,11 @@ DWORD SWindow::ModifyState(DWORD add, DWORD remove, bool update)
 {
     const DWORD before = m_state;
     m_state = (m_state & ~remove) | add;
-    if (update && before != m_state)
+    if (before == m_state)
+        return before;
+    if (update)
         Invalidate();
+    OnStateChanged(before, m_state);
     return before;
 }
 

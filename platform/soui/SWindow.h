@@ -182,6 +182,8 @@ protected:
     virtual BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) { return FALSE; }
     virtual BOOL OnKeyUp(UINT key, UINT repeat, UINT flags) { return FALSE; }
     virtual BOOL OnChar(UINT character, UINT repeat, UINT flags) { return FALSE; }
+    // After every change of the state bits (ModifyState).
+    virtual void OnStateChanged(DWORD oldState, DWORD newState) {}
 
     // The paint steps of subclasses: font and text colour of the state selected
     // before, put back after.

@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cwctype>
 #include <deque>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -297,4 +301,26 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
         return Backend::Get().ShowMessageBox(owner, body, title, type);
     return static_cast<int>(
         Queue().CallOnUiThread([=] { return static_cast<LRESULT>(Backend::Get().ShowMessageBox(owner, body, title, type)); }));
+}
+
+UINT RegisterWindowMessageW(LPCWSTR name)
+{
+    if (name == nullptr || *name == 0)
+        return 0;
+    static std::mutex mutex;
+    static std::map<std::wstring, UINT> registered;
+    std::wstring key(name);
+    for (wchar_t& c : key)
+        c = static_cast<wchar_t>(std::towlower(c));
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = registered.find(key);
+    if (found != registered.end())
+        return found->second;
+    constexpr UINT kFirst = 0xC000;
+    constexpr UINT kLast = 0xFFFF;
+    if (kFirst + registered.size() > kLast)
+        return 0;
+    const UINT message = kFirst + static_cast<UINT>(registered.size());
+    registered.emplace(std::move(key), message);
+    return message;
 }

@@ -85,6 +85,9 @@ constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+// WM_SYSCOMMAND commands (the low four bits of wParam are the system's own).
+constexpr WPARAM SC_MINIMIZE = 0xF020;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -266,6 +269,9 @@ inline LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPAR
 // Messages. Any thread may post; a post to a window that no longer exists (or to
 // no window) fails and the sender keeps ownership of whatever the message carries.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A message number in 0xC000-0xFFFF that is the same for the same name (without
+// regard to case) for the whole process; 0 for an empty name.
+UINT RegisterWindowMessageW(LPCWSTR name);
 // On the UI thread a call; from another thread it waits until the UI thread has
 // handled the message (in its loop, a modal loop or WaitPumpingSent). 0 when the
 // window is gone.

@@ -307,3 +307,43 @@ TEST_F(VideoWallInputTest, AResizeEndingOffEveryScreenClearsTheSourceOfThatWindo
     EXPECT_EQ(pane->CommitWindowResize(&idle, CRect(0, 0, 10, 10)), 1) << "nothing to do on a scene wall";
     EXPECT_EQ(TakeLines(), std::vector<std::string>{});
 }
+
+TEST_F(VideoWallInputTest, AWscene2WindowRaisesItselfShowsItsSnapWhileDraggedAndMovesThere)
+{
+    MakePane(e_DevKind_WScene2, "Gallery-Grid");
+    CVideoDlg* window = Ghost();
+    ASSERT_EQ(Drop(window, CRect(250, 20, 350, 120), 1), 1);
+    const std::string name = window->WindowName;
+    TakeLines();
+    Press(POINT{300, 75});
+    Move(POINT{303, 75});
+    Move(POINT{200, 225});
+    PumpUntilIdle();
+    EXPECT_EQ(pane->SnapShown, 1);
+    EXPECT_EQ(pane->SnapRect, CRect(1, 151, 399, 299));
+    EXPECT_EQ((std::vector<int>{pane->SnapColumn, pane->SnapRow, pane->SnapColumns, pane->SnapRows}),
+              (std::vector<int>{0, 1, 2, 1}));
+    const long shade = Headless().PixelAt(pane->m_hWnd, 50, 225);
+    EXPECT_GT(shade & 0xFF, 0) << "the pane was repainted with the preview";
+    Release(POINT{200, 225});
+    NextGesture();
+    EXPECT_EQ(pane->SnapShown, 0);
+    EXPECT_EQ(Headless().PixelAt(pane->m_hWnd, 50, 225), 0x000000) << "and again without it";
+    EXPECT_EQ(Placed(window), CRect(1, 151, 399, 299));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"wscene2 window move Gallery-Grid " + name + " top",
+                                                     "wscene2 window adjust Gallery-Grid " + name + " 0 1 2 1"}));
+    {
+        SCOPED_TRACE("dragged off the wall");
+        Press(POINT{200, 225});
+        Move(POINT{203, 225});
+        Move(POINT{700, 225});
+        PumpUntilIdle();
+        EXPECT_EQ(pane->SnapShown, 0);
+        EXPECT_TRUE(pane->SnapRect.IsRectEmpty());
+        Release(POINT{700, 225});
+        NextGesture();
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{"wscene2 window move Gallery-Grid " + name + " top",
+                                                         "wscene2 window close Gallery-Grid " + name}));
+        EXPECT_FALSE(Listed(window));
+    }
+}

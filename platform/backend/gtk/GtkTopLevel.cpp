@@ -2,6 +2,7 @@
 
 #include "platform/backend/gtk/VirtualKeys.h"
 #include "platform/base/CodePage.h"
+#include "platform/ui/Imm.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
@@ -346,7 +347,8 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
     top->PlaceInputMethod();
     top->m_committed.clear();
     top->m_filtering = true;
-    const bool used = gtk_im_context_filter_keypress(top->m_im, event);
+    // A window whose input context is detached takes its keys without the input method.
+    const bool used = ImmGetContext(top->m_window) != nullptr && gtk_im_context_filter_keypress(top->m_im, event);
     top->m_filtering = false;
     input.kind = InputEvent::Kind::KeyDown;
     input.key = key;

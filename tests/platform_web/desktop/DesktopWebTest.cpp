@@ -237,6 +237,11 @@ TEST_F(DesktopWebTest, ClicksAndTypingReachThePageUnlessTheWindowsFilterSwallows
 
 TEST_F(DesktopWebTest, NewWindowsAskTheHostAndDownloadsAreCancelledUnlessAllowed)
 {
+    // Without a callback a download is cancelled too; the folder is looked at last.
+    EXPECT_TRUE(Xdotool(Click(ScreenOf(kPageAt, 300, 292)), [&] {
+        const auto requests = peer->Requests();
+        return std::find(requests.begin(), requests.end(), "/report.bin") != requests.end();
+    }));
     Engine().wkeOnDownload(
         view,
         [](wkeWebView, void* self, const char* url) {
