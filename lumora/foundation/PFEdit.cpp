@@ -44,6 +44,20 @@ CPFEdit::~CPFEdit()
     }
 }
 
+BOOL CPFEdit::PreTranslateMessage(MSG* message)
+{
+    if (ToolTip == nullptr) {
+        auto made = std::make_unique<CToolTipCtrl>();
+        if (made->Create(this)) {
+            made->Activate(FALSE);
+            ToolTip = std::move(made);
+        }
+    }
+    if (ToolTip != nullptr)
+        ToolTip->RelayEvent(message);
+    return CEdit::PreTranslateMessage(message);
+}
+
 void CPFEdit::PreSubclassWindow()
 {
     if (GetStyle() & (ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN))

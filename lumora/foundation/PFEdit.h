@@ -4,6 +4,8 @@
 #include "platform/gdi/GdiScoped.h"
 #include "platform/mfc/Afx.h"
 
+#include <memory>
+
 class CPFEdit : public CEdit {
 public:
     CPFEdit() = default;
@@ -19,6 +21,9 @@ public:
     // 0: only digits, backspace, "." and character 16 are typed; the one box of this
     // kind, a name box, takes any character.
     int AnyCharacter = 1;
+
+    // Makes sure the tool tip exists, then relays the message to it.
+    BOOL PreTranslateMessage(MSG* message) override;
 
 protected:
     void PreSubclassWindow() override;
@@ -39,4 +44,7 @@ private:
     int Transparent = 0;
     int CentreVertically = 1;
     OwnedBitmapDC Background;
+    // Made deactivated before the first message the box pre-translates; it shows
+    // nothing, as the box registers no tool with it.
+    std::unique_ptr<CToolTipCtrl> ToolTip;
 };

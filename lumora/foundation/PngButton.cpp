@@ -17,6 +17,14 @@ CPngButton::CPngButton() : FontSize(static_cast<int>(18 * theApp.ScaleX)) {}
 
 CPngButton::~CPngButton() = default;
 
+BOOL CPngButton::PreTranslateMessage(MSG* message)
+{
+    if (ToolTip != nullptr && message != nullptr &&
+        (message->message == WM_MOUSEMOVE || message->message == WM_LBUTTONDOWN || message->message == WM_LBUTTONUP))
+        ToolTip->RelayEvent(message);
+    return CButton::PreTranslateMessage(message);
+}
+
 void CPngButton::PreSubclassWindow()
 {
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);

@@ -27,6 +27,11 @@ public:
     int Highlighted = 0;
     int FontWeight = FW_NORMAL;
     int UserFlag = 1;
+    // Optional, set by the owner: it then hears of the mouse moves, presses and
+    // releases before the button handles them. Nothing in the console sets one.
+    std::unique_ptr<CToolTipCtrl> ToolTip;
+
+    BOOL PreTranslateMessage(MSG* message) override;
 
 protected:
     void PreSubclassWindow() override;

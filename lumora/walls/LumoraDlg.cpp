@@ -280,6 +280,20 @@ CRect CLumoraDlg::StatusRect() const
                  static_cast<int>(client.top + 70 * theApp.ScaleX));
 }
 
+// The part of the status strip that the wall host leaves uncovered.
+CRect CLumoraDlg::StatusTextRect() const
+{
+    CRect status = StatusRect();
+    if (WallHost.GetSafeHwnd() != nullptr && WallHost.IsWindowVisible()) {
+        CRect host;
+        WallHost.GetWindowRect(&host);
+        ScreenToClient(&host);
+        if (host.top > status.top && host.top < status.bottom)
+            status.bottom = host.top;
+    }
+    return status;
+}
+
 void CLumoraDlg::RedrawStatus()
 {
     const CRect status = StatusRect();
@@ -308,7 +322,7 @@ void CLumoraDlg::OnPaint()
     HGDIOBJ previous = dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kStatusColour);
-    CRect status = StatusRect();
+    CRect status = StatusTextRect();
     dc.DrawText(StatusText, &status, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(previous);
     DeleteObject(font);

@@ -19,6 +19,7 @@
 #include <climits>
 #include <string>
 
+class CTVWallDlg;
 class CTVWallLMDlg;
 class CVideoDlg;
 
@@ -47,6 +48,10 @@ public:
     // rect in screen coordinates; user 1 lets the pane send its window command.
     // The pane's drop result, or 0 when no pane took the ghost (it is closed then).
     int DropTxOnWalls(const CRect& rect, int user, int reuse);
+    // Places this encoder's picture where a notice of another console says: on every
+    // video-wall pane, the receiver's cells (cellName) or the named window, a window
+    // the pane shows already when reuse is 1.
+    void MirrorWindowEvent(const std::string& cellName, const std::string& windowName, int reuse);
     // Closes the ghost and sends "matrix set" with the encoder alone, unless no pane is shown.
     void SendTxToAllScreens();
     // Detaches, destroys and deletes the ghost: 1, or 0 when there is none.
@@ -111,6 +116,16 @@ private:
     void MoveGhost(CPoint client);
     // Screen rectangle of the main window's "ALL" button while it is shown; empty otherwise.
     CRect AllScreensTarget() const;
+    // The pane a drop of `rect` (screen) goes to: within the host's width, under the
+    // centre and accepting; null for none.
+    CTVWallDlg* TargetPane(const CRect& rect) const;
+    void MirrorOnScene(CTVWallLMDlg& wall, const std::string& cellName);
+    // False when the named window lies on no screen of the layout: the notice ends there.
+    bool MirrorOnVScene(CTVWallLMDlg& wall, const std::string& cellName, const std::string& windowName, int reuse);
+    void MirrorOnWScene2(CTVWallLMDlg& wall, const std::string& windowName, int reuse);
+    // The pane's window of that name, or null with the trace line.
+    static CVideoDlg* ShownWindow(CTVWallLMDlg& wall, const std::string& windowName);
+    void PlaceMirror(CTVWallLMDlg& wall, CRect rect, CVideoDlg* window, int reuse);
     // After a pane kept the window: the one line that completes that pane's drop.
     void CompleteDrop(CVideoDlg& window);
     // Back to idle after a release.

@@ -10,6 +10,8 @@
 #include "lumora/walls/VideoDlg.h"
 #include "platform/base/Time.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kAllButtonId = IDC_LUMORA_ALL;
@@ -90,31 +92,36 @@ LRESULT CWndStatic::OnGhostLostFocus(WPARAM, LPARAM)
     return 0;
 }
 
-int CWndStatic::DropTxOnWalls(const CRect& rect, int user, int reuse)
+CTVWallDlg* CWndStatic::TargetPane(const CRect& rect) const
 {
     CLumoraDlg* main = MainWindow();
-    if (main == nullptr || main->WallHost.GetSafeHwnd() == nullptr || main->WallHost.Panes.empty()) {
-        CloseGhost();
-        return 0;
-    }
+    if (main == nullptr || main->WallHost.GetSafeHwnd() == nullptr)
+        return nullptr;
     const CRect host = ScreenRectOf(main->WallHost);
-    if (rect.left < host.left || rect.right > host.right) {
-        CloseGhost();
-        return 0;
-    }
+    if (rect.left < host.left || rect.right > host.right)
+        return nullptr;
     const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     for (CTVWallDlg* pane : main->WallHost.Panes) {
         if (!ScreenRectOf(*pane).PtInRect(centre))
             continue;
         if (pane->AcceptDrop == 0 || pane->CanAcceptDrop(rect.left, rect.top, rect.right, rect.bottom) == 0)
-            break;
-        CVideoDlg* const ghost = Ghost;
-        // The pane owns the ghost from here on, as a wall window or by closing it.
-        Ghost = nullptr;
-        return pane->DropWindow(ghost, rect.left, rect.top, rect.right, rect.bottom, user, reuse);
+            return nullptr;
+        return pane;
     }
-    CloseGhost();
-    return 0;
+    return nullptr;
+}
+
+int CWndStatic::DropTxOnWalls(const CRect& rect, int user, int reuse)
+{
+    CTVWallDlg* pane = TargetPane(rect);
+    if (pane == nullptr) {
+        CloseGhost();
+        return 0;
+    }
+    CVideoDlg* const ghost = Ghost;
+    // The pane owns the ghost from here on, as a wall window or by closing it.
+    Ghost = nullptr;
+    return pane->DropWindow(ghost, rect.left, rect.top, rect.right, rect.bottom, user, reuse);
 }
 
 void CWndStatic::SendTxToAllScreens()
@@ -198,4 +205,136 @@ std::string CWndStatic::BuildDropCommand(CTVWallLMDlg& wall)
                wall.CurrentWindowName + " " + TrueName;
     }
     return std::string();
+}
+
+// ---- Notices of other consoles ---------------------------------------------------------
+
+void CWndStatic::MirrorWindowEvent(const std::string& cellName, const std::string& windowName, int reuse)
+{
+    CLumoraDlg* main = MainWindow();
+    if (main == nullptr)
+        return;
+    // A copy: a drop may change the row.
+    const std::vector<CTVWallDlg*> panes = main->WallHost.Panes;
+    for (CTVWallDlg* pane : panes) {
+        auto* wall = dynamic_cast<CTVWallLMDlg*>(pane);
+        if (wall == nullptr)
+            continue;
+        if (wall->WallKind == e_DevKind_Scene)
+            MirrorOnScene(*wall, cellName);
+        else if (wall->WallKind == e_DevKind_VScene && !MirrorOnVScene(*wall, cellName, windowName, reuse))
+            return;
+        else if (wall->WallKind == e_DevKind_WScene2)
+            MirrorOnWScene2(*wall, windowName, reuse);
+    }
+}
+
+void CWndStatic::MirrorOnScene(CTVWallLMDlg& wall, const std::string& cellName)
+{
+    std::vector<std::string> cells;
+    {
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        CriticalSectionLock lock(model->SceneLock);
+        const auto scene = model->FindScene(wall.WallName.c_str());
+        if (scene == nullptr)
+            return;
+        for (const auto& [cell, receiver] : scene->rxCells)
+            if (receiver == cellName)
+                cells.push_back(cell);
+    }
+    for (const std::string& cell : cells)
+        PlaceMirror(wall, wall.GetDropRect(cell), new CVideoDlg(cellName, "", "", 0), 0);
+}
+
+bool CWndStatic::MirrorOnVScene(CTVWallLMDlg& wall, const std::string& cellName, const std::string& windowName,
+                                int reuse)
+{
+    std::string screenName;
+    std::vector<std::string> cells;
+    {
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        CriticalSectionLock lock(model->VSceneLock);
+        const auto vscene = model->FindVSceneByName(wall.WallName.c_str());
+        if (vscene == nullptr)
+            return true;
+        if (windowName.empty()) {
+            for (const auto& [cell, receiver] : vscene->rxCells)
+                if (receiver == cellName)
+                    cells.push_back(cell);
+        } else {
+            for (const auto& screen : vscene->screens)
+                for (const auto& window : screen->windows)
+                    if (screenName.empty() && window->name == windowName)
+                        screenName = screen->name;
+        }
+    }
+    if (windowName.empty()) {
+        for (const std::string& cell : cells)
+            PlaceMirror(wall, wall.GetDropRect(cell), new CVideoDlg(cellName, cell, "", 0), 0);
+        return true;
+    }
+    const CRect rect = wall.GetScreenRectByName(windowName);
+    if (rect.IsRectEmpty())
+        return true;
+    // The window is named by the server but lies on no screen of the layout.
+    if (screenName.empty())
+        return false;
+    CVideoDlg* window = reuse != 0 ? ShownWindow(wall, windowName) : new CVideoDlg("", screenName, windowName, 0);
+    if (window != nullptr)
+        PlaceMirror(wall, rect, window, reuse);
+    return true;
+}
+
+void CWndStatic::MirrorOnWScene2(CTVWallLMDlg& wall, const std::string& windowName, int reuse)
+{
+    {
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        CriticalSectionLock lock(model->FSceneLock);
+        if (model->FindFScene(wall.WallName) == nullptr)
+            return;
+    }
+    if (windowName.empty())
+        return;
+    const CRect rect = wall.GetScreenRectByName(windowName);
+    if (rect.IsRectEmpty())
+        return;
+    CVideoDlg* window = reuse != 0 ? ShownWindow(wall, windowName) : new CVideoDlg("", "", windowName, 7);
+    if (window != nullptr)
+        PlaceMirror(wall, rect, window, reuse);
+}
+
+CVideoDlg* CWndStatic::ShownWindow(CTVWallLMDlg& wall, const std::string& windowName)
+{
+    for (CVideoDlg* window : wall.Windows)
+        if (window->WindowName == windowName)
+            return window;
+    std::fputs("!!!Program exception.\n", stderr);
+    return nullptr;
+}
+
+// `rect` is in the pane's client coordinates. A new window becomes a hidden
+// top-level window playing this tile's picture before the pane takes it.
+void CWndStatic::PlaceMirror(CTVWallLMDlg& wall, CRect rect, CVideoDlg* window, int reuse)
+{
+    if (rect.IsRectEmpty()) {
+        if (reuse == 0)
+            delete window;
+        return;
+    }
+    wall.ClientToScreen(&rect);
+    // A window the pane shows already is never closed for want of a target.
+    if (reuse != 0 && TargetPane(rect) != &wall)
+        return;
+    if (reuse == 0) {
+        if (!window->Create(nullptr)) {
+            delete window;
+            return;
+        }
+        window->OwnerTile = this;
+        Preview.AttachWindow(window->GetSafeHwnd());
+    }
+    CVideoDlg* const dragGhost = Ghost;
+    Ghost = window;
+    DropTxOnWalls(rect, 0, reuse);
+    Ghost = dragGhost;
 }

@@ -2,13 +2,18 @@
 // pointer, and where a release or the ghost's focus loss puts it.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
+#include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace tiles_test {
 namespace {
@@ -45,8 +50,9 @@ protected:
     // A pane of 640 x 360 at (100, 100) of the wall host.
     void AddPane()
     {
-        pane = new OneCellPane(&Lumora()->WallHost);
-        ASSERT_TRUE(pane->Create(&Lumora()->WallHost));
+        auto* oneCell = new OneCellPane(&Lumora()->WallHost);
+        pane = oneCell;
+        ASSERT_TRUE(oneCell->Create(&Lumora()->WallHost));
         pane->MoveWindow(100, 100, 640, 360, TRUE);
         pane->ShowWindow(SW_SHOW);
         Lumora()->WallHost.Panes.push_back(pane);
@@ -76,7 +82,7 @@ protected:
     std::vector<std::string> MatrixSets() { return LinesStartingWith("matrix set"); }
 
     CWndStatic* tile = nullptr;
-    OneCellPane* pane = nullptr;
+    CTVWallDlg* pane = nullptr;
 };
 
 TEST_F(TileDrag, ElevenPixelsStartADragWhoseGhostFollowsThePointer)
@@ -188,6 +194,125 @@ TEST_F(TileDrag, TheGhostLosingTheFocusDropsWhereItStands)
     ASSERT_EQ(pane->Windows.size(), 1u);
     EXPECT_EQ(tile->SendMessage(UM_TILE_GHOST_LOST_FOCUS, 0, 0), 1) << "no ghost";
     Release(paneRect.CenterPoint());
+}
+
+// The wall test zone's layouts on a video-wall pane of 800 x 450 in the host.
+class TileCompletion : public TileDrag {
+protected:
+    void ShowLayout(int kind, const std::string& name)
+    {
+        if (wall == nullptr) {
+            CJsonDataManager& model = *CJsonDataManager::GetInstance();
+            model.SetSceneJson(ZoneWallsFile("scenes.json").c_str());
+            model.SetVSceneJson(ZoneWallsFile("vscenes.json").c_str());
+            wall = new CTVWallLMDlg(&Lumora()->WallHost);
+            ASSERT_TRUE(wall->Create(&Lumora()->WallHost));
+            wall->MoveWindow(50, 50, 800, 450, TRUE);
+            wall->ShowWindow(SW_SHOW);
+            Lumora()->WallHost.Panes.push_back(wall);
+            pane = wall;
+        }
+        wall->CloseAllWindows();
+        wall->WallKind = kind;
+        wall->WallName = name;
+        wall->Invalidate();
+        PumpUntilIdle();
+    }
+    static std::string ZoneWallsFile(const char* name)
+    {
+        std::ifstream file(std::string(CORVANE_TEST_DATA) + "/zone_walls/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // Drags the tile to the pane point and releases it there; the lines the drop sent.
+    std::vector<std::string> DropAt(POINT inPane)
+    {
+        peer->Text().ClearRecord();
+        CPoint at(inPane);
+        wall->ClientToScreen(&at);
+        DragTo(at);
+        Release(at);
+        peer->Text().SendReply("marker");
+        PumpUntil([] { return false; }, 150);
+        std::vector<std::string> lines;
+        for (const std::string& line : ReceivedLines())
+            lines.push_back(line);
+        return lines;
+    }
+
+    CTVWallLMDlg* wall = nullptr;
+};
+
+TEST_F(TileCompletion, EachDropSendsTheOneLineItsPaneNeeds)
+{
+    const struct {
+        const char* name;
+        int kind;
+        const char* layout;
+        bool locked;
+        POINT at;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"scene cell", 0, "Lobby-Plain", false, {200, 110}, {"matrix set Enc1 R1 "}},
+        {"RX screen of a vscene", 4, "Stage-Show", false, {200, 340}, {"vscene screen changetx Stage Show RX_Low Enc1"}},
+        {"locked stored window", 4, "Stage-Show", true, {200, 110}, {"vscene window changetx Stage Show Main WinA Enc1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowLayout(c.kind, c.layout);
+        if (c.kind == 4) {
+            CriticalSectionLock lock(CJsonDataManager::GetInstance()->VSceneLock);
+            CJsonDataManager::GetInstance()->FindVSceneByName(c.layout)->Locked = c.locked ? 1 : 0;
+        }
+        EXPECT_EQ(DropAt(c.at), c.lines);
+        EXPECT_EQ(wall->Windows.size(), 1u) << "the pane keeps the window";
+    }
+    CriticalSectionLock lock(CJsonDataManager::GetInstance()->SceneLock);
+    EXPECT_EQ(CJsonDataManager::GetInstance()->FindScene("Lobby-Plain")->txCells["0_0"], "Enc1");
+}
+
+TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
+{
+    ShowLayout(0, "Lobby-Plain");
+    tile->MirrorWindowEvent("R1", "", 0);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    EXPECT_EQ(wall->Windows[0]->CellName, "R1");
+    EXPECT_EQ(wall->Windows[0]->OwnerTile, tile);
+    EXPECT_EQ(tile->Ghost, nullptr);
+
+    ShowLayout(4, "Stage-Show");
+    peer->Text().ClearRecord();
+    tile->MirrorWindowEvent("", "WinA", 0);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    CVideoDlg* shown = wall->Windows[0];
+    EXPECT_EQ(shown->WindowName, "WinA");
+    EXPECT_EQ(shown->ScreenName, "Main");
+    tile->MirrorWindowEvent("", "WinA", 1);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    EXPECT_EQ(wall->Windows[0], shown) << "the shown window is reused";
+    tile->MirrorWindowEvent("", "AuxB", 1);
+    EXPECT_EQ(wall->Windows.size(), 1u) << "nothing to reuse: the notice is skipped";
+    tile->MirrorWindowEvent("V3", "", 0);
+    ASSERT_EQ(wall->Windows.size(), 2u);
+    EXPECT_EQ(wall->Windows[1]->ScreenName, "1_0") << "the receiver's cell";
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+}
+
+TEST_F(TileCompletion, AGhostThatLosesTheFocusCompletesAsAReleaseDoes)
+{
+    ShowLayout(0, "Lobby-Plain");
+    peer->Text().ClearRecord();
+    CPoint at(200, 110);
+    wall->ClientToScreen(&at);
+    DragTo(at);
+    ASSERT_NE(tile->Ghost, nullptr);
+    tile->SendMessage(UM_TILE_GHOST_LOST_FOCUS, reinterpret_cast<WPARAM>(tile->Ghost), 0);
+    ASSERT_TRUE(peer->Text().WaitForLine("matrix set Enc1 R1 ", 3000));
+    EXPECT_EQ(LinesStartingWith("matrix set"), std::vector<std::string>{"matrix set Enc1 R1 "});
+    EXPECT_EQ(wall->Windows.size(), 1u);
+    Release(at);
 }
 
 } // namespace
