@@ -259,7 +259,8 @@ int CTVWallLMDlg::DropOnVScene(CVideoDlg* window, CRect rect, int user, int reus
             entry.layerseq = static_cast<int>(screen->windows.size()) + 1;
             AddStoredWindow(rect, screen->name, entry);
             AddWindow(window);
-            window->AspectRatio = static_cast<float>(rect.Width()) / static_cast<float>(rect.Height());
+            if (rect.Height() > 0)
+                window->AspectRatio = static_cast<float>(rect.Width()) / static_cast<float>(rect.Height());
             LastDropKind = WallDropKind::NewWindow;
             return Keep(window, rect);
         }
