@@ -54,4 +54,20 @@ public:
     CWnd* LastWindow = nullptr;
     // 1 once a pane or panel was placed beyond the host's client area.
     int CanPageForward = 0;
+
+private:
+    // The builders' shared steps.
+    int BuildVideoWallPane(int kind, const std::string& identifier, int n, int m);
+    CTVWallInfoDlg* MakePanel(CTVWallDlg* pane, int kind, const std::wstring& title);
+    // The box of a video-wall or multiview pane before a wall's aspect.
+    CSize WallBox() const;
+    // One pane per page: PlacementRect and PanelRect on the next page.
+    void PlaceOnNewPage(const CSize& box);
+    // A side panel's rectangle from its left edge.
+    CRect PanelExtent(int left) const;
+    // Follows the row's leftmost and rightmost windows after a pane was added whose
+    // row ends at `right`; shows the wall-right button once the row leaves the host.
+    void TrackRow(CWnd* pane, CWnd* rightmost, int right);
+    CRect HostRectOf(CWnd* window) const;
+    void PlaceRow(CWnd* pane, CWnd* panel);
 };
