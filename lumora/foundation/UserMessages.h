@@ -103,14 +103,18 @@ constexpr UINT UM_LAYOUT_LOCK_TOGGLE = WM_USER + 2100;
 constexpr UINT UM_LAYOUT_ITEM_UPDATE = WM_USER + 2101;
 // Posted to the main window after a layout was applied. 0, 0.
 constexpr UINT UM_LAYOUT_APPLIED = WM_USER + 2102;
-// Posted by a monitor item to the monitor chooser. wParam the chosen list entry
-// (owned by the list); lParam 0.
+// Posted by the monitor chooser's list to the chooser. wParam the index of the chosen
+// row; lParam the list's rebuild count when it was chosen (a message of an earlier
+// rebuild is ignored).
 constexpr UINT UM_MONITOR_ITEM_CLICKED = WM_USER + 4000;
 // Sent by the main window's timer to the monitor chooser. 0, 0.
 constexpr UINT UM_MONITOR_REBUILD = WM_USER + 4001;
-// Posted by the monitor chooser to the main window. wParam the entry of
-// UM_MONITOR_ITEM_CLICKED (owned by the list); lParam 0.
+// Posted by the monitor chooser to the main window. wParam and lParam as
+// UM_MONITOR_ITEM_CLICKED; the main window copies the row's name and kind.
 constexpr UINT UM_MONITOR_ITEM_SELECTED = WM_USER + 4002;
+// Posted by a side panel to the wall-pane host when its last modal guard is
+// released after it was retired. 0, 0.
+constexpr UINT UM_REAP_RETIRED_PANELS = WM_USER + 4003;
 // Sent by a layout item to the main window. wParam a heap copy of a CMSceneInfo,
 // deleted by the handler; lParam the custom layout item (not owned).
 constexpr UINT UM_MSCENE_LAYOUT_CHOSEN = WM_USER + 6002;

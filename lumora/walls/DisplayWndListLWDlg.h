@@ -3,6 +3,7 @@
 // their side panels.
 #include "platform/mfc/Afx.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ public:
     static constexpr UINT kTemplateId = 130;
 
     CDisplayWndListLWDlg() : CDialog(kTemplateId) {}
+    ~CDisplayWndListLWDlg() override;
+
+    // Paging (DisplayWndListLWDlg.cpp): shows the page n host widths to the right or
+    // left; a real page change closes every pane's windows and sends "matrix get".
+    // n = 0 re-places the row and refreshes CurrentTitle only.
+    void PageForward(int n);
+    void PageBack(int n);
+    // Empties the row at once: panes and panels are hidden and unlinked, and each
+    // panel is retired with its pane (deleted once no modal loop of it runs).
+    void ClearHost();
+    void CloseAllPaneWindows();
+    // Deletes the retired panels that no modal guard holds any more.
+    void ReapRetiredPanels();
 
     // 1 at construction, 4 once a pane has been built.
     int PaneState = 1;
@@ -54,6 +68,28 @@ public:
     CWnd* LastWindow = nullptr;
     // 1 once a pane or panel was placed beyond the host's client area.
     int CanPageForward = 0;
+    // 1 while there is a page to the left.
+    int CanPageBack = 0;
+    // The side panel title of the page shown; the monitor chooser sets it too.
+    std::wstring CurrentTitle;
+    // The layout the server last reported for the wall of the page shown.
+    std::wstring CurrentLayoutText;
+    // Where the left button was last pressed on the host; INT_MAX after the release.
+    CPoint HostPressPoint{INT_MAX, INT_MAX};
+    // Never signalled: waiting on it is a short pause.
+    HANDLE PauseEvent = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnDestroy();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnHelpInfo(HELPINFO* info);
+    LRESULT OnReapRetiredPanels(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     // The builders' shared steps.
@@ -69,5 +105,8 @@ private:
     // row ends at `right`; shows the wall-right button once the row leaves the host.
     void TrackRow(CWnd* pane, CWnd* rightmost, int right);
     CRect HostRectOf(CWnd* window) const;
+    // Moves every pane and panel by dx in one batch, redraws what they covered and
+    // takes the title of the panel of CurrentPage.
+    void ShiftRow(int dx);
     void PlaceRow(CWnd* pane, CWnd* panel);
 };

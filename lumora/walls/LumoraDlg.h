@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class CDisplayDev;
 class CLMDevice;
 class CWinThread;
 class CWndStatic;
@@ -205,6 +206,16 @@ protected:
     LRESULT OnMatrixSetReply(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceInfoOutcome(WPARAM wParam, LPARAM lParam);
 
+    // ---- Wall panes (LumoraDlgWalls.cpp) ---------------------------------------------
+    // wParam the chooser row, lParam the chooser's rebuild count when it was chosen.
+    LRESULT OnMonitorItemSelected(WPARAM wParam, LPARAM lParam);
+    // wParam the page to show; lParam 0 from a settings change, 1 after a preset.
+    LRESULT OnRebuildWalls(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWallHostPageForward(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWallHostPageBack(WPARAM wParam, LPARAM lParam);
+    void OnBtnWallLeft();
+    void OnBtnWallRight();
+
     // ---- Buttons (LumoraDlgButtons.cpp) ---------------------------------------------
     LRESULT OnSettingsClosed(WPARAM wParam, LPARAM lParam);
     void OnBtnBack();
@@ -217,6 +228,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void BuildWallPanes(const std::vector<std::shared_ptr<const CDisplayDev>>& list);
+
     // ---- Our own helpers --------------------------------------------------------------
     static UINT ConnectThread(LPVOID window);
     void RedrawStatus();

@@ -8,6 +8,7 @@ void CLumoraDlg::ClearViews()
     TxStrip.ClearStrip();
     TxFullStrip.ClearStrip();
     ClearTxTiles();
+    WallHost.ClearHost();
     VideoListLeftButton.EnableWindow(FALSE);
     VideoListRightButton.EnableWindow(FALSE);
     TvWallLeftButton.ShowWindow(SW_HIDE);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CTVWallDlg;
 class CTVWallLMDlg;
 class CTVWallLMMSceneDlg;
 class CSingleScreenLMDlg;
@@ -17,6 +18,29 @@ public:
     // The panel of `pane` (null for the panels of other pane classes); the builders
     // create it with the host as parent.
     CTVWallInfoDlg(CTVWallLMDlg* pane, CWnd* parent) : CDialog(kTemplateId, parent), WallPane(pane) {}
+
+    ~CTVWallInfoDlg() override;
+
+    // Hides the panel and `pane` at once and deletes both once no modal guard of the
+    // panel is held: at once when none is, else after the last guard goes (the host
+    // reaps it then). The panel must no longer be in the host's lists.
+    void Retire(CTVWallDlg* pane);
+    // 1 once retired: a handler back from a modal loop stops.
+    int IsRetired() const { return m_retired ? 1 : 0; }
+    // Held by a handler of the panel while it runs a modal loop or a synchronous send.
+    class ModalGuard {
+    public:
+        explicit ModalGuard(CTVWallInfoDlg& panel);
+        ~ModalGuard();
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+
+    private:
+        CTVWallInfoDlg& m_panel;
+    };
+    // Retired panels whose guard is released are deleted here, with their panes;
+    // `all` deletes every retired panel (the host is going).
+    static void ReapRetired(bool all);
 
     // Replaces Title; nothing is redrawn.
     void SetTitle(const std::wstring& title) { Title = title; }
@@ -40,4 +64,10 @@ public:
     // DisplayDevKind: 0 for a video-wall pane whatever its layouts, 1 a single screen,
     // 3 or 5 (the record's kind) a multiview device.
     int Kind = e_DevKind_Scene;
+
+private:
+    int m_guards = 0;
+    bool m_retired = false;
+    CTVWallDlg* m_retiredPane = nullptr;
+    HWND m_reaper = nullptr;
 };

@@ -1,0 +1,119 @@
+// The wall-pane host: paging of a row wider than the host, and emptying it while a
+// handler of a side panel runs a modal loop.
+#include "SyncConsole.h"
+
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/TVWallInfoDlg.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+namespace sync_test {
+namespace {
+
+class Host : public SyncConsole {
+protected:
+    // The group "Walls" of the sample zone: three walls, a page each.
+    void ShowWallsGroup()
+    {
+        Lumora()->WallHost.ReceiverGroupName = L"Walls";
+        Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 1);
+        PumpUntilIdle();
+    }
+    bool Shown(CWnd& button) const { return (button.GetStyle() & WS_VISIBLE) != 0; }
+};
+
+TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
+{
+    StartConsole();
+    CDisplayWndListLWDlg& host = Lumora()->WallHost;
+    CLumoraDlg& main = *Lumora();
+    struct Step {
+        const char* name;
+        int viewMode;
+        bool forward;
+        int n;
+        int page;
+        bool left;
+        bool right;
+        int matrixGets;
+    };
+    // Empty row first: both operations hide their button and change nothing.
+    host.PageForward(1);
+    host.PageBack(1);
+    EXPECT_FALSE(Shown(main.TvWallRightButton));
+    EXPECT_FALSE(Shown(main.TvWallLeftButton));
+    EXPECT_EQ(host.CurrentPage, 0);
+
+    ShowWallsGroup();
+    ASSERT_EQ(host.Panes.size(), 3u);
+    ASSERT_TRUE(WaitForLines(LineCount()));
+    const Step steps[] = {
+        {"forward in the group view", 1, true, 1, 1, true, true, 1},
+        {"forward onto the last page", 1, true, 1, 2, true, false, 1},
+        {"forward with nothing to the right", 1, true, 1, 2, true, false, 0},
+        {"forward by 0 only re-places", 1, true, 0, 2, true, false, 0},
+        {"back one", 0, false, 1, 1, true, true, 1},
+        {"back to the first page", 0, false, 1, 0, false, true, 1},
+        {"back with nothing to the left", 0, false, 1, 0, false, true, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        main.ViewMode = step.viewMode;
+        const size_t before = LinesStartingWith("matrix get").size();
+        if (step.forward)
+            host.PageForward(step.n);
+        else
+            host.PageBack(step.n);
+        if (step.matrixGets != 0)
+            ASSERT_TRUE(PumpUntil([&] { return LinesStartingWith("matrix get").size() > before; }, 5000));
+        PumpUntilIdle();
+        EXPECT_EQ(host.CurrentPage, step.page);
+        EXPECT_EQ(Shown(main.TvWallLeftButton), step.left);
+        EXPECT_EQ(Shown(main.TvWallRightButton), step.right);
+        const auto gets = LinesStartingWith("matrix get");
+        EXPECT_EQ(gets.size() - before, static_cast<size_t>(step.matrixGets));
+        if (step.matrixGets != 0)
+            EXPECT_EQ(gets.back(), "matrix get");
+    }
+    host.PageForward(1);
+    SaveScreenshot(host.GetSafeHwnd(), "wall-host.png");
+
+    // In the full-screen encoder view paging hides buttons but never shows the other.
+    ShowWallsGroup();
+    main.ViewMode = 2;
+    main.TvWallLeftButton.ShowWindow(SW_HIDE);
+    host.PageForward(1);
+    EXPECT_EQ(host.CurrentPage, 1);
+    EXPECT_FALSE(Shown(main.TvWallLeftButton));
+}
+
+TEST_F(Host, ASelectionDuringAPanelsModalLoopRebuildsAtOnceAndFreesThePanelAfterTheLoop)
+{
+    StartConsole();
+    RebuildChooser();
+    SelectFirstRow();
+    CDisplayWndListLWDlg& host = Lumora()->WallHost;
+    ASSERT_EQ(host.Panels.size(), 1u);
+    CTVWallInfoDlg* panel = host.Panels.front();
+    const HWND panelWindow = panel->GetSafeHwnd();
+    const HWND paneWindow = host.Panes.front()->GetSafeHwnd();
+    {
+        CTVWallInfoDlg::ModalGuard guard(*panel);
+        // What the loop serves: the user picks another display unit.
+        Lumora()->PostMessage(UM_MONITOR_ITEM_SELECTED, 1, List().RebuildCount);
+        PumpUntilIdle();
+        ASSERT_EQ(host.Panels.size(), 1u);
+        EXPECT_NE(host.Panels.front(), panel) << "the row is rebuilt at once";
+        EXPECT_TRUE(IsWindow(panelWindow)) << "the panel lives while its loop runs";
+        EXPECT_FALSE(IsWindowVisible(panelWindow));
+        EXPECT_FALSE(IsWindowVisible(paneWindow));
+        EXPECT_EQ(panel->IsRetired(), 1);
+    }
+    PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(panelWindow));
+    EXPECT_FALSE(IsWindow(paneWindow));
+}
+
+} // namespace
+} // namespace sync_test
