@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <regex>
+#include <sstream>
 
 inline void PrintTo(const CRect& rect, std::ostream* out)
 {
@@ -76,15 +77,16 @@ void AddLayout(const std::string& layout, const std::string& mode, int custom, i
     CJsonDataManager::GetInstance()->AddMScene(record);
 }
 
+// The device's server layouts come from the zone's multiview list; its custom layouts
+// are added as the console makes them from stored items.
 void LoadLayouts()
 {
-    CJsonDataManager::GetInstance()->ClearAll();
-    AddLayout("Quad", "tile", 0, 1,
-              {{"w1", "", 0, 0, 960, 540, 1},
-               {"w2", "", 960, 0, 960, 540, 2},
-               {"w3", "", 0, 540, 960, 540, 3},
-               {"w4", "", 960, 540, 960, 540, 4}});
-    AddLayout("PiP", "overlay", 0, 1, {{"w1", "", 0, 0, 1920, 1080, 1}, {"w2", "", 960, 540, 960, 540, 2}});
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    model.ClearAll();
+    std::ifstream file(CORVANE_TEST_DATA "/zone_multiview/mscenes.json", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    model.SetMSceneJson(text.str().c_str());
     AddLayout("Locked", "overlay", 1, 1, {{"a", "EncB", 0, 0, 960, 540, 1}, {"b", "", 960, 540, 960, 540, 2}});
     AddLayout("Free", "overlay", 1, 0, {{"a", "EncB", 0, 0, 960, 540, 1}}, 2);
 }
