@@ -282,10 +282,11 @@ TEST_F(MultiviewTest, PaneAndDeviceRectanglesConvertBothWays)
     EXPECT_EQ(p.GetScreenRectByName("w4"), CRect(200, 150, 400, 300));
 }
 
-TEST_F(MultiviewTest, UserDropsOnEachKindOfLayout)
+TEST_F(MultiviewTest, UserAndMirroredDropsOnEachKindOfLayout)
 {
     struct Case {
         const char* layout;
+        int user;
         CRect drop;
         int kept;
         CRect placed;
@@ -294,23 +295,29 @@ TEST_F(MultiviewTest, UserDropsOnEachKindOfLayout)
     };
     const std::vector<std::string> quad = Layout("Quad");
     const std::vector<std::string> pip = Layout("PiP");
+    const std::vector<std::string> lockedAfter{"a:EncB:0_0_960_540:1", "b:EncA:960_540_960_540:2"};
     const Case cases[] = {
-        {"Quad", {220, 20, 300, 100}, 1, {201, 1, 399, 149}, {}, quad},
-        {"PiP", {220, 170, 300, 230}, 1, {201, 151, 399, 299}, {}, pip},
-        {"PiP", {20, 20, 100, 100}, 1, {1, 1, 399, 299}, {}, pip},
-        {"Locked", {220, 170, 300, 230}, 1, {201, 151, 399, 299},
-         {"mview set Multi One overlay EncB:0_0_960_540:fit EncA:960_540_960_540:fit"},
-         {"a:EncB:0_0_960_540:1", "b:EncA:960_540_960_540:2"}},
+        {"Quad", 1, {220, 20, 300, 100}, 1, {201, 1, 399, 149}, {}, quad},
+        {"Quad", 0, {205, 5, 395, 145}, 1, {201, 1, 399, 149}, {}, quad},
+        {"Quad", 1, {-50, -50, -10, -10}, 0, {}, {}, quad},
+        {"PiP", 1, {220, 170, 300, 230}, 1, {201, 151, 399, 299}, {}, pip},
+        {"PiP", 0, {20, 20, 100, 100}, 1, {1, 1, 399, 299}, {}, pip},
+        {"Locked", 1, {220, 170, 300, 230}, 1, {201, 151, 399, 299},
+         {"mview set Multi One overlay EncB:0_0_960_540:fit EncA:960_540_960_540:fit"}, lockedAfter},
+        // A mirrored window stays where the notice put it; nothing is sent.
+        {"Locked", 0, {1, 1, 199, 149}, 1, {1, 1, 199, 149}, {}, lockedAfter},
         // Nothing of the locked layout lies under the drop.
-        {"Locked", {250, 20, 350, 80}, 0, {}, {}, {"a:EncB:0_0_960_540:1", "b:EncA:960_540_960_540:2"}},
+        {"Locked", 1, {250, 20, 350, 80}, 0, {}, {}, lockedAfter},
         // Outside the pane.
-        {"Free", {350, 250, 500, 400}, 0, {}, {}, {"a:EncB:0_0_960_540:1"}},
+        {"Free", 1, {350, 250, 500, 400}, 0, {}, {}, {"a:EncB:0_0_960_540:1"}},
+        // A mirrored window matching no window of the layout.
+        {"Free", 0, {250, 20, 350, 80}, 0, {}, {}, {"a:EncB:0_0_960_540:1"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.layout << " " << testing::PrintToString(c.drop));
+        SCOPED_TRACE(testing::Message() << c.layout << " user " << c.user << " " << testing::PrintToString(c.drop));
         Pane(c.layout);
         CVideoDlg* window = Ghost();
-        EXPECT_EQ(Drop(window, c.drop, 1), c.kept);
+        EXPECT_EQ(Drop(window, c.drop, c.user), c.kept);
         if (c.kept != 0) {
             EXPECT_EQ(Placed(window), c.placed);
             EXPECT_TRUE(Listed(window));
