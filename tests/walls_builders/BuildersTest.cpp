@@ -2,6 +2,7 @@
 // video walls, multiview devices and single screens, which records share a pane, and
 // the single-screen pane's picture and key filter.
 #include "lumora/dataop/FSceneInfo.h"
+#include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LMDeviceRX.h"
 #include "lumora/dataop/MSceneInfo.h"
 #include "lumora/dataop/SceneInfo.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <ostream>
 
@@ -50,6 +53,14 @@ public:
     ~MainStandIn() override { DestroyWindow(); }
     CButton WallRight;
 };
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 std::shared_ptr<CSceneInfo> Scene(const std::string& name, int n, int m)
 {
@@ -361,4 +372,50 @@ TEST_F(BuildersTest, TheSingleScreenPaneShowsTheWallPictureGrownBeyondItsEdgesAn
     }
     MSG other{pane->m_hWnd, WM_KEYDOWN, 'A', 0, 0, {}};
     EXPECT_FALSE(pane->PreTranslateMessage(&other));
+}
+
+TEST_F(BuildersTest, TheZonesParsedWallsAndMultiviewLayoutsGatherInOnePanePerWallAndDevice)
+{
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    model.ClearAll();
+    const std::string walls = CORVANE_TEST_DATA "/zone_walls/";
+    model.SetSceneJson(ReadFile(walls + "scenes.json").c_str());
+    model.SetVSceneJson(ReadFile(walls + "vscenes.json").c_str());
+    model.SetFSceneJson(ReadFile(walls + "wscene2.json").c_str());
+    model.SetMSceneJson(ReadFile(CORVANE_TEST_DATA "/zone_multiview/mscenes.json").c_str());
+    std::vector<CJsonDataManager::ScenePtr> scenes;
+    model.GetScenesByName(nullptr, scenes);
+    std::vector<CJsonDataManager::VScenePtr> vscenes;
+    model.GetVScenesOfWall("Stage", vscenes);
+    std::vector<CJsonDataManager::FScenePtr> fscenes;
+    model.GetFScenesOfWall("Gallery", fscenes);
+    std::vector<CJsonDataManager::MScenePtr> mscenes;
+    model.GetMScenesOfDevice("MV-1", e_DevKind_MSceneOverlay, mscenes);
+    ASSERT_EQ(scenes.size(), 4u);
+    ASSERT_EQ(vscenes.size(), 2u);
+    ASSERT_EQ(fscenes.size(), 1u);
+    ASSERT_EQ(mscenes.size(), 2u);
+
+    CDisplayWndListLWDlg& h = Host(1565, 712);
+    for (const auto& record : scenes)
+        h.BuildWallPane(record.get());
+    for (const auto& record : vscenes)
+        h.BuildWallPane(record.get());
+    for (const auto& record : fscenes)
+        h.BuildWallPane(record.get());
+    for (const auto& record : mscenes)
+        h.BuildWallPane(record.get());
+    ASSERT_EQ(h.Panels.size(), 4u);
+    const std::wstring titles[] = {L"Lobby", L"Stage", L"Gallery", L"MV-1"};
+    const size_t layouts[] = {4, 2, 1, 0};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.Panels[i]->Title, titles[i]);
+        EXPECT_EQ(h.Panels[i]->Layouts.size(), layouts[i]);
+        // One pane per page, each panel at its page's right edge.
+        EXPECT_EQ(PlaceOf(h.Panels[i]).right, static_cast<int>(1565 * (i + 1)));
+    }
+    EXPECT_EQ(h.Panels[3]->MSceneLayouts.size(), 2u);
+    EXPECT_EQ(h.Panels[3]->Kind, e_DevKind_MSceneOverlay);
+    model.ClearAll();
 }
