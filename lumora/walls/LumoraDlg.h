@@ -10,6 +10,7 @@
 //   LumoraDlgConnection.cpp  user check, connection thread and its result
 //   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
 //   LumoraDlgViews.cpp       emptying the views, the optional buttons
+//   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton

@@ -121,16 +121,8 @@ protected:
     }
     void TearDown() override
     {
-        // Until the host empties itself, the test frees what the builders made.
+        // The host's window takes the panes and panels it holds with it.
         if (host) {
-            for (CTVWallDlg* pane : host->Panes) {
-                pane->DestroyWindow();
-                delete pane;
-            }
-            for (CTVWallInfoDlg* panel : host->Panels) {
-                panel->DestroyWindow();
-                delete panel;
-            }
             host->DestroyWindow();
             host.reset();
         }
