@@ -83,6 +83,16 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_MESSAGE(UM_WALL_HOST_PAGE_BACK, &CLumoraDlg::OnWallHostPageBack)
     ON_BN_CLICKED(IDC_LUMORA_TVWALL_LEFT, &CLumoraDlg::OnBtnWallLeft)
     ON_BN_CLICKED(IDC_LUMORA_TVWALL_RIGHT, &CLumoraDlg::OnBtnWallRight)
+    ON_MESSAGE(UM_MATRIX_INFO, &CLumoraDlg::OnMatrixInfo)
+    ON_MESSAGE(UM_MSCENE_CHANGED, &CLumoraDlg::OnMsceneChanged)
+    ON_MESSAGE(UM_LAYOUT_APPLIED, &CLumoraDlg::OnLayoutApplied)
+    ON_MESSAGE(UM_VSCENE_LAYOUT_JSON_REPLY, &CLumoraDlg::OnVsceneLayoutJsonReply)
+    ON_MESSAGE(UM_WSCENE2_JSON_REPLY, &CLumoraDlg::OnWscene2JsonReply)
+    ON_MESSAGE(UM_CLOSE_ALL_WALL_WINDOWS, &CLumoraDlg::OnCloseAllWallWindows)
+    ON_MESSAGE(UM_REQUEST_PARAMS, &CLumoraDlg::OnRequestParams)
+    ON_MESSAGE(UM_MSCENE_LAYOUT_CHOSEN, &CLumoraDlg::OnMSceneLayoutChosen)
+    ON_BN_CLICKED(IDC_LUMORA_ENVIRO_CALL, &CLumoraDlg::OnBtnEnviroCall)
+    ON_BN_CLICKED(IDC_LUMORA_TX_FULLSCREEN, &CLumoraDlg::OnBtnTxFullScreen)
     ON_MESSAGE(UM_VSCENE_EVENT, &CLumoraDlg::OnVsceneEvent)
     ON_MESSAGE(UM_WSCENE2_EVENT, &CLumoraDlg::OnWscene2Event)
 END_MESSAGE_MAP()
@@ -354,18 +364,6 @@ void CLumoraDlg::OnIgnoredCommand() {}
 
 // ---- Payload messages ---------------------------------------------------------------
 // Each handler owns its message's heap payload and frees it whatever it does with it.
-
-LRESULT CLumoraDlg::OnVsceneEvent(WPARAM, LPARAM lParam)
-{
-    std::unique_ptr<VsceneWindowReply> reply(reinterpret_cast<VsceneWindowReply*>(lParam));
-    return reply == nullptr ? 1 : 0;
-}
-
-LRESULT CLumoraDlg::OnWscene2Event(WPARAM, LPARAM lParam)
-{
-    std::unique_ptr<WsceneWindowReply> reply(reinterpret_cast<WsceneWindowReply*>(lParam));
-    return reply == nullptr ? 1 : 0;
-}
 
 // ---- Teardown ---------------------------------------------------------------------
 

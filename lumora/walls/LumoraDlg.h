@@ -11,6 +11,8 @@
 //   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
 //   LumoraDlgViews.cpp       emptying the views, the optional buttons
 //   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
+//   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
+//   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton
@@ -27,6 +29,7 @@
 #include "lumora/foundation/PngButton.h"
 #include "lumora/foundation/SettingsValues.h"
 #include "lumora/settings/DlgSettingNew.h"
+#include "lumora/settings/EnvironmentDlg.h"
 #include "lumora/walls/DisplayWndListLWDlg.h"
 #include "lumora/walls/MonitorInfoDlg.h"
 #include "lumora/walls/TxTileEntry.h"
@@ -38,6 +41,7 @@
 #include <vector>
 
 class CDisplayDev;
+class CTVWallLMDlg;
 class CLMDevice;
 class CWinThread;
 class CWndStatic;
@@ -115,7 +119,17 @@ public:
     void ShowAllOnFullStrip();
     void RedrawStripArrows();
 
+    // ---- Wall sync (LumoraDlgSync.cpp) -------------------------------------------------
+    // A window event of another console: encoder "null" closes the receiver's windows
+    // (kinds 0, 1) or the named window (3, 4, 5, 7) on every pane; otherwise the
+    // encoder's online tile mirrors it. 1 when something was done.
+    int ApplyWindowEvent(int kind, const std::string& encoder, const std::string& target, const std::string& window,
+                         int flag);
+    // Every panel's pane shows the model's routing and windows again.
+    void SyncWallsWithModel();
+
     // ---- Members (shared with the console's other windows) --------------------------
+    CEnvironmentDlg EnvironmentDialog;
     CDlgSettingNew SettingsWindow;
     CWarningDlg WarningBox;
     CVideoListLWDlg TxStrip;
@@ -217,6 +231,19 @@ protected:
     void OnBtnWallLeft();
     void OnBtnWallRight();
 
+    // ---- Wall sync and notifications (LumoraDlgSync.cpp, LumoraDlgNotifications.cpp) --
+    LRESULT OnMatrixInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsceneChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLayoutApplied(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVsceneLayoutJsonReply(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWscene2JsonReply(WPARAM wParam, LPARAM lParam);
+    // Sent by the receive thread; answered while the UI thread serves sent messages.
+    LRESULT OnCloseAllWallWindows(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRequestParams(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMSceneLayoutChosen(WPARAM wParam, LPARAM lParam);
+    void OnBtnEnviroCall();
+    void OnBtnTxFullScreen();
+
     // ---- Buttons (LumoraDlgButtons.cpp) ---------------------------------------------
     LRESULT OnSettingsClosed(WPARAM wParam, LPARAM lParam);
     void OnBtnBack();
@@ -230,6 +257,8 @@ protected:
 
 private:
     void BuildWallPanes(const std::vector<std::shared_ptr<const CDisplayDev>>& list);
+    // The one video-wall pane shown, or null when none or several panes are.
+    CTVWallLMDlg* SingleWallPane() const;
 
     // ---- Our own helpers --------------------------------------------------------------
     static UINT ConnectThread(LPVOID window);

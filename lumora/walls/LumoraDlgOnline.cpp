@@ -51,6 +51,7 @@ LRESULT CLumoraDlg::OnMatrixSetReply(WPARAM wParam, LPARAM)
     }
     // The play threads stay out of the tile and wall windows while the walls are redrawn.
     SetStripPreviewsPaused(true);
+    SyncWallsWithModel();
     theApp.LayoutActionReady = 1;
     SetStripPreviewsPaused(false);
     return 0;

@@ -5,10 +5,11 @@
 
 void CLumoraDlg::ClearViews()
 {
+    // The wall windows show the tiles' previews: they go first.
+    WallHost.ClearHost();
     TxStrip.ClearStrip();
     TxFullStrip.ClearStrip();
     ClearTxTiles();
-    WallHost.ClearHost();
     VideoListLeftButton.EnableWindow(FALSE);
     VideoListRightButton.EnableWindow(FALSE);
     TvWallLeftButton.ShowWindow(SW_HIDE);

@@ -1,0 +1,209 @@
+// Wall notifications of the main window: window changes of other consoles on the
+// one video-wall pane shown, the JSON replies a capture waits for, the parameter
+// request, a chosen custom multiview layout and the full-screen encoder strip.
+#include "SyncConsole.h"
+
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/CustomLayoutItem.h"
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VsceneWindowReply.h"
+#include "lumora/foundation/WsceneWindowReply.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
+
+namespace sync_test {
+namespace {
+
+class Notifications : public SyncConsole {
+protected:
+    // The chooser's row of that display unit, chosen.
+    void Choose(const std::string& trueName)
+    {
+        const auto& items = List().Items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].TrueName == trueName) {
+                Lumora()->SendMessage(UM_MONITOR_ITEM_SELECTED, i, List().RebuildCount);
+                PumpUntilIdle();
+                return;
+            }
+        }
+        FAIL() << "no row " << trueName;
+    }
+    // The Stage wall with its layout "Show" applied, as its side panel applies it.
+    CTVWallLMDlg* ShowStage()
+    {
+        StartConsole();
+        RebuildChooser();
+        Choose("Stage");
+        EXPECT_EQ(Lumora()->WallHost.Panes.size(), 1u);
+        auto* pane = dynamic_cast<CTVWallLMDlg*>(Lumora()->WallHost.Panes.front());
+        if (pane != nullptr) {
+            pane->WallKind = e_DevKind_VScene;
+            pane->WallName = "Stage-Show";
+        }
+        return pane;
+    }
+    std::vector<std::string> MainWindows() const
+    {
+        std::vector<std::string> names;
+        const auto vscene = CJsonDataManager::GetInstance()->FindVSceneByName("Stage-Show");
+        for (const auto& screen : vscene->screens)
+            if (screen->name == "Main")
+                for (const auto& window : screen->windows)
+                    names.push_back(window->name + "@" + window->tx);
+        return names;
+    }
+    static LPARAM VReply(const char* window, const char* source = "", int x = -1)
+    {
+        auto* reply = new VsceneWindowReply;
+        reply->Wall = "Stage";
+        reply->Layout = "Show";
+        reply->Screen = "Main";
+        reply->Window = window;
+        reply->Source = source;
+        if (x >= 0) {
+            reply->X = x;
+            reply->Y = 0;
+            reply->Width = 640;
+            reply->Height = 360;
+        }
+        return reinterpret_cast<LPARAM>(reply);
+    }
+    // What the handler writes to standard output.
+    std::string Handle(UINT message, VsceneReplyKind kind, LPARAM reply)
+    {
+        testing::internal::CaptureStdout();
+        Lumora()->SendMessage(message, static_cast<WPARAM>(kind), reply);
+        PumpUntilIdle();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(Notifications, VsceneEventsReachTheShownPaneAndEachWritesItsTrace)
+{
+    ASSERT_NE(ShowStage(), nullptr);
+    const std::vector<std::string> initial = {"Win1@Enc1", "Win2@Enc2"};
+    ASSERT_EQ(MainWindows(), initial);
+
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)),
+              "recv vscene window open event\n");
+    EXPECT_EQ(MainWindows(), (std::vector<std::string>{"Win1@Enc1", "Win2@Enc2", "Win3@Enc3"}));
+
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowChangeTx, VReply("Win3", "Enc4")),
+              "recv vscene window changetx event\n");
+    EXPECT_EQ(MainWindows().back(), "Win3@Enc4");
+
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowAdjust, VReply("Win3", "", 100)),
+              "recv vscene window adjust event\n");
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowMove, VReply("Win3")), "recv vscene window move event\n");
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::ScreenChangeTx, VReply("")),
+              "recv vscene screen changetx event\n");
+    EXPECT_EQ(MainWindows().size(), 3u);
+
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowClose, VReply("Win3")),
+              "recv vscene window close event\n");
+    EXPECT_EQ(MainWindows(), initial);
+    EXPECT_EQ(Lumora()->SendMessage(UM_VSCENE_EVENT, 2, 0), 1) << "no record";
+}
+
+TEST_F(Notifications, WithAGroupOrAMultiviewPaneNothingChangesAndTheRecordIsFreed)
+{
+    ASSERT_NE(ShowStage(), nullptr);
+    Lumora()->WallHost.ReceiverGroupName = L"Walls";
+    Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 1);
+    ASSERT_EQ(Lumora()->WallHost.Panes.size(), 3u);
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)), "");
+    auto* wscene = new WsceneWindowReply;
+    wscene->Window = "W9";
+    EXPECT_EQ(Lumora()->SendMessage(UM_WSCENE2_EVENT, 1, reinterpret_cast<LPARAM>(wscene)), 1);
+
+    Choose("MV1");
+    ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)), "");
+    EXPECT_EQ(MainWindows().size(), 2u);
+}
+
+TEST_F(Notifications, AJsonReplyBeforeItsWaiterStillReleasesIt)
+{
+    StartConsole();
+    for (UINT message : {UM_VSCENE_LAYOUT_JSON_REPLY, UM_WSCENE2_JSON_REPLY}) {
+        SCOPED_TRACE(message);
+        HANDLE event = message == UM_VSCENE_LAYOUT_JSON_REPLY ? Lumora()->VsceneLayoutEvent : Lumora()->Wscene2Event;
+        testing::internal::CaptureStdout();
+        Lumora()->SendMessage(message, 0, 0);
+        const std::string trace = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(trace, message == UM_VSCENE_LAYOUT_JSON_REPLY ? "@@@ !!!recv vscene layout json string response\r\n"
+                                                                : "@@@ !!!recv wscene2 json string response\r\n");
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT) << "auto-reset";
+    }
+}
+
+TEST_F(Notifications, RequestParamsSendsTheCurrentTitleOrNothing)
+{
+    StartConsole();
+    Lumora()->WallHost.CurrentTitle.clear();
+    const size_t before = LineCount();
+    EXPECT_EQ(Lumora()->SendMessage(UM_REQUEST_PARAMS, 0, 0), 1);
+    Lumora()->WallHost.CurrentTitle = L"Stage";
+    EXPECT_EQ(Lumora()->SendMessage(UM_REQUEST_PARAMS, 0, 0), 0);
+    ASSERT_TRUE(WaitForLines(before + 1));
+    EXPECT_EQ(ReceivedLines().back(), "param get Stage");
+    EXPECT_EQ(LineCount(), before + 1);
+}
+
+TEST_F(Notifications, AChosenCustomLayoutAddsOnePanelEntryAndOneRecord)
+{
+    StartConsole();
+    RebuildChooser();
+    Choose("MV1");
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+    CTVWallInfoDlg* panel = Lumora()->WallHost.Panels.front();
+    const size_t entries = panel->MSceneLayouts.size();
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    std::vector<CJsonDataManager::MScenePtr> overlays;
+    model->GetMScenesOfDevice("MV1", e_DevKind_MSceneOverlay, overlays);
+    ASSERT_FALSE(overlays.empty());
+    CustomLayoutItem item{"Lobby||MV1||Mine", "A:Enc1:0_0_960_540:fit B:Enc2:960_0_960_540:fit", false};
+
+    EXPECT_EQ(Lumora()->SendMessage(UM_MSCENE_LAYOUT_CHOSEN, reinterpret_cast<WPARAM>(new CMSceneInfo(*overlays[0])),
+                                    reinterpret_cast<LPARAM>(&item)),
+              0);
+    EXPECT_EQ(panel->MSceneLayouts.size(), entries + 1);
+    const auto mine = model->FindMScene("MV1", "Mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->windows.size(), 2u);
+    EXPECT_EQ(mine->IsCustom, 1);
+
+    EXPECT_EQ(Lumora()->SendMessage(UM_MSCENE_LAYOUT_CHOSEN, 0, reinterpret_cast<LPARAM>(&item)), 1);
+    EXPECT_EQ(Lumora()->SendMessage(UM_MSCENE_LAYOUT_CHOSEN, reinterpret_cast<WPARAM>(new CMSceneInfo(*overlays[0])), 0),
+              1)
+        << "the copy is freed all the same";
+    EXPECT_EQ(panel->MSceneLayouts.size(), entries + 1);
+}
+
+TEST_F(Notifications, TheFullScreenButtonTwiceLeavesOneSecondStrip)
+{
+    StartConsole();
+    Lumora()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LUMORA_TX_FULLSCREEN, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Lumora()->TxFullScreenButton.GetSafeHwnd()));
+    PumpUntilIdle();
+    const HWND first = Lumora()->TxFullStrip.GetSafeHwnd();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Lumora()->ViewMode, 2);
+    const int tiles = Lumora()->TxFullStrip.TileCount();
+    EXPECT_GT(tiles, 0);
+    Lumora()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LUMORA_TX_FULLSCREEN, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Lumora()->TxFullScreenButton.GetSafeHwnd()));
+    PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(Lumora()->TxFullStrip.GetSafeHwnd()));
+    EXPECT_TRUE(first == Lumora()->TxFullStrip.GetSafeHwnd() || !IsWindow(first));
+    EXPECT_EQ(Lumora()->TxFullStrip.TileCount(), tiles);
+    EXPECT_FALSE(Lumora()->WallHost.IsWindowVisible());
+    EXPECT_TRUE(Lumora()->WallHost.Panes.empty());
+}
+
+} // namespace
+} // namespace sync_test
