@@ -1,0 +1,111 @@
+// Window sync: a routing reply of another console brings the shown walls in step
+// through the tiles; an own reply, sync off or a pending capture leave them alone;
+// a "null" source closes the receiver's windows.
+#include "SyncConsole.h"
+
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/VideoDlg.h"
+#include "lumora/walls/WndStatic.h"
+
+#include <algorithm>
+
+namespace sync_test {
+namespace {
+
+class Sync : public SyncConsole {
+protected:
+    // The Hall wall with its layout "Hall-Day" applied, as its side panel applies it.
+    CTVWallLMDlg* ShowHall()
+    {
+        StartConsole();
+        RebuildChooser();
+        const auto& items = List().Items;
+        const auto hall = std::find_if(items.begin(), items.end(), [](const MonitorItem& item) { return item.TrueName == "Hall"; });
+        EXPECT_NE(hall, items.end());
+        Lumora()->SendMessage(UM_MONITOR_ITEM_SELECTED, static_cast<WPARAM>(hall - items.begin()), List().RebuildCount);
+        PumpUntilIdle();
+        auto* pane = Lumora()->WallHost.Panes.size() == 1 ? dynamic_cast<CTVWallLMDlg*>(Lumora()->WallHost.Panes.front())
+                                                          : nullptr;
+        if (pane != nullptr) {
+            pane->WallKind = e_DevKind_Scene;
+            pane->WallName = "Hall-Day";
+            pane->Invalidate();
+            PumpUntilIdle();
+        }
+        return pane;
+    }
+    static std::vector<std::string> Cells(const CTVWallLMDlg& pane)
+    {
+        std::vector<std::string> cells;
+        for (const CVideoDlg* window : pane.Windows)
+            cells.push_back(window->CellName);
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+    // A routing reply that answers no command of this console.
+    void ForeignRouting()
+    {
+        peer->Text().SendReply("matrix information:\r\nEnc1 Rx1\r\nEnc2 Rx2\r\nEnc3 Rx3\r\nEnc1 Rx4");
+    }
+};
+
+// The scene pane keeps one mirrored window at a time (each mirror replaces the
+// last), so the pairs show as the last routed cell of an online encoder.
+TEST_F(Sync, AForeignRoutingReplyMirrorsTheShownSceneThroughTheOnlineTiles)
+{
+    CTVWallLMDlg* pane = ShowHall();
+    ASSERT_NE(pane, nullptr);
+    pane->CloseAllWindows();
+    PumpUntilIdle();
+    peer->Text().SendReply("matrix information:\r\nEnc2 Rx1\r\nEnc1 Rx2\r\nEnc4 Rx3\r\nEnc3 Rx4");
+    ASSERT_TRUE(PumpUntil([&] { return Cells(*pane) == std::vector<std::string>{"Rx3"}; }, 5000))
+        << "Enc3 of Rx4 is offline and passed over";
+
+    struct Case {
+        const char* name;
+        int kind;
+        const char* encoder;
+        const char* target;
+        int result;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"an offline encoder", 0, "Enc3", "Rx1", 0, {"Rx3"}},
+        {"an unknown encoder", 0, "Nobody", "Rx1", 0, {"Rx3"}},
+        {"an online encoder", 0, "Enc2", "Rx2", 1, {"Rx2"}},
+        {"null on another receiver", 0, "null", "Rx1", 1, {"Rx2"}},
+        {"null on the receiver of a window", 1, "null", "Rx2", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Lumora()->ApplyWindowEvent(c.kind, c.encoder, c.target, "", 0), c.result);
+        PumpUntilIdle();
+        EXPECT_EQ(Cells(*pane), c.cells);
+    }
+}
+
+TEST_F(Sync, AnOwnReplyOrAPendingCaptureLeavesTheWallsAlone)
+{
+    CTVWallLMDlg* pane = ShowHall();
+    ASSERT_NE(pane, nullptr);
+    pane->CloseAllWindows();
+    PumpUntilIdle();
+    Lumora()->SendMessage(UM_MATRIX_INFO, 0, 0);
+    PumpUntilIdle();
+    EXPECT_TRUE(pane->Windows.empty()) << "own reply";
+
+    Lumora()->PresetRequestPending = 1;
+    Lumora()->SendMessage(UM_MATRIX_INFO, 1, 0);
+    PumpUntilIdle();
+    EXPECT_TRUE(pane->Windows.empty()) << "pending capture";
+    EXPECT_EQ(Lumora()->PresetRequestPending, 0);
+
+    Lumora()->SendMessage(UM_MATRIX_INFO, 1, 0);
+    PumpUntilIdle();
+    EXPECT_FALSE(pane->Windows.empty());
+}
+
+} // namespace
+} // namespace sync_test
