@@ -112,9 +112,6 @@ constexpr UINT UM_MONITOR_REBUILD = WM_USER + 4001;
 // Posted by the monitor chooser to the main window. wParam and lParam as
 // UM_MONITOR_ITEM_CLICKED; the main window copies the row's name and kind.
 constexpr UINT UM_MONITOR_ITEM_SELECTED = WM_USER + 4002;
-// Posted by a side panel to the wall-pane host when its last modal guard is
-// released after it was retired. 0, 0.
-constexpr UINT UM_REAP_RETIRED_PANELS = WM_USER + 4003;
 // Sent by a layout item to the main window. wParam a heap copy of a CMSceneInfo,
 // deleted by the handler; lParam the custom layout item (not owned).
 constexpr UINT UM_MSCENE_LAYOUT_CHOSEN = WM_USER + 6002;

@@ -28,13 +28,11 @@ BEGIN_MESSAGE_MAP(CDisplayWndListLWDlg, CDialog)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_HELPINFO()
-    ON_MESSAGE(UM_REAP_RETIRED_PANELS, &CDisplayWndListLWDlg::OnReapRetiredPanels)
 END_MESSAGE_MAP()
 
 CDisplayWndListLWDlg::~CDisplayWndListLWDlg()
 {
     ClearHost();
-    CTVWallInfoDlg::ReapRetired(true);
     if (PauseEvent != nullptr)
         CloseHandle(PauseEvent);
 }
@@ -52,7 +50,6 @@ BOOL CDisplayWndListLWDlg::OnInitDialog()
 void CDisplayWndListLWDlg::OnDestroy()
 {
     ClearHost();
-    CTVWallInfoDlg::ReapRetired(true);
     CDialog::OnDestroy();
 }
 
@@ -77,37 +74,20 @@ void CDisplayWndListLWDlg::ClearHost()
     std::vector<CTVWallInfoDlg*> panels;
     panes.swap(Panes);
     panels.swap(Panels);
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        CTVWallInfoDlg* panel = *it;
-        CTVWallDlg* own = nullptr;
-        const auto owned = std::find_if(panes.begin(), panes.end(), [&](CTVWallDlg* pane) {
-            return (panel->WallPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->WallPane)) ||
-                   (panel->MScenePane != nullptr && pane == static_cast<CTVWallDlg*>(panel->MScenePane)) ||
-                   (panel->SingleScreenPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->SingleScreenPane));
-        });
-        if (owned != panes.end()) {
-            own = *owned;
-            panes.erase(owned);
-        }
-        panel->Retire(own);
-    }
+    // A panel takes its video-wall pane with it when it goes; the other panes go now.
     for (auto it = panes.rbegin(); it != panes.rend(); ++it) {
         CTVWallDlg* pane = *it;
+        const bool ownedByPanel = std::any_of(panels.begin(), panels.end(), [&](CTVWallInfoDlg* panel) {
+            return panel->WallPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->WallPane);
+        });
+        if (ownedByPanel)
+            continue;
         if (pane->GetSafeHwnd() != nullptr)
             pane->DestroyWindow();
         delete pane;
     }
-}
-
-void CDisplayWndListLWDlg::ReapRetiredPanels()
-{
-    CTVWallInfoDlg::ReapRetired(false);
-}
-
-LRESULT CDisplayWndListLWDlg::OnReapRetiredPanels(WPARAM, LPARAM)
-{
-    ReapRetiredPanels();
-    return 0;
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        (*it)->Retire();
 }
 
 namespace {

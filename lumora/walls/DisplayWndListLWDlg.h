@@ -28,12 +28,11 @@ public:
     // n = 0 re-places the row and refreshes CurrentTitle only.
     void PageForward(int n);
     void PageBack(int n);
-    // Empties the row at once: panes and panels are hidden and unlinked, and each
-    // panel is retired with its pane (deleted once no modal loop of it runs).
+    // Empties the row at once: panes and panels are unlinked, and each panel is
+    // retired with its video-wall pane (hidden now, deleted once no modal loop of
+    // it runs); the other panes are deleted now.
     void ClearHost();
     void CloseAllPaneWindows();
-    // Deletes the retired panels that no modal guard holds any more.
-    void ReapRetiredPanels();
 
     // 1 at construction, 4 once a pane has been built.
     int PaneState = 1;
@@ -87,7 +86,6 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnHelpInfo(HELPINFO* info);
-    LRESULT OnReapRetiredPanels(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,13 +1,16 @@
 #pragma once
 // The side panel of a wall pane (template 143), a child of the wall-pane host.
+#include "lumora/foundation/PngButton.h"
+#include "lumora/walls/TVInfoStatic.h"
 #include "lumora/walls/WallLayoutItem.h"
 #include "platform/mfc/Afx.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class CTVWallDlg;
 class CTVWallLMDlg;
+struct PanelLife;
 class CTVWallLMMSceneDlg;
 class CSingleScreenLMDlg;
 
@@ -18,29 +21,6 @@ public:
     // The panel of `pane` (null for the panels of other pane classes); the builders
     // create it with the host as parent.
     CTVWallInfoDlg(CTVWallLMDlg* pane, CWnd* parent) : CDialog(kTemplateId, parent), WallPane(pane) {}
-
-    ~CTVWallInfoDlg() override;
-
-    // Hides the panel and `pane` at once and deletes both once no modal guard of the
-    // panel is held: at once when none is, else after the last guard goes (the host
-    // reaps it then). The panel must no longer be in the host's lists.
-    void Retire(CTVWallDlg* pane);
-    // 1 once retired: a handler back from a modal loop stops.
-    int IsRetired() const { return m_retired ? 1 : 0; }
-    // Held by a handler of the panel while it runs a modal loop or a synchronous send.
-    class ModalGuard {
-    public:
-        explicit ModalGuard(CTVWallInfoDlg& panel);
-        ~ModalGuard();
-        ModalGuard(const ModalGuard&) = delete;
-        ModalGuard& operator=(const ModalGuard&) = delete;
-
-    private:
-        CTVWallInfoDlg& m_panel;
-    };
-    // Retired panels whose guard is released are deleted here, with their panes;
-    // `all` deletes every retired panel (the host is going).
-    static void ReapRetired(bool all);
 
     // Replaces Title; nothing is redrawn.
     void SetTitle(const std::wstring& title) { Title = title; }
@@ -65,9 +45,69 @@ public:
     // 3 or 5 (the record's kind) a multiview device.
     int Kind = e_DevKind_Scene;
 
+    // The owner-drawn list of the layouts, and the paging and quick-preset buttons.
+    CTVInfoStatic LayoutList;
+    CPngButton UpButton;
+    CPngButton DownButton;
+    CPngButton PresetButtons[3];
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    // UTF-16 group name of the first multiview layout; empty for other panels.
+    std::wstring GetGroupName() const;
+    // Removes the first multiview layout of that device and name; false when none.
+    bool RemoveMSceneLayout(const std::string& deviceName, const std::string& layoutName);
+    // Fixes (lock != 0) or frees the windows of the layout the pane shows.
+    void ApplyLayoutLock(int lock);
+
+    // The host's clean-up: hides the panel and its pane at once and deletes both
+    // (the panel takes the pane over) as soon as no handler of the panel or its
+    // list runs a modal loop or a synchronous send; never use the panel after it.
+    void Retire();
+
+    // Held by a panel or list handler around each modal loop or synchronous send: a
+    // retirement during it is deferred, and Retired() tells the handler to stop.
+    class ModalGuard {
+    public:
+        explicit ModalGuard(CTVWallInfoDlg* panel);
+        ~ModalGuard();
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+        bool Retired() const;
+
+    private:
+        std::shared_ptr<PanelLife> m_life;
+    };
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    LRESULT OnApplyLayoutItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLayoutLockToggle(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLayoutItemUpdate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPresetSaved(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPanelIgnored(WPARAM wParam, LPARAM lParam);
+    void OnBtnUp();
+    void OnBtnDown();
+    void OnBtnPreset1();
+    void OnBtnPreset2();
+    void OnBtnPreset3();
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnHelpInfo(HELPINFO* info);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
-    int m_guards = 0;
-    bool m_retired = false;
-    CTVWallDlg* m_retiredPane = nullptr;
-    HWND m_reaper = nullptr;
+    void ApplyWallLayout(size_t index, bool user);
+    void DrawHeading();
+    CRect ListRect() const;
+    void OpenPreset(int number);
+    // Resets the pane's windows, highlight and names for a new layout.
+    void ResetWallPane(bool clearScreenMap);
+    void PostLayoutApplied();
+
+    static std::shared_ptr<PanelLife> NewPanelLife(CTVWallInfoDlg* panel);
+    std::shared_ptr<PanelLife> m_life = NewPanelLife(this);
 };

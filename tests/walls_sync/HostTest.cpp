@@ -99,7 +99,7 @@ TEST_F(Host, ASelectionDuringAPanelsModalLoopRebuildsAtOnceAndFreesThePanelAfter
     const HWND panelWindow = panel->GetSafeHwnd();
     const HWND paneWindow = host.Panes.front()->GetSafeHwnd();
     {
-        CTVWallInfoDlg::ModalGuard guard(*panel);
+        CTVWallInfoDlg::ModalGuard guard(panel);
         // What the loop serves: the user picks another display unit.
         Lumora()->PostMessage(UM_MONITOR_ITEM_SELECTED, 1, List().RebuildCount);
         PumpUntilIdle();
@@ -108,7 +108,7 @@ TEST_F(Host, ASelectionDuringAPanelsModalLoopRebuildsAtOnceAndFreesThePanelAfter
         EXPECT_TRUE(IsWindow(panelWindow)) << "the panel lives while its loop runs";
         EXPECT_FALSE(IsWindowVisible(panelWindow));
         EXPECT_FALSE(IsWindowVisible(paneWindow));
-        EXPECT_EQ(panel->IsRetired(), 1);
+        EXPECT_TRUE(guard.Retired());
     }
     PumpUntilIdle();
     EXPECT_FALSE(IsWindow(panelWindow));
