@@ -226,6 +226,9 @@ protected:
     LRESULT OnMonitorItemSelected(WPARAM wParam, LPARAM lParam);
     // wParam the page to show; lParam 0 from a settings change, 1 after a preset.
     LRESULT OnRebuildWalls(WPARAM wParam, LPARAM lParam);
+    // Each panel applies the layout the server reports for its display unit.
+    LRESULT OnParamInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnParamSetReply(WPARAM wParam, LPARAM lParam);
     LRESULT OnWallHostPageForward(WPARAM wParam, LPARAM lParam);
     LRESULT OnWallHostPageBack(WPARAM wParam, LPARAM lParam);
     void OnBtnWallLeft();

@@ -1,14 +1,17 @@
 // The main window's wall panes: the panes of the display unit chosen in the monitor
-// chooser, the full rebuild of a receiver group, and the host's dormant paging.
+// chooser, the full rebuild of a receiver group, the panes' layouts from the server's
+// parameters, and the host's dormant paging.
 #include "lumora/walls/LumoraDlg.h"
 
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LWNetClient.h"
+#include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/WallBuildList.h"
 
 namespace {
@@ -210,4 +213,72 @@ void CLumoraDlg::OnBtnWallLeft()
 void CLumoraDlg::OnBtnWallRight()
 {
     WallHost.PageForward(1);
+}
+
+namespace {
+
+// The layout a panel shows after "param info": the server's parameter of its
+// display unit, else its first layout; a single screen always its default.
+std::string TitleOfPanel(const CTVWallInfoDlg& panel)
+{
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    switch (panel.Kind) {
+    case e_DevKind_Scene: {
+        if (panel.WallPane == nullptr)
+            return std::string();
+        std::string title = model->GetParam(WideToUtf8(panel.Title));
+        if (title.empty() && !panel.Layouts.empty())
+            title = panel.Layouts.front().LayoutName;
+        return title;
+    }
+    case e_DevKind_SingleScreen:
+        return WideToUtf8(CLanguageTable::GetInstance()->Translate(L"UI_DEFAULT"));
+    case e_DevKind_MSceneTile:
+    case e_DevKind_MSceneOverlay: {
+        if (panel.MScenePane == nullptr)
+            return std::string();
+        std::string title = model->GetParam(panel.MScenePane->DeviceTrueName);
+        if (title.empty() && !panel.MSceneLayouts.empty())
+            title = panel.MSceneLayouts.front().LayoutName;
+        return title;
+    }
+    default:
+        return std::string();
+    }
+}
+
+} // namespace
+
+LRESULT CLumoraDlg::OnParamInfo(WPARAM, LPARAM)
+{
+    const std::vector<CTVWallInfoDlg*> panels = WallHost.Panels;
+    for (CTVWallInfoDlg* panel : panels) {
+        const std::string title = TitleOfPanel(*panel);
+        if (!title.empty())
+            panel->LayoutList.ApplyLayoutByName(title, 0);
+    }
+    CLWNetClient::GetInstance()->MatrixGet();
+    return 0;
+}
+
+LRESULT CLumoraDlg::OnParamSetReply(WPARAM, LPARAM)
+{
+    if (RefreshAfterReply != 0) {
+        RefreshAfterReply = 0;
+        OnRebuildWalls(static_cast<WPARAM>(WallHost.CurrentPage), 1);
+    }
+    if (CSettingsDocument::GetInstance()->GetValues().sync == 0)
+        return 0;
+    for (CTVWallInfoDlg* panel : WallHost.Panels) {
+        if (panel->Title != WallHost.CurrentTitle)
+            continue;
+        const std::string value = CJsonDataManager::GetInstance()->GetParam(WideToUtf8(panel->Title));
+        const std::wstring text = Utf8ToWide(value);
+        if (text != WallHost.CurrentLayoutText) {
+            WallHost.CurrentLayoutText = text;
+            panel->LayoutList.ApplyLayoutByName(value, 0);
+        }
+        break;
+    }
+    return 0;
 }

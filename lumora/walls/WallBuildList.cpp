@@ -8,10 +8,9 @@
 
 namespace {
 
-int LayoutSeqOf(const CDisplayDev& record)
+const CSceneInfo* AsScene(const CDisplayDev& record)
 {
-    const auto* scene = dynamic_cast<const CSceneInfo*>(&record);
-    return scene != nullptr ? scene->layoutseq : 0;
+    return dynamic_cast<const CSceneInfo*>(&record);
 }
 
 bool ParseNumber(const std::string& text, int& value)
@@ -52,8 +51,11 @@ void InsertOrderedRecord(WallBuildList& list, std::shared_ptr<const CDisplayDev>
         const CDisplayDev& e = **it;
         if (e.sequence > record->sequence)
             break;
-        if (e.sequence == record->sequence && e.kind == e_DevKind_Scene && record->kind == e_DevKind_Scene &&
-            LayoutSeqOf(e) > LayoutSeqOf(*record))
+        // By class, not by kind: the device list leaves a receiver's kind at 0 too.
+        const CSceneInfo* scene = AsScene(e);
+        const CSceneInfo* inserted = AsScene(*record);
+        if (e.sequence == record->sequence && scene != nullptr && inserted != nullptr &&
+            scene->layoutseq > inserted->layoutseq)
             break;
     }
     list.insert(it, std::move(record));

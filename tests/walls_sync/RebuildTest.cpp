@@ -1,0 +1,189 @@
+// Wall rebuilds: the build order of the records, custom multiview records, the
+// routing and parameter lines of each display unit, the group rebuild and the
+// pane titles after "param info".
+#include "SyncConsole.h"
+
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LMDeviceRX.h"
+#include "lumora/dataop/MSceneInfo.h"
+#include "lumora/dataop/SceneInfo.h"
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/WallBuildList.h"
+
+#include <algorithm>
+
+namespace sync_test {
+namespace {
+
+std::shared_ptr<CSceneInfo> Scene(const char* name, int sequence, int layoutseq)
+{
+    auto scene = std::make_shared<CSceneInfo>();
+    scene->name = name;
+    scene->sequence = sequence;
+    scene->layoutseq = layoutseq;
+    return scene;
+}
+
+std::shared_ptr<CLMDeviceRX> Receiver(const char* name, int sequence)
+{
+    auto receiver = std::make_shared<CLMDeviceRX>();
+    receiver->trueName = name;
+    receiver->sequence = sequence;
+    return receiver;
+}
+
+std::string NameOf(const CDisplayDev& record)
+{
+    if (const auto* scene = dynamic_cast<const CSceneInfo*>(&record))
+        return scene->name;
+    if (const auto* receiver = dynamic_cast<const CLMDeviceRX*>(&record))
+        return receiver->trueName;
+    return "?";
+}
+
+TEST(WallBuildOrder, EqualSequenceScenesFollowLayoutseqAndOtherRecordsKeepTheirOrder)
+{
+    WallBuildList list;
+    for (auto record : std::vector<std::shared_ptr<const CDisplayDev>>{
+             Scene("W-B", 1, 2), Scene("W-A", 1, 1), Scene("X-late", 2, 1), Receiver("R1", 1), Receiver("R0", 0)})
+        InsertOrderedRecord(list, record);
+    std::vector<std::string> names;
+    for (const auto& record : list)
+        names.push_back(NameOf(*record));
+    EXPECT_EQ(names, (std::vector<std::string>{"R0", "W-A", "W-B", "R1", "X-late"}));
+    InsertOrderedRecord(list, nullptr);
+    EXPECT_EQ(list.size(), 5u);
+}
+
+TEST(WallBuildOrder, CustomLayoutRecordsComeOnlyFromThreePartNamesAndWellFormedTokens)
+{
+    CMSceneInfo overlay;
+    overlay.deviceName = "MV1";
+    overlay.mode = "overlay";
+    overlay.kind = e_DevKind_MSceneOverlay;
+    struct Case {
+        const char* name;
+        CustomLayoutItem item;
+        bool made;
+        std::vector<std::string> windows;
+    };
+    const Case cases[] = {
+        {"two parts", {"MV1||Mine", "A:Enc1:0_0_1_1:fit", false}, false, {}},
+        {"four parts", {"G||MV1||Mine||x", "A:Enc1:0_0_1_1:fit", false}, false, {}},
+        {"three parts, tokens good and bad",
+         {"G||MV1||Mine", "A:Enc1:0_0_960_540:fit B:Enc2:1_2_3:fit C:Enc3:1_2_3_x:fit D:Enc4:960_0_960_540:fit E", true},
+         true,
+         {"A:Enc1:1", "D:Enc4:2"}},
+        {"no windows", {"G||MV1||Empty", "", false}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto record = BuildCustomLayoutRecord(&overlay, &c.item);
+        ASSERT_EQ(record != nullptr, c.made);
+        if (!record)
+            continue;
+        EXPECT_EQ(record->IsCustom, 1);
+        EXPECT_EQ(record->CustomLayout, 1);
+        EXPECT_EQ(record->Locked, c.item.Lock ? 1 : 0);
+        EXPECT_EQ(record->mode, "overlay");
+        EXPECT_TRUE(record->groups.Contains("G"));
+        std::vector<std::string> windows;
+        for (const auto& window : record->windows)
+            windows.push_back(window->name + ":" + window->tx + ":" + std::to_string(window->layerseq));
+        EXPECT_EQ(windows, c.windows);
+    }
+    CustomLayoutItem item{"G||MV1||Mine", "", false};
+    EXPECT_EQ(BuildCustomLayoutRecord(nullptr, &item), nullptr);
+    EXPECT_EQ(BuildCustomLayoutRecord(&overlay, nullptr), nullptr);
+}
+
+class Rebuild : public SyncConsole {
+protected:
+    // Chooses an entry of the given name and kind; the first `count` lines it sent.
+    std::vector<std::string> Choose(const std::string& name, int kind, size_t count)
+    {
+        Lumora()->MonitorChooser.Entries = {{name, name, kind}};
+        List().Reset();
+        List().Invalidate();
+        List().UpdateWindow();
+        PumpUntilIdle();
+        const size_t before = LineCount();
+        Lumora()->SendMessage(UM_MONITOR_ITEM_SELECTED, 0, List().RebuildCount);
+        EXPECT_TRUE(WaitForLines(before + count));
+        const std::vector<std::string> lines = ReceivedLines();
+        return std::vector<std::string>(lines.begin() + static_cast<long>(before),
+                                        lines.begin() + static_cast<long>(before + count));
+    }
+};
+
+TEST_F(Rebuild, EachEntryKindSendsItsRoutingAndParameterLines)
+{
+    StartConsole();
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::string> lines;
+        size_t panes;
+    };
+    const Case cases[] = {
+        {"Rx5", 0, {"matrix get Rx5", "param get Rx5 "}, 1},
+        // Every layout of the wall adds its receivers again.
+        {"Hall", 3, {"matrix get Rx1 Rx2 Rx3 Rx4 Rx1 Rx2 Rx3 Rx4", "param get Hall "}, 1},
+        {"Stage", 3, {"matrix get", "param get Stage "}, 1},
+        {"MV1", 2, {"matrix get", "param get MV1 "}, 1},
+        {"Nowhere", 3, {"matrix get"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Choose(c.name, c.kind, c.lines.size()), c.lines);
+        EXPECT_EQ(Lumora()->WallHost.Panes.size(), c.panes);
+    }
+}
+
+TEST_F(Rebuild, AShorterWallNameAfterALongerOneIsStillAsked)
+{
+    StartConsole();
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    model->ClearScenes();
+    const char* cell = R"("rxArray": [[{"devName": "Rx1", "trueName": "Rx1", "txName": "Enc1"}]], "txListArray": [[{"devices": []}]])";
+    model->SetSceneJson((std::string("[{\"name\": \"Wall10-A\", \"n\": 1, \"m\": 1, \"sequence\": 1, \"layoutseq\": 1, ") +
+                         cell + "}, {\"name\": \"Wall1-B\", \"n\": 1, \"m\": 1, \"sequence\": 1, \"layoutseq\": 2, " + cell +
+                         "}, {\"name\": \"Wall1-A\", \"n\": 1, \"m\": 1, \"sequence\": 1, \"layoutseq\": 1, " + cell + "}]")
+                            .c_str());
+    const std::vector<std::string> lines = Choose("Wall1", 3, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "param get Wall10 Wall1 ");
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 2u);
+    std::vector<std::string> layouts;
+    for (const CTVWallInfoDlg* panel : Lumora()->WallHost.Panels)
+        for (const auto& item : panel->Layouts)
+            layouts.push_back(item.WallName + "-" + item.LayoutName);
+    EXPECT_EQ(layouts, (std::vector<std::string>{"Wall10-A", "Wall1-A", "Wall1-B"}));
+}
+
+TEST_F(Rebuild, AGroupRebuildShowsItsPageSendsItsNamesAndSetsTheStatusOnlyFromSettings)
+{
+    StartConsole();
+    Lumora()->WallHost.ReceiverGroupName = L"Walls";
+    for (int lParam : {1, 0}) {
+        SCOPED_TRACE(lParam);
+        Lumora()->StatusText = L"before";
+        const size_t before = LineCount();
+        Lumora()->SendMessage(UM_REBUILD_WALLS, 1, lParam);
+        // Showing page 1 is a real page change, which asks the routing first.
+        ASSERT_TRUE(WaitForLines(before + 3));
+        EXPECT_EQ(ReceivedLines()[before], "matrix get");
+        EXPECT_EQ(ReceivedLines()[before + 1], "param get Gallery Hall Stage ");
+        EXPECT_EQ(Lumora()->WallHost.CurrentPage, 1);
+        EXPECT_EQ(Lumora()->ViewMode, 1);
+        EXPECT_EQ(Lumora()->StatusText, lParam == 0 ? L"Walls" : L"before");
+        // The "param info" reply leads to one "matrix get".
+        EXPECT_EQ(ReceivedLines()[before + 2], "matrix get");
+        PumpUntilIdle();
+    }
+}
+
+} // namespace
+} // namespace sync_test
