@@ -53,12 +53,13 @@ TEST_F(Chooser, EntriesFollowTheZoneListsAndTimerOneBuildsThePanesOfRowZero)
 
     const size_t before = LineCount();
     SelectFirstRow();
-    ASSERT_TRUE(WaitForLines(before + 2));
+    // The "param info" reply then asks the routing again.
+    ASSERT_TRUE(WaitForLines(before + 3));
     EXPECT_EQ(List().SelectedIndex, 0);
     EXPECT_EQ(Lumora()->WallHost.CurrentTitle, L"Rx1");
     const std::vector<std::string> lines = ReceivedLines();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
-              (std::vector<std::string>{"matrix get Rx1", "param get Rx1 "}));
+              (std::vector<std::string>{"matrix get Rx1", "param get Rx1 ", "matrix get"}));
     EXPECT_EQ(Lumora()->WallHost.Panes.size(), 1u);
     SaveScreenshot(Lumora()->MonitorChooser.GetSafeHwnd(), "monitor-chooser.png");
 

@@ -16,8 +16,11 @@ protected:
     // The group "Walls" of the sample zone: three walls, a page each.
     void ShowWallsGroup()
     {
+        const size_t gets = LinesStartingWith("matrix get").size();
         Lumora()->WallHost.ReceiverGroupName = L"Walls";
         Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 1);
+        // The "param info" reply asks the routing once more; the paging starts after it.
+        ASSERT_TRUE(PumpUntil([&] { return LinesStartingWith("matrix get").size() > gets; }, 5000));
         PumpUntilIdle();
     }
     bool Shown(CWnd& button) const { return (button.GetStyle() & WS_VISIBLE) != 0; }
@@ -47,7 +50,6 @@ TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
 
     ShowWallsGroup();
     ASSERT_EQ(host.Panes.size(), 3u);
-    ASSERT_TRUE(WaitForLines(LineCount()));
     const Step steps[] = {
         {"forward in the group view", 1, true, 1, 1, true, true, 1},
         {"forward onto the last page", 1, true, 1, 2, true, false, 1},

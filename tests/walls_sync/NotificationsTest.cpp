@@ -114,14 +114,16 @@ TEST_F(Notifications, WithAGroupOrAMultiviewPaneNothingChangesAndTheRecordIsFree
     Lumora()->WallHost.ReceiverGroupName = L"Walls";
     Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 1);
     ASSERT_EQ(Lumora()->WallHost.Panes.size(), 3u);
-    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)), "");
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)).find("recv vscene"),
+              std::string::npos);
     auto* wscene = new WsceneWindowReply;
     wscene->Window = "W9";
     EXPECT_EQ(Lumora()->SendMessage(UM_WSCENE2_EVENT, 1, reinterpret_cast<LPARAM>(wscene)), 1);
 
     Choose("MV1");
     ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
-    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)), "");
+    EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)).find("recv vscene"),
+              std::string::npos);
     EXPECT_EQ(MainWindows().size(), 2u);
 }
 
@@ -145,13 +147,12 @@ TEST_F(Notifications, RequestParamsSendsTheCurrentTitleOrNothing)
 {
     StartConsole();
     Lumora()->WallHost.CurrentTitle.clear();
-    const size_t before = LineCount();
     EXPECT_EQ(Lumora()->SendMessage(UM_REQUEST_PARAMS, 0, 0), 1);
     Lumora()->WallHost.CurrentTitle = L"Stage";
     EXPECT_EQ(Lumora()->SendMessage(UM_REQUEST_PARAMS, 0, 0), 0);
-    ASSERT_TRUE(WaitForLines(before + 1));
-    EXPECT_EQ(ReceivedLines().back(), "param get Stage");
-    EXPECT_EQ(LineCount(), before + 1);
+    ASSERT_TRUE(PumpUntil([&] { return !LinesStartingWith("param get").empty(); }, 5000));
+    PumpUntilIdle();
+    EXPECT_EQ(LinesStartingWith("param get"), std::vector<std::string>{"param get Stage"});
 }
 
 TEST_F(Notifications, AChosenCustomLayoutAddsOnePanelEntryAndOneRecord)

@@ -32,6 +32,9 @@ protected:
     {
         ConsoleTiles::SetUp();
         StartConsole();
+        // These tests place their own panes: the monitor chooser must not choose a
+        // display unit and replace them when the clock moves.
+        Lumora()->KillTimer(CLumoraDlg::kStartupTimer);
         // The drop interval reads the tick count: it follows the test's clock.
         UiClock::Instance().SetManual(true, true);
         theApp.OperateTxIntervalTime = 500;
