@@ -57,11 +57,34 @@ bool EchoesCommand(const std::string& reply, const std::string& command)
     return false;
 }
 
+std::mutex& InstanceTimingsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+NetTimings& InstanceTimings()
+{
+    static NetTimings timings;
+    return timings;
+}
+
 } // namespace
+
+void CLWNetClient::SetInstanceTimings(const NetTimings& timings)
+{
+    std::lock_guard<std::mutex> guard(InstanceTimingsLock());
+    InstanceTimings() = timings;
+}
 
 CLWNetClient* CLWNetClient::GetInstance()
 {
-    return g_client.Get([] { return new CLWNetClient(); });
+    return g_client.Get([] {
+        auto* client = new CLWNetClient();
+        std::lock_guard<std::mutex> guard(InstanceTimingsLock());
+        client->SetTimings(InstanceTimings());
+        return client;
+    });
 }
 
 void CLWNetClient::ReleaseInstance()

@@ -19,6 +19,9 @@ public:
     static constexpr int kReplyLimit = 16 * 1024 * 1024;
 
     static CLWNetClient* GetInstance();
+    // The clocks that the process-wide instance starts with when GetInstance makes
+    // it; tests and benchmarks shorten the settle pauses.
+    static void SetInstanceTimings(const NetTimings& timings);
     // Stops both threads of the client, waits for them, then deletes it.
     static void ReleaseInstance();
 

@@ -101,6 +101,8 @@ public:
     void ApplySkins();
     // The strip of the window's top edge where the status text is drawn.
     CRect StatusRect() const;
+    // Where the status text is drawn: the strip, above the wall host.
+    CRect StatusTextRect() const;
 
     // ---- Tile strips (LumoraDlgStrips.cpp) -------------------------------------------
     // Rebuilds the row from the zone's encoders; returns the model's encoder count.

@@ -34,6 +34,8 @@ LRESULT CLumoraDlg::OnDeviceJsonReady(WPARAM, LPARAM)
     WallHost.ShowWindow(SW_SHOW);
     TxStrip.ShowWindow(SW_SHOW);
     MonitorChooser.ShowWindow(SW_SHOW);
+    // The host now covers part of the status strip; the text moves above it.
+    RedrawStatus();
     SendChainLine("config get scenejsonstring");
     return 0;
 }

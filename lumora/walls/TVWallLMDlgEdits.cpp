@@ -349,7 +349,8 @@ void CTVWallLMDlg::OnWindowDoubleClick(CVideoDlg* window, LPARAM)
     std::string source;
     const auto adjusted = PlacedReply<VsceneWindowReply>(screen->name, window->WindowName, x, y, width, height);
     ApplyVsceneWindowAdjust(&adjusted, source);
-    window->AspectRatio = static_cast<float>(placed.Width()) / static_cast<float>(placed.Height());
+    if (placed.Height() > 0)
+        window->AspectRatio = static_cast<float>(placed.Width()) / static_cast<float>(placed.Height());
     window->MoveWindow(&placed, TRUE);
     if (!window->IsWindowVisible())
         window->ShowWindow(SW_SHOW);

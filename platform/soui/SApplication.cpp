@@ -93,8 +93,14 @@ std::shared_ptr<SBitmap> SApplication::LoadImage(const std::wstring& name)
         return cached->second;
     static const std::wstring kFile = L"file:";
     std::wstring path;
-    if (name.compare(0, kFile.size(), kFile) == 0)
+    if (name.compare(0, kFile.size(), kFile) == 0) {
+        // Layouts written for Windows separate folders with backslashes.
         path = name.substr(kFile.size());
+        for (wchar_t& c : path) {
+            if (c == L'\\')
+                c = L'/';
+        }
+    }
     else if (m_provider)
         path = m_provider->GetResourcePath(name);
     if (path.empty() || !m_renderFactory)

@@ -60,7 +60,8 @@ public:
     SResProviderFiles* GetResProvider() const { return m_provider.get(); }
     // A layout or other XML resource by "TYPE:NAME".
     bool LoadXmlDocment(SXmlDoc& doc, const std::wstring& resourceName) const;
-    // "IMGX:NAME" through the resources, "file:PATH" from a file; cached by name.
+    // "IMGX:NAME" through the resources, "file:PATH" from a file (backslashes read as
+    // "/"); cached by name. Null when the picture is missing or does not decode.
     std::shared_ptr<SBitmap> LoadImage(const std::wstring& name);
     void InitXmlNamedID(const wchar_t* const names[], const int ids[], int count);
     SUiDef& GetUiDef() { return m_uiDef; }

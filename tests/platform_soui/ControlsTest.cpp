@@ -135,6 +135,8 @@ TEST_F(ControlsTest, HoverAndLeaveReachTheControlOnceEach)
     PumpUntilIdle();
     EXPECT_EQ(probe->Count(WM_MOUSELEAVE), 1);
     EXPECT_EQ(host->GetHover(), Edit(L"name"));
+    EXPECT_EQ(probe->stateChanges,
+              (std::vector<std::pair<DWORD, DWORD>>{{WndState_Normal, WndState_Hover}, {WndState_Hover, WndState_Normal}}));
 }
 
 TEST_F(ControlsTest, APressedControlKeepsTheMouseUntilRelease)

@@ -24,7 +24,11 @@ public:
     std::map<std::wstring, HRESULT> results;
     std::wstring flavour;
     std::vector<UINT> messages;
+    std::vector<std::pair<DWORD, DWORD>> stateChanges;
     int Count(UINT message) const;
+
+protected:
+    void OnStateChanged(DWORD before, DWORD after) override { stateChanges.emplace_back(before, after); }
 };
 
 // A skin tag of the tests, an image frame under another name.

@@ -2,6 +2,7 @@
 // a native child window inside a host keeping its own pixels.
 #include "platform_soui/KitTest.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/soui/SImageWnd.h"
 
 #include <cairo.h>
@@ -86,6 +87,11 @@ TEST_F(PixelTest, AnImageFrameSkinDrawsEachStateWithMarginsAndTiling)
     EXPECT_EQ(Pixel(*host, 10 + 4 + 14, 90), kCentres[0]);
     EXPECT_EQ(Pixel(*host, 10 + 4 + 40, 90), kWhite);
     EXPECT_EQ(Pixel(*host, 11, 71), kFrames[0]);
+
+    const auto byFile = app->LoadImage(Utf8BytesToWide("file:" + folder + "\\uires\\img\\states.png"));
+    ASSERT_NE(byFile, nullptr) << "a file path with backslashes";
+    EXPECT_EQ(byFile->Width(), 3 * kCell);
+    EXPECT_EQ(app->LoadImage(L"file:/nowhere/missing.png"), nullptr);
 }
 
 LRESULT GreenProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -41,6 +41,13 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
     ASSERT_TRUE(PumpUntil([&] { return Lumora()->GetConnectState() == 1 && Lumora()->Connecting == 0; }, 5000));
     ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0; }, 5000));
     PumpUntilIdle();
+    // The status shows above the wall host.
+    const RECT status = Lumora()->StatusTextRect();
+    bool drawn = false;
+    for (int y = status.top; y < status.bottom && !drawn; ++y)
+        for (int x = status.left; x < status.right && !drawn; ++x)
+            drawn = HeadlessBackend::Current()->PixelAt(page, x, y) != 0x050E1D;
+    EXPECT_TRUE(drawn);
     const std::string folder = std::string(CORVANE_SOURCE_DIR) + "/docs";
     EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(page, folder + "/main-window-startup.png"));
 }

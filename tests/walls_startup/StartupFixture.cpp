@@ -76,6 +76,11 @@ void StartupFixture::SetUp()
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::unsetenv("XDG_DOCUMENTS_DIR");
     GetSystemMetrics(SM_CXSCREEN);
+    // No settle pauses after a connect: the test control server is ready at once.
+    NetTimings timings;
+    timings.ConnectSettle = 0;
+    timings.ServerSettle = 0;
+    CLWNetClient::SetInstanceTimings(timings);
     zone = PeerZone::Load(std::string(CORVANE_TEST_DATA) + "/zone_sample");
     WriteSettings(kAddress, zone.zoneId, zone.password);
 }

@@ -189,6 +189,13 @@ TEST_F(DesktopWebTest, ThePageLoadsIntoItsWindowAndFollowsItsPlaceAndVisibility)
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 330), kPageColour));
     EXPECT_TRUE(WaitForPixel(corner, kSurface));
 
+    SetWindowPos(pageWindow, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 330), kSurface));
+    EXPECT_TRUE(PixelIs(ScreenOf(moved, 5, 145), kPageColour));
+    SetWindowPos(pageWindow, nullptr, 0, 0, kPageAt.right - kPageAt.left, kPageAt.bottom - kPageAt.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 330), kPageColour));
+
     ShowWindow(pageWindow, SW_HIDE);
     EXPECT_TRUE(WaitForPixel(ScreenOf(moved, 5, 330), kSurface));
     ShowWindow(pageWindow, SW_SHOW);

@@ -1,0 +1,202 @@
+// The console's start-up against a large zone (5,000 devices, 500 scenes, 200
+// video-wall layouts) served by the test control server on loopback: from
+// ConnectCenterDevice until the six replies are in the model and, the clock
+// stepped past timer 0, the UI thread has nothing left to handle or paint. The
+// 500 ms of the timer are skipped on the manual clock, not counted. Beside it, in
+// the same run, a plain socket sends the same six lines, reads each reply and
+// parses it with jsoncpp. Target: the console within 2x of the plain socket.
+//
+// Until the monitor chooser and the pane builders exist, the end point is the
+// chooser's rebuild after timer 0, not the first monitor entry's panes; the
+// benchmark's label says so.
+//
+// Port 80 of the server needs root: run it as `unshare -rn sh -c 'ip link set lo up
+// && build/release/bin/bench_startup'` when not root.
+#include "lumora/dataop/LWNetClient.h"
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/vantry/LumoraExports.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "peer/ControlPeer.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/ui/UiClock.h"
+#include "platform/ui/WinUser.h"
+
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kAddress[] = "127.0.0.110";
+const char* const kChain[] = {"config get devicejsonstring", "config get scenejsonstring", "mscene getjson",
+                              "vscene getjson",              "wscene2 getjson",            "zone get Zone1"};
+
+// The library started as a host starts it, once for the whole run.
+class Console {
+public:
+    static Console& Get()
+    {
+        static Console console;
+        return console;
+    }
+
+    bool Ready() const { return m_ready; }
+    CLumoraDlg* Page() const { return static_cast<CLumoraDlg*>(theApp.m_pMainWnd); }
+
+    // Serves the UI thread until the chain has ended.
+    bool RunChain()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            PumpUntilIdle();
+            CLumoraDlg* page = Page();
+            if (page != nullptr && page->Connecting == 0 && page->StartupChainArmed == 0 && page->ZoneReplyHandled == 1)
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+
+private:
+    Console()
+    {
+        const PeerZone zone = PeerZone::Load(CORVANE_LARGE_ZONE);
+        m_peer = std::make_unique<ControlPeer>(kAddress, zone);
+        if (!m_peer->Start()) {
+            std::fprintf(stderr, "cannot serve on %s (port 80 needs root)\n", kAddress);
+            return;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
+        m_root = ::mkdtemp(pattern.data());
+        const auto data = m_root / "Documents" / "Corvane";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "Corvane.xml") << "<Local><IP>" << kAddress << "</IP><Log>0</Log><AdvCfg DevIp=\""
+                                            << kAddress << "\"><ZoneID>" << zone.zoneId << "</ZoneID><ZonePwd>"
+                                            << zone.password << "</ZonePwd></AdvCfg></Local>";
+        ::setenv("HOME", m_root.c_str(), 1);
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        ::setenv("CORVANE_BACKEND", "headless", 1);
+        NetTimings timings;
+        timings.ConnectSettle = 0;
+        timings.ServerSettle = 0;
+        CLWNetClient::SetInstanceTimings(timings);
+        theApp.InitInstance();
+        UiClock::Instance().SetManual(true, false);
+        WNDCLASSEX windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &DefWindowProc;
+        windowClass.lpszClassName = L"BenchHost";
+        RegisterClassEx(&windowClass);
+        m_host = CreateWindowEx(0, L"BenchHost", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr,
+                                nullptr, nullptr);
+        InitLumora(0, 0, 1920, 1080, true, m_host);
+        m_ready = Page() != nullptr && RunChain();
+    }
+    ~Console()
+    {
+        UninitLumora();
+        CLWNetClient::ReleaseInstance();
+        DestroyWindow(m_host);
+        m_peer->Stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    std::unique_ptr<ControlPeer> m_peer;
+    std::filesystem::path m_root;
+    HWND m_host = nullptr;
+    bool m_ready = false;
+};
+
+void ConsoleStartup(benchmark::State& state)
+{
+    Console& console = Console::Get();
+    if (!console.Ready()) {
+        state.SkipWithError("the console did not start against the test control server");
+        return;
+    }
+    for (auto _ : state) {
+        console.Page()->ConnectCenterDevice();
+        if (!console.RunChain()) {
+            state.SkipWithError("the chain did not end");
+            return;
+        }
+        // Past timer 0 on the manual clock: its 500 ms are not waited for.
+        HeadlessBackend::Current()->AdvanceTime(CLumoraDlg::kStartupTimerMs + 1);
+        PumpUntilIdle();
+    }
+    state.SetLabel("end: the chooser's rebuild (chooser and pane builders not built yet); timer waits skipped: 500 ms");
+}
+BENCHMARK(ConsoleStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same six requests over a plain socket, each reply parsed with jsoncpp.
+bool ReadBlock(int fd, std::string& block)
+{
+    block.clear();
+    char chunk[65536];
+    while (block.size() < 4 || block.compare(block.size() - 4, 4, "\r\n\r\n") != 0) {
+        const ssize_t received = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (received <= 0)
+            return false;
+        block.append(chunk, static_cast<size_t>(received));
+    }
+    return true;
+}
+
+void PlainSocketStartup(benchmark::State& state)
+{
+    if (!Console::Get().Ready()) {
+        state.SkipWithError("the test control server is not serving");
+        return;
+    }
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    for (auto _ : state) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(TextPeer::kPort);
+        ::inet_pton(AF_INET, kAddress, &where.sin_addr);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof(where)) != 0) {
+            ::close(fd);
+            state.SkipWithError("cannot connect");
+            return;
+        }
+        std::string block;
+        for (const char* line : kChain) {
+            const std::string command = std::string(line) + "\r\n";
+            ::send(fd, command.data(), command.size(), MSG_NOSIGNAL);
+            if (!ReadBlock(fd, block)) {
+                state.SkipWithError("no reply");
+                break;
+            }
+            const size_t json = block.find_first_of("[{");
+            Json::Value value;
+            std::string errors;
+            if (json == std::string::npos ||
+                !reader->parse(block.data() + json, block.data() + block.size() - 4, &value, &errors)) {
+                state.SkipWithError("a reply did not parse");
+                break;
+            }
+            benchmark::DoNotOptimize(value);
+        }
+        ::close(fd);
+    }
+}
+BENCHMARK(PlainSocketStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
