@@ -10,6 +10,8 @@
 // encoder's own time is printed apart.
 //
 // CORVANE_BENCH_SECONDS shortens the 20-second stream runs.
+#include "bench/EncoderProcess.h"
+#include "bench/StreamRun.h"
 #include "lumora/dataop/FfmpegDecoder.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/PreviewStream.h"
@@ -34,12 +36,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -48,85 +44,11 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kRate = 25;
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-int StreamSeconds()
-{
-    const char* text = std::getenv("CORVANE_BENCH_SECONDS");
-    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
-}
-
 const MjpegFrameSet& Pictures()
 {
     static const MjpegFrameSet pictures(kWidth, kHeight, ChromaSubsampling::k420);
     return pictures;
 }
-
-// bench_preview_encoder as a child process, talked to over its standard input and
-// output.
-class EncoderProcess {
-public:
-    EncoderProcess()
-    {
-        const std::filesystem::path program =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_preview_encoder";
-        int toChild[2] = {-1, -1};
-        int fromChild[2] = {-1, -1};
-        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
-            throw std::runtime_error("no pipes for the encoder");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-        const std::string width = std::to_string(kWidth);
-        const std::string height = std::to_string(kHeight);
-        const std::string rate = std::to_string(kRate);
-        char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(kAddress), const_cast<char*>(width.c_str()),
-                             const_cast<char*>(height.c_str()), const_cast<char*>(rate.c_str()), nullptr};
-        const int spawned = posix_spawn(&m_child, program.c_str(), &actions, nullptr, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        m_input = fdopen(toChild[1], "w");
-        m_output = fdopen(fromChild[0], "r");
-        if (spawned != 0)
-            m_child = -1;
-        char line[256] = {};
-        if (m_child < 0 || std::fgets(line, sizeof line, m_output) == nullptr || std::string(line) != "ready\n")
-            throw std::runtime_error("the encoder " + program.string() + " did not start: " + line);
-    }
-    ~EncoderProcess()
-    {
-        std::fclose(m_input);
-        std::fclose(m_output);
-        if (m_child > 0)
-            waitpid(m_child, nullptr, 0);
-    }
-    EncoderProcess(const EncoderProcess&) = delete;
-    EncoderProcess& operator=(const EncoderProcess&) = delete;
-
-    // The parts sent so far and the encoder's CPU seconds.
-    std::pair<long, double> Sample()
-    {
-        std::fputs("?\n", m_input);
-        std::fflush(m_input);
-        long parts = 0;
-        double cpu = 0;
-        if (std::fscanf(m_output, "%ld %lf", &parts, &cpu) != 2)
-            throw std::runtime_error("the encoder stopped answering");
-        return {parts, cpu};
-    }
-
-private:
-    pid_t m_child = -1;
-    FILE* m_input = nullptr;
-    FILE* m_output = nullptr;
-};
 
 std::string DeviceList()
 {
@@ -211,7 +133,7 @@ void BM_PreviewStreams(benchmark::State& state)
     const int previews = static_cast<int>(state.range(0));
     std::unique_ptr<EncoderProcess> encoder;
     try {
-        encoder = std::make_unique<EncoderProcess>();
+        encoder = std::make_unique<EncoderProcess>(kAddress, kWidth, kHeight, kRate);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;

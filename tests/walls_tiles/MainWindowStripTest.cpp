@@ -2,9 +2,12 @@
 // the visible page, and the handlers that rebuild or trim it.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
+
+#include <algorithm>
 
 namespace tiles_test {
 namespace {
@@ -66,6 +69,48 @@ TEST_F(MainWindowStrip, PagingRightStartsTheNextSixAndStopsThePageLeft)
     EXPECT_EQ(main.TxStrip.Tiles[0]->PreviewStarted, 1);
     EXPECT_EQ(main.TxStrip.Tiles[2]->PreviewStarted, 0) << "Enc3 is offline";
     EXPECT_EQ(main.TxStrip.Tiles[7]->PreviewStarted, 0);
+}
+
+TEST_F(MainWindowStrip, FiveZoneEncodersHideThePagingButtonsAndGroupsFillTheStripAfterASettingsChange)
+{
+    // The zone lists five encoders only.
+    zone.rules.erase(std::remove_if(zone.rules.begin(), zone.rules.end(),
+                                    [](const PeerRule& rule) { return rule.command == "zone get "; }),
+                     zone.rules.end());
+    PeerRule fiveEncoders;
+    fiveEncoders.command = "zone get ";
+    fiveEncoders.prefix = true;
+    fiveEncoders.replies.push_back(
+        {"zone json string:\r\n[{\"name\": \"Lobby\", \"rx\": [], \"mrx\": [], \"videowall\": [], \"tx\": "
+         "[{\"trueName\": \"Enc1\"}, {\"trueName\": \"Enc2\"}, {\"trueName\": \"Enc3\"}, {\"trueName\": \"Enc4\"}, "
+         "{\"trueName\": \"Enc5\"}]}]"});
+    zone.rules.insert(zone.rules.begin(), fiveEncoders);
+    StartConsole();
+    EXPECT_EQ(StripNames(), (std::vector<std::string>{"Enc1", "Enc2", "Enc3", "Enc4", "Enc5"}));
+    EXPECT_FALSE(Lumora()->VideoListLeftButton.IsWindowVisible());
+    EXPECT_FALSE(Lumora()->VideoListRightButton.IsWindowVisible());
+
+    // Groups: the ungrouped encoders first, then, with "ungrouped" excluded, the first group not excluded.
+    CfgAddTXGroup(L"Cameras");
+    CfgAddTXGroup(L"Stage");
+    for (const wchar_t* name : {L"Enc1", L"Enc2"})
+        CfgSetTXItem(name, L"", L"Stage");
+    for (const wchar_t* name : {L"Enc3", L"Enc4", L"Enc5", L"Enc6", L"Enc7", L"X-KDR4400H-1", L"KDR4400J-2",
+                                L"EncFar", L"EncExcluded"})
+        CfgSetTXItem(name, L"", L"Cameras");
+    Lumora()->ClearViews();
+    Lumora()->SendMessage(UM_SETTINGS_CHANGED, 0, 1);
+    EXPECT_TRUE(StripNames().empty()) << "every encoder in a named group: no ungrouped tile";
+    CfgSetTXItem(L"EncFar", L"", L"ungrouped");
+    Lumora()->ClearViews();
+    Lumora()->SendMessage(UM_SETTINGS_CHANGED, 0, 1);
+    EXPECT_EQ(StripNames(), std::vector<std::string>{"EncFar"}) << "no zone test for groups";
+    theApp.ExcludedUngroupedTX = {L"ungrouped", L"Cameras"};
+    Lumora()->ClearViews();
+    Lumora()->SendMessage(UM_SETTINGS_CHANGED, 0, 1);
+    EXPECT_EQ(StripNames(), (std::vector<std::string>{"Enc1", "Enc2"}));
+    EXPECT_EQ(Lumora()->CurrentGroup, L"Stage");
+    theApp.ExcludedUngroupedTX.clear();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // change of another console refreshes the strip's previews.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/vantry/LumoraExports.h"
 #include "platform/ui/UiClock.h"
@@ -112,6 +114,46 @@ TEST_F(OnlineEncoder, NoticesWhileTheStripIsRebuiltAndTheWindowGoesLeaveNothingB
     UninitLumora();
     SendDetail("Enc3", kEncoderAddress);
     PumpUntil([] { return false; }, 200);
+}
+
+TEST_F(OnlineEncoder, AnotherConsolesRoutingStopsThePreviewsOffThePageWhenSyncIsOn)
+{
+    StartConsole();
+    CLumoraDlg& main = *Lumora();
+    CWndStatic* hidden = StripTile("Enc2");
+    CWndStatic* shown = StripTile("Enc1");
+    ASSERT_TRUE(PumpUntil([&] { return hidden->Preview.IsReceiving(); }, 10000));
+    const struct {
+        const char* name;
+        int sync;
+        int capture;
+        bool foreign;
+        bool stops;
+    } cases[] = {
+        {"own reply", 1, 0, false, false},
+        {"sync off", 0, 0, true, false},
+        {"a capture takes the reply", 1, 1, true, false},
+        {"another console's switch", 1, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSettingsDocument::GetInstance()->UpdateValues([&](SettingsValues& values) { values.sync = c.sync; });
+        main.PresetRequestPending = c.capture;
+        theApp.LayoutActionReady = 0;
+        hidden->Visible = 0;
+        hidden->PreviewStarted = 1;
+        if (c.foreign)
+            peer->Text().SendReply("matrix set Enc2 R1");
+        else
+            main.SendMessage(UM_MATRIX_SET_REPLY, 0, 0);
+        PumpUntil([&] { return main.PresetRequestPending == 0 && hidden->PreviewStarted == (c.stops ? 0 : 1); }, 2000);
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(hidden->PreviewStarted, c.stops ? 0 : 1);
+        EXPECT_EQ(shown->PreviewStarted, 1) << "the visible page plays on";
+        EXPECT_EQ(theApp.LayoutActionReady, c.stops ? 1 : 0);
+        EXPECT_EQ(main.PresetRequestPending, 0);
+        EXPECT_FALSE(shown->Preview.IsPaused());
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
+#include <cstdlib>
+
 namespace tiles_test {
 namespace {
 
@@ -167,6 +169,32 @@ TEST_F(StripLayoutTest, PagingRightStopsAtTheLastPage)
     strip->PageRight(1);
     PumpUntilIdle();
     EXPECT_EQ(Posted(UM_TXLIST_PAGED_RIGHT), 2);
+}
+
+TEST_F(StripLayoutTest, ATileOfAWideStreamDecodesAtQuarterSizeAndFillsItsPictureWithTheBars)
+{
+    StartEncoder(1280, 720);
+    FillRow(1);
+    CWndStatic& tile = *strip->Tiles[0];
+    ASSERT_TRUE(WaitFor([&] { return tile.Preview.GetDecodeReduction() == 2 && tile.Preview.GetDrawnPictures() > 2; }));
+    const long bars[8] = {0xEBEBEB, 0xEBEB10, 0x10EBEB, 0x10EB10, 0xEB10EB, 0xEB1010, 0x1010EB, 0x101010};
+    const auto near = [](long pixel, long expected) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(((pixel >> shift) & 0xFF) - ((expected >> shift) & 0xFF)) > 48)
+                return false;
+        return true;
+    };
+    // Below the moving band, which fills the upper half of the single picture.
+    const HWND window = tile.GetSafeHwnd();
+    EXPECT_TRUE(WaitFor([&] {
+        for (int bar = 0; bar < 8; ++bar) {
+            const int edge = bar * 226 / 8;
+            if (!near(Pixel(window, edge + 2, 100), bars[bar]) || (bar > 0 && !near(Pixel(window, edge - 3, 100), bars[bar - 1])))
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_NE(Pixel(window, 5, 140), Pixel(window, 5, 100)) << "the name strip is no picture";
 }
 
 } // namespace

@@ -300,5 +300,20 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
 }
 
+TEST_F(TileCompletion, AGhostThatLosesTheFocusCompletesAsAReleaseDoes)
+{
+    ShowLayout(0, "Lobby-Plain");
+    peer->Text().ClearRecord();
+    CPoint at(200, 110);
+    wall->ClientToScreen(&at);
+    DragTo(at);
+    ASSERT_NE(tile->Ghost, nullptr);
+    tile->SendMessage(UM_TILE_GHOST_LOST_FOCUS, reinterpret_cast<WPARAM>(tile->Ghost), 0);
+    ASSERT_TRUE(peer->Text().WaitForLine("matrix set Enc1 R1 ", 3000));
+    EXPECT_EQ(LinesStartingWith("matrix set"), std::vector<std::string>{"matrix set Enc1 R1 "});
+    EXPECT_EQ(wall->Windows.size(), 1u);
+    Release(at);
+}
+
 } // namespace
 } // namespace tiles_test
