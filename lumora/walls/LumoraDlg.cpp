@@ -4,6 +4,7 @@
 
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/UiFont.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/foundation/VsceneWindowReply.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(5, 14, 29);
 constexpr COLORREF kStatusColour = RGB(150, 150, 150);
-constexpr wchar_t kFace[] = L"Microsoft YaHei UI Light";
 // A child that already has a window is destroyed and given this pause before it is made again.
 constexpr std::chrono::milliseconds kRecreatePause{100};
 
@@ -316,16 +316,12 @@ void CLumoraDlg::OnPaint()
     CPaintDC dc(this);
     if (StatusText.empty())
         return;
-    HFONT font = CreateFont(static_cast<int>(20 * theApp.ScaleX), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, kFace);
-    HGDIOBJ previous = dc.SelectObject(font);
+    const OwnedFont font = MakeUiFont(static_cast<int>(20 * theApp.ScaleX));
+    const ScopedSelectObject selection(dc, font.Get());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kStatusColour);
     CRect status = StatusTextRect();
     dc.DrawText(StatusText, &status, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(previous);
-    DeleteObject(font);
 }
 
 void CLumoraDlg::OnSize(UINT type, int cx, int cy)

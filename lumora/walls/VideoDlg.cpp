@@ -242,7 +242,7 @@ LRESULT CVideoDlg::OnGesture(WPARAM, LPARAM lParam)
 {
     const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
     CTVWallDlg* pane = WallPane();
-    if (!Resizable || Kind == 7 || pane == nullptr)
+    if (!Resizable || Kind == e_DevKind_WScene2 || pane == nullptr)
         return 1;
     GESTUREINFO info{};
     info.cbSize = sizeof info;

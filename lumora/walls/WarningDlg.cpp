@@ -1,23 +1,19 @@
 #include "lumora/walls/WarningDlg.h"
 
 #include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/UiFont.h"
 #include "lumora/foundation/VantryApp.h"
 
 namespace {
 
-constexpr wchar_t kFace[] = L"Microsoft YaHei UI Light";
-
 // Draws `text` word-wrapped and centred into `area` in a font of `height` pixels.
 void DrawWrapped(CDC& dc, const std::wstring& text, RECT area, int height, int weight, COLORREF colour)
 {
-    HFONT font = CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFace);
-    HGDIOBJ previous = dc.SelectObject(font);
+    const OwnedFont font = MakeUiFont(height, weight);
+    const ScopedSelectObject selection(dc, font.Get());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(colour);
     dc.DrawText(text, &area, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
-    dc.SelectObject(previous);
-    DeleteObject(font);
 }
 
 } // namespace

@@ -7,6 +7,7 @@ for the pressed state. Sizes are the pixel sizes the windows use on a
 1920 x 1080 desktop (the buttons take their normal picture's size).
 
 Usage: draw_skins.py [output folder]   (default: resources/Skin beside this folder)
+       draw_skins.py --uires [folder]   (Tarn's pictures; default: resources/uires/img)
 Needs Debian's python3-cairo.
 """
 
@@ -441,7 +442,140 @@ def draw_all(folder):
     logo(folder)
 
 
+# Tarn's pictures: kit skins hold their states side by side (normal, hover,
+# pressed, disabled), so each is one strip.
+KIT_STATES = (
+    dict(fill=(27 / 255, 45 / 255, 74 / 255), edge=(48 / 255, 72 / 255, 110 / 255), ink=(220 / 255, 228 / 255, 240 / 255)),
+    dict(fill=(36 / 255, 62 / 255, 102 / 255), edge=ACCENT_EDGE, ink=(1.0, 1.0, 1.0)),
+    dict(fill=ACCENT, edge=ACCENT_EDGE, ink=(1.0, 1.0, 1.0)),
+    FACE["disable"],
+)
+
+
+def kit_strip(folder, name, w, h, draw_state, states=4):
+    s, c = surface(w * states, h)
+    for i in range(states):
+        c.save()
+        c.translate(w * i, 0)
+        draw_state(c, i, KIT_STATES[i])
+        c.restore()
+    write(s, folder, name)
+
+
+def kit_button(folder, name, w, h, icon=None, radius=10):
+    def draw(c, i, f):
+        if icon is None or i > 0:
+            rounded(c, 1, 1, w - 2, h - 2, radius)
+            c.set_source_rgba(*f["fill"], 1.0 if icon is None else 0.85)
+            c.fill_preserve()
+            c.set_line_width(2)
+            c.set_source_rgb(*f["edge"])
+            c.stroke()
+        if icon is not None:
+            icon(c, w / 2, h / 2, min(w, h) * 0.5, f["ink"])
+    kit_strip(folder, name, w, h, draw)
+
+
+def kit_tab(folder, name, w, h):
+    def draw(c, i, f):
+        if i == 0:
+            return
+        rounded(c, 3, 3, w - 6, h - 6, 10)
+        c.set_source_rgba(*FACE["normal"]["fill"], 0.55 if i == 1 else 0.95)
+        c.fill()
+        if i == 2:
+            c.rectangle(w * 0.2, h - 6, w * 0.6, 3)
+            c.set_source_rgb(*ACCENT)
+            c.fill()
+    kit_strip(folder, name, w, h, draw, states=3)
+
+
+def kit_ground(folder, name, w, h, radius):
+    s, c = surface(w, h)
+    rounded(c, 1, 1, w - 2, h - 2, radius)
+    c.set_source_rgb(*GROUND)
+    c.fill_preserve()
+    c.set_line_width(2)
+    c.set_source_rgb(*FACE["normal"]["edge"])
+    c.stroke()
+    write(s, folder, name)
+
+
+def kit_edit(folder, name, w, h):
+    def draw(c, i, f):
+        rounded(c, 1, 1, w - 2, h - 2, 6)
+        c.set_source_rgb(*GROUND_DEEP)
+        c.fill_preserve()
+        c.set_line_width(2)
+        c.set_source_rgb(*(f["edge"] if i < 3 else FACE["disable"]["edge"]))
+        c.stroke()
+    kit_strip(folder, name, w, h, draw)
+
+
+def tab_icon(c, x, y, s, col, page):
+    """The page icons: the console's screens for Lumora, a globe with the page
+    number for the web pages."""
+    if page == "LUMORA":
+        icon_all_screens(c, x, y, s, col)
+        return
+    ink(c, col, s * 0.07)
+    c.arc(x, y, s * 0.42, 0, 2 * math.pi)
+    c.stroke()
+    c.save()
+    c.translate(x, y)
+    c.scale(0.45, 1.0)
+    c.arc(0, 0, s * 0.42, 0, 2 * math.pi)
+    c.restore()
+    c.stroke()
+    c.move_to(x - s * 0.42, y)
+    c.line_to(x + s * 0.42, y)
+    c.stroke()
+    icon_badge(c, x + s * 0.34, y + s * 0.3, s * 0.5, col, page[3:])
+
+
+def login_ground(folder):
+    w, h = 900, 650
+    s, c = surface(w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *GROUND)
+    g.add_color_stop_rgb(1, *GROUND_DEEP)
+    c.rectangle(0, 0, w, h)
+    c.set_source(g)
+    c.fill()
+    c.set_source_rgba(1, 1, 1, 0.035)
+    for gx in range(30, w, 60):
+        for gy in range(30, h, 60):
+            c.arc(gx, gy, 1.4, 0, 2 * math.pi)
+            c.fill()
+    write(s, folder, "bg_login.png")
+
+
+def draw_uires(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, icon in (("btn_quit", icon_power), ("btn_return", icon_back), ("btn_min", icon_minus),
+                       ("btn_set", icon_gear), ("btn_logout", icon_back), ("btn_close", icon_cross)):
+        kit_button(folder, name + ".png", 48, 48, icon)
+    kit_button(folder, "btn_common.png", 160, 48)
+    kit_tab(folder, "tab_main.png", 160, 89)
+    kit_tab(folder, "tab_setting.png", 180, 56)
+    kit_edit(folder, "edit_bg.png", 60, 44)
+    kit_ground(folder, "bg_msgbox.png", 120, 120, 16)
+    login_ground(folder)
+    logo(folder)
+    pages = ["WEB%d" % n for n in range(1, 10)] + ["LUMORA"]
+    states = (("NORMAL", (150 / 255, 160 / 255, 175 / 255)), ("HOVER", (1.0, 1.0, 1.0)), ("PRESSED", ACCENT_EDGE))
+    for page in pages:
+        for state, colour in states:
+            s, c = surface(48, 48)
+            tab_icon(c, 24, 24, 44, colour, page)
+            write(s, folder, "ID_TABLE_%s_%s.png" % (page, state))
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Skin")
-    draw_all(os.path.normpath(out))
+    if len(sys.argv) > 1 and sys.argv[1] == "--uires":
+        out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "uires", "img")
+        draw_uires(os.path.normpath(out))
+    else:
+        out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "Skin")
+        draw_all(os.path.normpath(out))

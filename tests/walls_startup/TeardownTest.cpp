@@ -157,12 +157,21 @@ namespace {
 
 constexpr const char* kHostAddress = "127.0.0.100";
 
+// Every thread but this one, by name.
 void CountThreadsAtExit()
 {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    if (count != 1)
+    const std::string self = std::to_string(::gettid());
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (entry.path().filename() == self)
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::fprintf(stderr, "thread left at exit: %s\n", name.c_str());
+        ++left;
+    }
+    if (left != 0)
         ::_exit(4);
 }
 
@@ -197,6 +206,9 @@ void CountThreadsAtExit()
 
 TEST(LibraryHost, AHostThatConnectsAndEndsLeavesNoThreadOfTheLibrary)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer keeps threads of its own; the count is checked in the other builds";
+#endif
     const std::string library = WideToUtf8(GetModuleFileFolder()) + "/libvantry.so";
     ASSERT_TRUE(std::filesystem::exists(library));
     std::string pattern = (std::filesystem::temp_directory_path() / "corvane-host-XXXXXX").string();

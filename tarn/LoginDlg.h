@@ -1,0 +1,42 @@
+#pragma once
+// The log-in window: the zone's log-in page, the settings page behind the settings
+// password, and the program's only exit. Its window id is 2000; it acts on the
+// notify center's events only when they carry that id. UI thread only.
+#include "platform/soui/SHostWnd.h"
+
+class CLoginDlg : public SOUI::SHostWnd {
+public:
+    // `mainWnd` is the window that made it.
+    explicit CLoginDlg(HWND mainWnd);
+    ~CLoginDlg() override;
+
+    int GetID() const override;
+    BOOL _HandleEvent(SOUI::EventArgs* evt) override;
+    BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+    void FindLoginControls();
+    bool ControlsFound() const { return m_controlsFound != 0; }
+
+    // --- Buttons of the header
+    // Asks, and on OK ends Tarn: the window goes and the message loop ends with 0.
+    void OnBtnQuit();
+    // The settings page, behind the settings-password check.
+    void OnBtnSet();
+    void OnBtnReturn();
+
+    // --- The settings page, on whichever host holds it (the main window too)
+    // Fills the page from the settings document.
+    static void InitAddressPage(SOUI::SWindow* host);
+    static void OnBtnSubmitPwd(SOUI::SWindow* host);
+    void OnCbxLangChange(SOUI::EventArgs* evt);
+    void OnBtnSubmitAddr();
+
+private:
+    void SelectPage(int page);
+    void ShowHeaderButtons(bool settings);
+    void OnEnter();
+
+    HWND m_hMainWnd = nullptr;
+    int m_controlsFound = 0;
+};
