@@ -188,6 +188,8 @@ private:
     int DropOnWScene2(CVideoDlg* window, CRect rect, const std::vector<CRect>& cells, int user, int reuse);
     int DropOnScene(CVideoDlg* window, CRect rect, const std::vector<CRect>& cells);
     void Attach(CVideoDlg* window, int resizable);
+    // A hidden window for a window another console opened.
+    void AddHiddenWindow(const std::string& screenName, const std::string& windowName, int kind);
     int Keep(CVideoDlg* window, const CRect& rect);
 
     // Moves, by wall kind; `placed` is where the window was released.

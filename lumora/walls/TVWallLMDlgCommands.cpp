@@ -46,6 +46,43 @@ auto FindNamed(Windows& windows, const std::string& name)
     return std::find_if(windows.begin(), windows.end(), [&](const auto& window) { return window->name == name; });
 }
 
+CComScreen* FindScreen(CVSceneInfo& record, const std::string& name)
+{
+    for (const auto& screen : record.screens)
+        if (screen->name == name)
+            return screen.get();
+    return nullptr;
+}
+
+// The window of that name on the first composite screen of that name, or null.
+WindowEntry* FindStoredWindow(CVSceneInfo& record, const std::string& screenName, const std::string& windowName)
+{
+    CComScreen* screen = FindScreen(record, screenName);
+    if (screen == nullptr)
+        return nullptr;
+    const auto window = FindNamed(screen->windows, windowName);
+    return window != screen->windows.end() ? window->get() : nullptr;
+}
+
+void Place(WindowEntry& window, const WallWindowReply& reply)
+{
+    window.hstart = reply.X;
+    window.vstart = reply.Y;
+    window.hsize = reply.Width;
+    window.vsize = reply.Height;
+}
+
+// A window another console opened, on top of the `count` already stored.
+std::unique_ptr<WindowEntry> EntryFromReply(const WallWindowReply& reply, size_t count)
+{
+    auto entry = std::make_unique<WindowEntry>();
+    entry->name = reply.Window;
+    entry->tx = reply.Source;
+    Place(*entry, reply);
+    entry->layerseq = static_cast<int>(count) + 1;
+    return entry;
+}
+
 } // namespace
 
 // ---- Accepting a drop --------------------------------------------------------------
@@ -400,15 +437,12 @@ int CTVWallLMDlg::AddStoredWindow(const CRect& rect, const std::string& screenNa
 {
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    if (vscene == nullptr)
+    CComScreen* screen = vscene != nullptr ? FindScreen(*vscene, screenName) : nullptr;
+    if (screen == nullptr)
         return 0;
-    for (const auto& screen : vscene->screens)
-        if (screen->name == screenName) {
-            screen->windows.push_back(std::make_unique<WindowEntry>(entry));
-            WindowRectMap.push_back({rect, {screenName, entry.name}});
-            return 1;
-        }
-    return 0;
+    screen->windows.push_back(std::make_unique<WindowEntry>(entry));
+    WindowRectMap.push_back({rect, {screenName, entry.name}});
+    return 1;
 }
 
 int CTVWallLMDlg::ApplyVsceneWindowAdjust(const VsceneWindowReply* reply, std::string& source)
@@ -417,22 +451,12 @@ int CTVWallLMDlg::ApplyVsceneWindowAdjust(const VsceneWindowReply* reply, std::s
         return 0;
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    if (vscene == nullptr)
+    WindowEntry* window = vscene != nullptr ? FindStoredWindow(*vscene, reply->Screen, reply->Window) : nullptr;
+    if (window == nullptr)
         return 0;
-    for (const auto& screen : vscene->screens) {
-        if (screen->name != reply->Screen)
-            continue;
-        const auto window = FindNamed(screen->windows, reply->Window);
-        if (window == screen->windows.end())
-            return 0;
-        (*window)->hstart = reply->X;
-        (*window)->vstart = reply->Y;
-        (*window)->hsize = reply->Width;
-        (*window)->vsize = reply->Height;
-        source = (*window)->tx;
-        return 1;
-    }
-    return 0;
+    Place(*window, *reply);
+    source = window->tx;
+    return 1;
 }
 
 int CTVWallLMDlg::ApplyVsceneWindowChangeTx(const VsceneWindowReply* reply)
@@ -445,18 +469,11 @@ int CTVWallLMDlg::ApplyVsceneWindowChangeTx(const std::string& screenName, const
 {
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    if (vscene == nullptr)
+    WindowEntry* window = vscene != nullptr ? FindStoredWindow(*vscene, screenName, windowName) : nullptr;
+    if (window == nullptr)
         return 0;
-    for (const auto& screen : vscene->screens) {
-        if (screen->name != screenName)
-            continue;
-        const auto window = FindNamed(screen->windows, windowName);
-        if (window == screen->windows.end())
-            return 0;
-        (*window)->tx = source;
-        return 1;
-    }
-    return 0;
+    window->tx = source;
+    return 1;
 }
 
 int CTVWallLMDlg::ApplyVsceneWindowClose(const VsceneWindowReply* reply)
@@ -465,42 +482,34 @@ int CTVWallLMDlg::ApplyVsceneWindowClose(const VsceneWindowReply* reply)
         return 0;
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    if (vscene == nullptr)
+    CComScreen* screen = vscene != nullptr ? FindScreen(*vscene, reply->Screen) : nullptr;
+    if (screen == nullptr)
         return 0;
-    for (const auto& screen : vscene->screens) {
-        if (screen->name != reply->Screen)
-            continue;
-        // A move that left its screen has already taken the record out.
-        int changed = 0;
-        const auto window = FindNamed(screen->windows, reply->Window);
-        if (window != screen->windows.end()) {
-            screen->windows.erase(window);
-            changed = 1;
-        }
-        const auto entry = std::find_if(WindowRectMap.begin(), WindowRectMap.end(), [&](const WindowRectEntry& e) {
-            return e.Names.WindowName == reply->Window;
-        });
-        if (entry != WindowRectMap.end()) {
-            WindowRectMap.erase(entry);
-            changed = 1;
-        }
-        return changed;
+    // A move that left its screen has already taken the record out.
+    int changed = 0;
+    const auto window = FindNamed(screen->windows, reply->Window);
+    if (window != screen->windows.end()) {
+        screen->windows.erase(window);
+        changed = 1;
     }
-    return 0;
+    const auto entry = std::find_if(WindowRectMap.begin(), WindowRectMap.end(),
+                                    [&](const WindowRectEntry& e) { return e.Names.WindowName == reply->Window; });
+    if (entry != WindowRectMap.end()) {
+        WindowRectMap.erase(entry);
+        changed = 1;
+    }
+    return changed;
 }
 
 int CTVWallLMDlg::ApplyVsceneScreenChangeTx(const std::string& screenName, const std::string& source)
 {
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    if (vscene == nullptr)
+    CComScreen* screen = vscene != nullptr ? FindScreen(*vscene, screenName) : nullptr;
+    if (screen == nullptr)
         return 0;
-    for (const auto& screen : vscene->screens)
-        if (screen->name == screenName) {
-            screen->tx = source;
-            return 1;
-        }
-    return 0;
+    screen->tx = source;
+    return 1;
 }
 
 int CTVWallLMDlg::ApplyWscene2WindowClose(const std::string& windowName)
@@ -529,10 +538,7 @@ int CTVWallLMDlg::ApplyWscene2WindowAdjust(const WsceneWindowReply* reply, std::
     const auto window = FindNamed(fscene->windows, reply->Window);
     if (window == fscene->windows.end())
         return 0;
-    (*window)->hstart = reply->X;
-    (*window)->vstart = reply->Y;
-    (*window)->hsize = reply->Width;
-    (*window)->vsize = reply->Height;
+    Place(**window, *reply);
     source = (*window)->tx;
     return 1;
 }
@@ -551,20 +557,8 @@ int CTVWallLMDlg::OnVsceneWindowOpened(const VsceneWindowReply* reply)
             continue;
         if (FindNamed(screen->windows, reply->Window) != screen->windows.end())
             return 1;
-        auto entry = std::make_unique<WindowEntry>();
-        entry->name = reply->Window;
-        entry->tx = reply->Source;
-        entry->hstart = reply->X;
-        entry->vstart = reply->Y;
-        entry->hsize = reply->Width;
-        entry->vsize = reply->Height;
-        entry->layerseq = static_cast<int>(screen->windows.size()) + 1;
-        screen->windows.push_back(std::move(entry));
-        // Placed and shown by the tile's mirror step.
-        auto* window = new CVideoDlg(std::string(), reply->Screen, reply->Window, 0);
-        window->Create(this);
-        window->ShowWindow(SW_HIDE);
-        AddWindow(window);
+        screen->windows.push_back(EntryFromReply(*reply, screen->windows.size()));
+        AddHiddenWindow(reply->Screen, reply->Window, 0);
         changed = 1;
     }
     return changed;
@@ -580,18 +574,16 @@ int CTVWallLMDlg::OnWscene2WindowOpened(const WsceneWindowReply* reply)
         return 0;
     if (FindNamed(fscene->windows, reply->Window) != fscene->windows.end())
         return 1;
-    auto entry = std::make_unique<WindowEntry>();
-    entry->name = reply->Window;
-    entry->tx = reply->Source;
-    entry->hstart = reply->X;
-    entry->vstart = reply->Y;
-    entry->hsize = reply->Width;
-    entry->vsize = reply->Height;
-    entry->layerseq = static_cast<int>(fscene->windows.size()) + 1;
-    fscene->windows.push_back(std::move(entry));
-    auto* window = new CVideoDlg(std::string(), std::string(), reply->Window, e_DevKind_WScene2);
+    fscene->windows.push_back(EntryFromReply(*reply, fscene->windows.size()));
+    AddHiddenWindow(std::string(), reply->Window, e_DevKind_WScene2);
+    return 1;
+}
+
+void CTVWallLMDlg::AddHiddenWindow(const std::string& screenName, const std::string& windowName, int kind)
+{
+    // Placed and shown by the tile's mirror step.
+    auto* window = new CVideoDlg(std::string(), screenName, windowName, kind);
     window->Create(this);
     window->ShowWindow(SW_HIDE);
     AddWindow(window);
-    return 1;
 }

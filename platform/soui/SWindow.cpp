@@ -169,7 +169,10 @@ BOOL SWindow::InitFromXml(SXmlNode node)
     const std::wstring inner = node.text();
     if (!inner.empty() && !node.has_attribute(L"text"))
         m_text = inner;
-    SendSwndMessage(WM_CREATE);
+    // A control that cannot make what it needs (a web view without its engine) says so
+    // with a non-zero result; it stays in the tree without it.
+    if (SendSwndMessage(WM_CREATE) != 0)
+        SLogManager::Info(L"control " + m_name + L" (" + GetObjectClass() + L") failed to create");
     CreateChildren(node);
     return TRUE;
 }

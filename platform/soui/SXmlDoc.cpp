@@ -52,6 +52,26 @@ bool TooDeep(const std::string& text)
     return false;
 }
 
+// TinyXML steps over a multi-byte character by the length its lead byte announces,
+// so a sequence cut short would take it past the end of the text.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                                             : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 } // namespace
 
 SXmlDoc::SXmlDoc() = default;
@@ -94,6 +114,10 @@ bool SXmlDoc::load_buffer(const std::string& bytes)
         utf8 = FromUtf16(bytes, true);
     else if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         utf8 = bytes.substr(3);
+    if (!IsUtf8(utf8)) {
+        m_error = "not UTF-8";
+        return false;
+    }
     if (TooDeep(utf8)) {
         m_error = "nested too deep";
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // An XML document of the kit over TinyXML. Loading finds the encoding from the
 // bytes: a UTF-16 byte-order mark (either order) is converted, UTF-8 is taken with
-// or without its mark. A document that does not parse loads nothing and says so.
+// or without its mark. A document that does not parse, is not UTF-8, is too large
+// or nested too deep loads nothing and says so in error().
 #include "platform/soui/SXmlNode.h"
 
 #include <memory>

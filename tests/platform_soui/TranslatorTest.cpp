@@ -101,6 +101,10 @@ TEST_F(TranslatorTest, ANonLanguageDocumentIsRefused)
     ASSERT_TRUE(document.load_buffer("<resource/>"));
     EXPECT_FALSE(language->Load(document.root()));
     EXPECT_FALSE(document.load_buffer("<language><context>"));
+    // Found by fuzzing: a name cut inside a multi-byte character.
+    EXPECT_FALSE(document.load_buffer("<language><context nam\xC8\xC8\xC8"));
+    EXPECT_EQ(document.error(), "not UTF-8");
+    EXPECT_FALSE(document.load_buffer(std::string(300, '<') + "a"));
     EXPECT_EQ(SComponent::Create(L"no-such-component.dll"), nullptr);
 }
 

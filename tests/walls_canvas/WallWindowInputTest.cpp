@@ -228,3 +228,16 @@ TEST_F(WallWindowTest, TheCanvasPaintsWithItsPenAndTextColour)
     EXPECT_GE(brightestGrey, 110);
     EXPECT_EQ(Headless().PixelAt(pane->m_hWnd, 80, 20), 0x000000) << "black ground";
 }
+
+TEST_F(WallWindowTest, TheEndOfAPinchAndAWindowsEndWriteTheirDebuggerTexts)
+{
+    CVideoDlg* window = FreeWindow();
+    const POINT at = ToScreen(POINT{130, 95});
+    Headless().Gesture(GID_ZOOM, GF_BEGIN, at, 100);
+    PumpUntilIdle();
+    testing::internal::CaptureStderr();
+    Headless().Gesture(GID_END, GF_END, at, 0);
+    PumpUntilIdle();
+    pane->CloseWindow(window);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "!!!DecodeGesture:GID_END\n!!!CVideoDlg::~CVideoDlg()\n");
+}

@@ -10,13 +10,11 @@
 
 namespace {
 
-VsceneWindowReply VReply(const char* screen, const char* window, int x = -1, int y = -1, int w = -1, int h = -1,
-                         const char* source = "")
+template <class Reply>
+Reply MakeReply(const char* wall, const char* window, int x, int y, int w, int h, const char* source)
 {
-    VsceneWindowReply reply;
-    reply.Wall = "Stage";
-    reply.Layout = "Show";
-    reply.Screen = screen;
+    Reply reply;
+    reply.Wall = wall;
     reply.Window = window;
     reply.X = x;
     reply.Y = y;
@@ -26,17 +24,18 @@ VsceneWindowReply VReply(const char* screen, const char* window, int x = -1, int
     return reply;
 }
 
+VsceneWindowReply VReply(const char* screen, const char* window, int x = -1, int y = -1, int w = -1, int h = -1,
+                         const char* source = "")
+{
+    auto reply = MakeReply<VsceneWindowReply>("Stage", window, x, y, w, h, source);
+    reply.Layout = "Show";
+    reply.Screen = screen;
+    return reply;
+}
+
 WsceneWindowReply WReply(const char* window, int x = -1, int y = -1, int w = -1, int h = -1, const char* source = "")
 {
-    WsceneWindowReply reply;
-    reply.Wall = "Gallery-Grid";
-    reply.Window = window;
-    reply.X = x;
-    reply.Y = y;
-    reply.Width = w;
-    reply.Height = h;
-    reply.Source = source;
-    return reply;
+    return MakeReply<WsceneWindowReply>("Gallery-Grid", window, x, y, w, h, source);
 }
 
 // Every stored vscene window as "screen/window tx hstart vstart hsize vsize layer".
