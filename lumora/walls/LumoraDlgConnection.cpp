@@ -141,6 +141,8 @@ LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
         return 0;
     }
     StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+    TxStrip.FirstVisible = 0;
+    TxStrip.EndVisible = 0;
     RedrawWindow();
     StartupChainArmed = 1;
     SendChainLine("config get devicejsonstring");
