@@ -36,7 +36,6 @@ protected:
 private:
     void SkinButton(CPngButton& button, const wchar_t* captionKey);
     void PlaceButtons();
-    void PaintFrameStrips();
 };
 
 // IDOK when OK closed the box, IDCANCEL when Cancel did.
