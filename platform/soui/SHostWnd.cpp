@@ -43,8 +43,8 @@ HWND SHostWnd::Create(HWND owner, DWORD style, DWORD exStyle, int x, int y, int 
     }
     const int w = width > 0 ? width : m_layoutSize.cx;
     const int h = height > 0 ? height : m_layoutSize.cy;
-    m_hWnd = CreateWindowExW(exStyle, app.GetHostClassName().c_str(), m_title.c_str(), style & ~WS_VISIBLE, x, y,
-                             w, h, owner, nullptr, app.GetInstance(), this);
+    m_hWnd = CreateWindowExW(exStyle, app.GetHostClassName().c_str(), tr(m_title).c_str(), style & ~WS_VISIBLE, x,
+                             y, w, h, owner, nullptr, app.GetInstance(), this);
     if (m_hWnd == nullptr)
         return nullptr;
     const SXmlNode root = top.child(L"root");

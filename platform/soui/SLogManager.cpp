@@ -40,7 +40,7 @@ void SLogManager::Stop()
     m_file = nullptr;
 }
 
-void SLogManager::Write(const std::wstring& line)
+bool SLogManager::Write(const std::wstring& line)
 {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -49,18 +49,17 @@ void SLogManager::Write(const std::wstring& line)
                   now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_file == nullptr)
-        return;
+        return false;
     std::fprintf(m_file, "%s [%s] INFO %s\n", stamp, WideToUtf8Bytes(m_name).c_str(), WideToUtf8Bytes(line).c_str());
     std::fflush(m_file);
+    return true;
 }
 
 void SLogManager::Info(const std::wstring& line)
 {
     SApplication* app = SApplication::getSingletonPtr();
-    if (app != nullptr && app->GetLogManager() != nullptr) {
-        app->GetLogManager()->Write(line);
+    if (app != nullptr && app->GetLogManager() != nullptr && app->GetLogManager()->Write(line))
         return;
-    }
     std::fprintf(stderr, "soui: %s\n", WideToUtf8Bytes(line).c_str());
 }
 

@@ -22,7 +22,8 @@ public:
     void SetLogFile(const std::wstring& path);
     bool Start();
     void Stop();
-    void Write(const std::wstring& line);
+    // False when the logger has not been started (the line is not written).
+    bool Write(const std::wstring& line);
 
     // Logs through the installed log manager, or to standard error.
     static void Info(const std::wstring& line);

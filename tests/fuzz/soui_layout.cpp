@@ -16,7 +16,10 @@ SOUI::SApplication& App()
         auto render = SOUI::SComponent::CreateAs<SOUI::SRenderFactory>(L"render-skia");
         render->SetImgDecoderFactory(SOUI::SComponent::CreateAs<SOUI::SImgDecoderFactory>(L"imgdecoder-gdip"));
         auto* made = new SOUI::SApplication(render, nullptr);
-        made->SetLogManager(std::make_shared<SOUI::SLogManager>());
+        auto quiet = std::make_shared<SOUI::SLogManager>();
+        quiet->SetLogFile(L"/dev/null");
+        quiet->Start();
+        made->SetLogManager(quiet);
         return made;
     }();
     return *app;

@@ -36,7 +36,7 @@ protected:
                  "<message><translation>a message without a source is skipped</translation></message>"
                  "</context></language>");
         Resource("LAYOUT", "FORM",
-                 "<SOUI width='300' height='200' trCtx='form'><root>"
+                 "<SOUI width='300' height='200' trCtx='form' title='greeting'><root>"
                  "<text name='label' pos='10,10,-10,40' text='greeting'/>"
                  "<edit name='field' pos='10,50,-10,80' cueText='hint'/>"
                  "<tabctrl name='tabs' pos='10,90,-10,-10'><page title='page one'/><page title='unknown'/></tabctrl>"
@@ -71,6 +71,9 @@ TEST_F(TranslatorTest, BothLanguagesTranslateLayoutTextsInTheHostsContext)
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(host->FindChildByName(L"label")->GetWindowText(), expected.label);
         EXPECT_EQ(host->FindChildByName(L"label")->GetWindowText(TRUE), L"greeting");
+        wchar_t caption[64] = {};
+        GetWindowTextW(host->m_hWnd, caption, 64);
+        EXPECT_STREQ(caption, expected.label) << "the host's title";
         auto* tabs = host->FindChildByName2<STabCtrl>(L"tabs");
         EXPECT_EQ(tabs->GetItem(0)->GetTitle(), expected.title);
         EXPECT_EQ(tabs->GetItem(1)->GetTitle(), L"unknown") << "an unknown source comes back unchanged";
