@@ -9,6 +9,7 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 
 #include "platform/base/Time.h"
@@ -217,6 +218,9 @@ void CTVInfoStatic::UpdateRows()
             source.emplace_back(item.LayoutName, nullptr);
         break;
     case e_DevKind_SingleScreen:
+        if (m_panel->SingleScreenPane != nullptr)
+            for (const std::string& name : m_panel->SingleScreenPane->LayoutNames)
+                source.emplace_back(name, nullptr);
         break;
     case e_DevKind_MSceneTile:
     case e_DevKind_MSceneOverlay:
@@ -363,6 +367,8 @@ void CTVInfoStatic::UpdateContentHeight()
         count = m_panel->Layouts.size();
         break;
     case e_DevKind_SingleScreen:
+        if (m_panel->SingleScreenPane != nullptr)
+            count = m_panel->SingleScreenPane->LayoutNames.size();
         break;
     case e_DevKind_MSceneTile:
         count = m_panel->MSceneLayouts.size();

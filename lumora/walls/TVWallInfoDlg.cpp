@@ -9,7 +9,9 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 
 namespace {
 
@@ -100,6 +102,10 @@ bool CTVWallInfoDlg::ModalGuard::Retired() const { return m_life->Retired; }
 void CTVWallInfoDlg::Retire()
 {
     CWnd* pane = WallPane;
+    if (pane == nullptr)
+        pane = MScenePane;
+    if (pane == nullptr)
+        pane = SingleScreenPane;
     if (m_life->Holds == 0) {
         delete pane;
         delete this;

@@ -7,7 +7,9 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/Sync.h"
@@ -136,6 +138,38 @@ protected:
         return panel;
     }
 
+    // The panel of multiview device MV1 showing Quad, with a custom layout "Mine"
+    // (no windows) added to the model and the panel.
+    CTVWallInfoDlg* MakeMScenePanel()
+    {
+        {
+            CriticalSectionLock lock(Model().MSceneLock);
+            auto mine = std::make_shared<CMSceneInfo>(*Model().FindMScene("MV1", "PiP"));
+            mine->SetLayoutName("Mine");
+            mine->IsCustom = 1;
+            mine->CustomLayout = 1;
+            Model().AddMScene(mine);
+        }
+        auto* pane = new CTVWallLMMSceneDlg(main.get());
+        EXPECT_TRUE(pane->Create(main.get()));
+        pane->DeviceTrueName = "MV1";
+        pane->DeviceLayoutName = "Quad";
+        pane->MoveWindow(400, 0, 600, 400, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        panel = new CTVWallInfoDlg(nullptr, main.get());
+        panel->MScenePane = pane;
+        panel->Kind = e_DevKind_MSceneOverlay;
+        panel->SetTitle(L"MV1");
+        for (const char* name : {"Quad", "PiP", "Mine"})
+            panel->MSceneLayouts.push_back({e_DevKind_MSceneOverlay, "MV1", "Lobby Multiview", name,
+                                            std::string(name) == "Mine", false, "Multiview"});
+        EXPECT_TRUE(panel->Create(CTVWallInfoDlg::kTemplateId, main.get()));
+        panel->MoveWindow(0, 0, 330, 700, TRUE);
+        panel->ShowWindow(SW_SHOW);
+        PumpUntilIdle();
+        return panel;
+    }
+
     void Apply(size_t index, LPARAM lParam)
     {
         panel->SendMessage(UM_APPLY_LAYOUT_ITEM, index, lParam);
@@ -238,6 +272,71 @@ TEST_F(PanelTest, EachWallLayoutChoiceSendsExactlyItsKindsLines)
         panel->Retire();
         panel = nullptr;
         PumpUntilIdle();
+    }
+}
+
+TEST_F(PanelTest, MultiviewChoicesSendTheLayoutAndACustomLayoutItsOwnWindows)
+{
+    MakeMScenePanel();
+    TakeLines();
+    Apply(1, 1);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"mscene active Lobby Multiview PiP", "param set MV1 PiP"}));
+    EXPECT_EQ(panel->MScenePane->DeviceLayoutName, "PiP");
+    Apply(2, 1);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"mview set Lobby Multiview overlay NULL:0_0_1920_1080:fit",
+                                                     "mscene active Lobby Multiview Mine", "param set MV1 Mine"}));
+    EXPECT_EQ(g_layoutsApplied, 2);
+    Apply(2, 1);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(g_layoutsApplied, 2);
+}
+
+TEST_F(PanelTest, TheMultiviewListShowsCustomRowsAndTheCreateEntry)
+{
+    MakeMScenePanel();
+    CTVInfoStatic& list = panel->LayoutList;
+    list.SelectItem(0);
+    PumpUntilIdle();
+    ASSERT_EQ(list.Items.size(), 4u);
+    EXPECT_EQ(list.Items[2].Type, 2);
+    EXPECT_FALSE(list.Items[2].LockRect.IsRectEmpty());
+    EXPECT_FALSE(list.Items[2].DeleteRect.IsRectEmpty());
+    EXPECT_EQ(list.Items[3].Type, 1);
+    EXPECT_EQ(list.Items[3].Name, "New Layout");
+    EXPECT_TRUE(list.Items[1].LockRect.IsRectEmpty());
+}
+
+TEST_F(PanelTest, HostileCustomLayoutNamesAreRefusedWithTheirNotice)
+{
+    const std::vector<std::string> taken = {"Quad", "PiP", "Mine"};
+    const std::wstring invalid = L"NOTIFY_LAYOUT_NAME_INVALID";
+    const std::wstring exists = L"NOTIFY_LAYOUT_NAME_EXISTS";
+    struct NameCase {
+        std::string name;
+        std::wstring refusal;
+    };
+    // "Multiview||MV1||" takes 16 of the key's 254 bytes.
+    const std::vector<NameCase> cases = {
+        {"a||b", invalid},
+        {"a|b", invalid},
+        {"a;b", invalid},
+        {"a b", invalid},
+        {"   ", invalid},
+        {"a\tb", invalid},
+        {"a\r\nb", invalid},
+        {"a\x7f", invalid},
+        {"", L"NOTIFY_PRESET_NAME_NULL"},
+        {std::string(239, 'x'), invalid},
+        {std::string(238, 'x'), L""},
+        {"PiP", exists},
+        {"Mine", exists},
+        {"\xE5\xA4\xA7\xE5\x8E\x85", L""},
+        {"Night-2", L""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wchar_t* refusal = CustomLayoutNameRefusal("Multiview", "MV1", c.name, taken);
+        EXPECT_EQ(refusal == nullptr ? std::wstring() : std::wstring(refusal), c.refusal);
     }
 }
 
