@@ -40,8 +40,8 @@ void CCustomMessageBox::DoDataExchange(CDataExchange* exchange)
 BOOL CCustomMessageBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SkinButton(OkButton, L"UI_BUTTON_OK");
-    SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
+    DarkLook::SkinButton(OkButton, L"UI_BUTTON_OK");
+    DarkLook::SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
     // OK is the default: it always shows its pressed picture, in bold.
     OkButton.Highlighted = 1;
     OkButton.FontWeight = FW_BOLD;
@@ -53,16 +53,6 @@ BOOL CCustomMessageBox::OnInitDialog()
     SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return TRUE;
-}
-
-void CCustomMessageBox::SkinButton(CPngButton& button, const wchar_t* captionKey)
-{
-    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(), (theApp.SkinFolder + L"button-01-select.png").c_str(),
-                      nullptr);
-    const int offsetX = static_cast<int>(-(theApp.DpiZoom - 1) * ButtonWidth * 0.5);
-    const int offsetY = static_cast<int>(28 / theApp.DpiZoom);
-    button.SetCaption(offsetX, offsetY, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255), 25,
-                      0);
 }
 
 void CCustomMessageBox::PlaceButtons()

@@ -34,7 +34,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SkinButton(CPngButton& button, const wchar_t* captionKey);
     void PlaceButtons();
 };
 

@@ -1,5 +1,8 @@
 #include "lumora/foundation/DarkLook.h"
 
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/PngButton.h"
+#include "lumora/foundation/VantryApp.h"
 #include "platform/gdi/GdiScoped.h"
 #include "platform/mfc/WindowDC.h"
 
@@ -50,6 +53,20 @@ void PaintFrameAfter(CWnd* box, UINT message)
                            {width - side, 0, width, height}};
     for (const RECT& r : strips)
         dc.FillRect(&r, brush.Get());
+}
+
+POINT ButtonCaptionOffset()
+{
+    return POINT{static_cast<int>(-(theApp.DpiZoom - 1) * 220 * 0.5), static_cast<int>(28 / theApp.DpiZoom)};
+}
+
+void SkinButton(CPngButton& button, const wchar_t* captionKey)
+{
+    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(),
+                      (theApp.SkinFolder + L"button-01-select.png").c_str(), nullptr);
+    const POINT offset = ButtonCaptionOffset();
+    button.SetCaption(offset.x, offset.y, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255),
+                      25, 0);
 }
 
 } // namespace DarkLook

@@ -5,6 +5,8 @@
 // painted over in the ground's colour. Each box calls these from its own handlers.
 #include "platform/mfc/Afx.h"
 
+class CPngButton;
+
 namespace DarkLook {
 
 constexpr COLORREF kBoxColour = RGB(15, 32, 57);
@@ -18,5 +20,10 @@ void RoundCorners(CWnd* box);
 // After the default processing of any message: repaints the frame strips for the
 // messages that may have drawn a frame, while the window exists.
 void PaintFrameAfter(CWnd* box, UINT message);
+
+// Where a 220-pixel button's caption starts, by the application's DpiZoom.
+POINT ButtonCaptionOffset();
+// The boxes' OK or Cancel look: "button-01" pictures and the translated caption.
+void SkinButton(CPngButton& button, const wchar_t* captionKey);
 
 } // namespace DarkLook

@@ -61,16 +61,6 @@ void CCustomizeLayoutDlg::DoDataExchange(CDataExchange* exchange)
     DDX_Control(exchange, NameBoxId, NameBox);
 }
 
-void CCustomizeLayoutDlg::SkinButton(CPngButton& button, const wchar_t* captionKey)
-{
-    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(),
-                      (theApp.SkinFolder + L"button-01-select.png").c_str(), nullptr);
-    const int offsetX = static_cast<int>(-(theApp.DpiZoom - 1) * ButtonWidth * 0.5);
-    const int offsetY = static_cast<int>(28 / theApp.DpiZoom);
-    button.SetCaption(offsetX, offsetY, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255), 25,
-                      0);
-}
-
 BOOL CCustomizeLayoutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -81,11 +71,11 @@ BOOL CCustomizeLayoutDlg::OnInitDialog()
     NameBox.MoveWindow((width - 300) / 2, 120, 300, 45);
     CancelButton.MoveWindow((width - 490) / 2 + 270, height - 130, ButtonWidth, ButtonHeight);
     OkButton.MoveWindow((width - 490) / 2, height - 130, ButtonWidth, ButtonHeight);
-    SkinButton(OkButton, L"UI_BUTTON_OK");
+    DarkLook::SkinButton(OkButton, L"UI_BUTTON_OK");
     OkButton.Highlighted = 1;
     OkButton.FontWeight = FW_BOLD;
     OkButton.Invalidate();
-    SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
+    DarkLook::SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
 
     NameBox.BackBrush = CreateSolidBrush(RGB(240, 240, 240));
     NameBox.FramePen = CreatePen(PS_DOT, 2, RGB(240, 240, 240));

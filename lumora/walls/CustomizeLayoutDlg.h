@@ -46,7 +46,4 @@ protected:
     void OnBtnCancel();
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    void SkinButton(CPngButton& button, const wchar_t* captionKey);
 };

@@ -126,24 +126,36 @@ void CTVInfoStatic::OnLButtonUp(UINT, CPoint point)
             Default();
             return;
         }
-        PressRow(i, point);
+        const PressEnd end = PressRow(i, point);
+        if (end == PressEnd::Abandoned)
+            return;
+        if (end == PressEnd::Done)
+            break;
     }
     LastClickTick = now;
 }
 
-void CTVInfoStatic::PressRow(size_t index, CPoint point)
+CTVInfoStatic::PressEnd CTVInfoStatic::PressRow(size_t index, CPoint point)
 {
     LayoutListItem& row = Items[index];
+    if (row.Type == 1)
+        return CreateCustomLayout();
     if (Contains(row.LockRect, point)) {
         SelectItem(static_cast<int>(index));
         row.Locked = !row.Locked;
         m_panel->PostMessage(UM_LAYOUT_LOCK_TOGGLE, 0, row.Locked ? 1 : 0);
+        // Only custom layouts are stored in the settings file.
+        if (row.Type == 2)
+            StoreLock(row);
         Invalidate();
-        return;
+        return PressEnd::Continue;
     }
+    if (Contains(row.DeleteRect, point))
+        return DeleteCustomLayout(index);
     SelectItem(static_cast<int>(index));
     if (row.Type == 2)
         m_panel->PostMessage(UM_LAYOUT_ITEM_UPDATE, 0, row.Locked ? 1 : 0);
+    return PressEnd::Continue;
 }
 
 void CTVInfoStatic::OnMouseMove(UINT flags, CPoint point)
