@@ -1,4 +1,11 @@
-// Encoder tiles playing live: 16 tiles of 226 x 152 (a 226 x 127 picture above the
+// Encoder tiles, headless.
+//
+// (a) A release of a tile's ghost over a scene cell of a video-wall pane in the
+// console's main window, to the "matrix set" line's arrival at a loopback line sink,
+// p50 and p99 over 1,000 drops (OperateTxIntervalTime 0), beside the same line from
+// the builder alone on the same sink. Target: p99 at most 1 ms above the builder's.
+//
+// (b) Encoder tiles playing live: 16 tiles of 226 x 152 (a 226 x 127 picture above the
 // name strip) showing 1280 x 720 streams at 25 frames per second from the test
 // encoder in its own process, so that their pictures decode at reduced size. Beside
 // it, in the same run, FFmpeg's bare full-size decode of the same pictures: the
@@ -6,11 +13,19 @@
 // offered frames that were drawn is printed.
 //
 // CORVANE_BENCH_SECONDS shortens the 20-second stream run.
+#include "LineSink.h"
 #include "bench/EncoderProcess.h"
 #include "bench/StreamRun.h"
 #include "lumora/dataop/FfmpegDecoder.h"
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
 #include "lumora/dataop/PreviewStream.h"
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/VideoDlg.h"
+#include "lumora/walls/WndStatic.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/WinUser.h"
 
 #include "tests/peer/MjpegFrameSet.h"
@@ -19,6 +34,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -28,7 +45,15 @@
 
 namespace {
 
+// The backend opens on first use; it must be the headless one.
+const bool kHeadless = setenv("CORVANE_BACKEND", "headless", 1) == 0;
+
 constexpr char kAddress[] = "127.0.0.166";
+constexpr char kSinkAddress[] = "127.0.0.167";
+// Where nothing listens: the main window's user check fails at once.
+constexpr char kSilentAddress[] = "127.0.0.168";
+constexpr int kPort = 23000;
+constexpr int kDrops = 1000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kRate = 25;
@@ -53,6 +78,113 @@ HWND MakeTileWindow(int index)
     return CreateWindowEx(0, L"TileBench", L"", WS_POPUP | WS_VISIBLE, (index % 6) * (kTileWidth + 30),
                           (index / 6) * (kTileHeight + 30), kTileWidth, kTileHeight, nullptr, nullptr, nullptr, nullptr);
 }
+
+// ---- (a) A release on a scene cell to its "matrix set" line ---------------------------
+
+// The console's main window, headless, whose user check fails at once (nothing
+// listens at its address) so that it connects nowhere; its text client is then
+// linked to the sink by hand.
+class DropStage {
+public:
+    DropStage()
+    {
+        const char* temp = std::getenv("TMPDIR");
+        m_folder = std::filesystem::path(temp != nullptr ? temp : "/tmp") / ("bench-tiles-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / "Corvane.xml") << "<Local><IP>" << kSilentAddress << "</IP></Local>";
+        theApp.DataFolder = m_folder.wstring() + L"/";
+        theApp.SkinFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().wstring() + L"/Skin/";
+        theApp.ScaleX = 1.0f;
+        theApp.ScaleY = 1.0f;
+        theApp.OperateTxIntervalTime = 0;
+        HeadlessBackend::Current()->SetDesktopSize({1920, 1080});
+        CJsonDataManager::GetInstance()->SetDeviceJson(kDevices);
+        CJsonDataManager::GetInstance()->SetSceneJson(kScene);
+        main = new CLumoraDlg(0, 0, 1920, 1080);
+        main->Create(CLumoraDlg::kTemplateId, nullptr);
+        main->WallHost.ShowWindow(SW_SHOW);
+        pane = new CTVWallLMDlg(&main->WallHost);
+        pane->Create(&main->WallHost);
+        pane->WallKind = 0;
+        pane->WallName = "Hall-Grid";
+        pane->MoveWindow(0, 0, 800, 450, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        main->WallHost.Panes.push_back(pane);
+        tile = new CWndStatic(&main->TxStrip);
+        tile->Create(&main->TxStrip);
+        tile->TrueName = "Enc1";
+        PumpUntilIdle();
+    }
+    ~DropStage()
+    {
+        main->WallHost.Panes.clear();
+        pane->DestroyWindow();
+        delete pane;
+        delete tile;
+        main->DestroyWindow();
+        delete main;
+        PumpUntilIdle();
+        std::filesystem::remove_all(m_folder);
+    }
+    // A ghost held over the first cell, as the drag leaves it before the release.
+    void Hover()
+    {
+        PumpUntilIdle();
+        auto* ghost = new CVideoDlg("", "", "", 0);
+        ghost->Create(main);
+        ghost->OwnerTile = tile;
+        CPoint centre(200, 110);
+        pane->ClientToScreen(&centre);
+        ghost->MoveWindow(centre.x - 113, centre.y - 63, 226, 127, TRUE);
+        tile->Ghost = ghost;
+        tile->Dragging = 1;
+    }
+    void Release() { tile->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }
+
+    CLumoraDlg* main = nullptr;
+    CTVWallLMDlg* pane = nullptr;
+    CWndStatic* tile = nullptr;
+
+private:
+    static constexpr char kDevices[] =
+        R"([{"deviceType": "Transmitter", "trueName": "Enc1", "ip": "127.0.0.168", "online": true},)"
+        R"({"deviceType": "Receiver", "trueName": "R1", "ip": "127.0.0.168", "online": true},)"
+        R"({"deviceType": "Receiver", "trueName": "R2", "ip": "127.0.0.168", "online": true},)"
+        R"({"deviceType": "Receiver", "trueName": "R3", "ip": "127.0.0.168", "online": true},)"
+        R"({"deviceType": "Receiver", "trueName": "R4", "ip": "127.0.0.168", "online": true}])";
+    static constexpr char kScene[] =
+        R"([{"name": "Hall-Grid", "n": 2, "m": 2, "sequence": 1, "layoutseq": 1, "rxArray": [)"
+        R"([{"devName": "R1", "trueName": "R1"}, {"devName": "R2", "trueName": "R2"}],)"
+        R"([{"devName": "R3", "trueName": "R3"}, {"devName": "R4", "trueName": "R4"}]]}])";
+    std::filesystem::path m_folder;
+};
+
+void BM_DropToWire(benchmark::State& state)
+{
+    LineSink sink(kSinkAddress, kPort);
+    DropStage stage;
+    if (!sink.Listening() || CLWNetClient::GetInstance()->Connect(kSinkAddress, kPort) != 1) {
+        state.SkipWithError("cannot reach the loopback receiver");
+        return;
+    }
+    for (auto _ : state)
+        MeasureLineLatency(state, sink, kDrops, [&] { stage.Release(); }, [&] { stage.Hover(); });
+    CLWNetClient::ReleaseInstance();
+}
+
+void BM_BuilderToWire(benchmark::State& state)
+{
+    LineSink sink(kSinkAddress, kPort);
+    CLWNetClient client;
+    if (!sink.Listening() || client.Connect(kSinkAddress, kPort) != 1) {
+        state.SkipWithError("cannot reach the loopback receiver");
+        return;
+    }
+    for (auto _ : state)
+        MeasureLineLatency(state, sink, kDrops, [&] { client.MatrixSet("Enc1 R1 "); });
+}
+
+// ---- (b) Sixteen tiles playing --------------------------------------------------------
 
 void BM_FullSizeDecodeAlone(benchmark::State& state)
 {
@@ -123,5 +255,7 @@ void BM_TilesPlaying(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_DropToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullSizeDecodeAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TilesPlaying)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

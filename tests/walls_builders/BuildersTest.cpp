@@ -419,3 +419,30 @@ TEST_F(BuildersTest, TheZonesParsedWallsAndMultiviewLayoutsGatherInOnePanePerWal
     EXPECT_EQ(h.Panels[3]->Kind, e_DevKind_MSceneOverlay);
     model.ClearAll();
 }
+
+TEST_F(BuildersTest, TheReceiversOfAGroupBecomeSingleScreensOverTwoPagesWithoutThePartModels)
+{
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    model.ClearAll();
+    model.SetDeviceJson(ReadFile(CORVANE_TEST_DATA "/zone_builders/devices.json").c_str());
+    std::vector<CLMDeviceRX> receivers;
+    ASSERT_EQ(model.GetFreeReceiversInGroup("Hall", receivers), 6);
+
+    CDisplayWndListLWDlg& h = Host(2000, 360);
+    for (const CLMDeviceRX& receiver : receivers)
+        h.BuildWallPane(&receiver);
+    ASSERT_EQ(h.Panes.size(), 4u);
+    const CRect places[] = {{530, 0, 1170, 360}, {1195, 0, 1835, 360}, {2025, 12, 2665, 372}, {2690, 12, 3330, 372}};
+    const std::wstring titles[] = {L"Hall-1", L"Hall-2", L"Hall-3", L"Hall-4"};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PlaceOf(h.Panes[i]), places[i]);
+        EXPECT_EQ(h.Panels[i]->Title, titles[i]);
+    }
+    // Hall-2 was offline when its pane was built.
+    EXPECT_EQ(h.Panes[1]->AcceptDrop, 0);
+    EXPECT_EQ(h.Panes[2]->AcceptDrop, 1);
+    EXPECT_EQ(h.LastWindow, h.Panes[3]);
+    EXPECT_EQ(h.CanPageForward, 1);
+    model.ClearAll();
+}
