@@ -39,6 +39,28 @@ TEST_F(MessagesTest, PostedMessagesArriveInOrderAndPostsToDeadWindowsFail)
     EXPECT_EQ(SendMessage(window, UM_PROBE, 0, 0), 0);
 }
 
+// What a window finds queued at its WM_NCDESTROY is all that will ever be queued
+// for it: its owner can free the payloads there. Children go with their parent.
+TEST_F(MessagesTest, PostsFailOnceAWindowIsBeingDestroyed)
+{
+    std::vector<std::pair<HWND, BOOL>> posts;
+    const auto postToSelf = [&](HWND window, UINT m, WPARAM, LPARAM) {
+        if (m == WM_DESTROY || m == WM_NCDESTROY)
+            posts.emplace_back(window, PostMessage(window, UM_PROBE, m, 0));
+        return std::optional<LRESULT>();
+    };
+    HWND parent = TestWindows::Create(WS_POPUP, RECT{0, 0, 50, 50}, nullptr, postToSelf);
+    HWND child = TestWindows::Create(WS_CHILD, RECT{0, 0, 10, 10}, parent, postToSelf);
+    ASSERT_TRUE(DestroyWindow(parent));
+    ASSERT_EQ(posts.size(), 4u);
+    for (const auto& [window, posted] : posts) {
+        SCOPED_TRACE(window == parent ? "parent" : "child");
+        EXPECT_FALSE(posted);
+    }
+    MSG left{};
+    EXPECT_FALSE(PeekMessage(&left, child, UM_PROBE, UM_PROBE, PM_REMOVE));
+}
+
 TEST_F(MessagesTest, SendOnTheUiThreadIsACall)
 {
     HWND window = TestWindows::Create(WS_POPUP, RECT{0, 0, 50, 50}, nullptr, [](HWND, UINT m, WPARAM w, LPARAM) {

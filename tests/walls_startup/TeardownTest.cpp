@@ -29,12 +29,17 @@ namespace {
 using Teardown = StartupFixture;
 
 // Posts the notifications that carry heap payloads to whatever window `target`
-// names, keeping (and freeing) each payload whose post fails.
+// names, keeping (and freeing) each payload whose post fails. It posts while it has
+// budget, so the UI thread's queue stays bounded.
 class NotificationFlood {
 public:
     NotificationFlood()
         : m_thread([this] {
               while (!m_stop) {
+                  if (budget.load() <= 0) {
+                      std::this_thread::sleep_for(std::chrono::microseconds(100));
+                      continue;
+                  }
                   const HWND window = target.load();
                   auto vscene = std::make_unique<VsceneWindowReply>();
                   if (PostMessage(window, UM_VSCENE_EVENT, 2, reinterpret_cast<LPARAM>(vscene.get())))
@@ -45,9 +50,8 @@ public:
                   auto name = std::make_unique<std::string>("Enc1");
                   if (PostMessage(window, UM_DEVICE_ONLINE_NOTIFY, reinterpret_cast<WPARAM>(name.get()), 1))
                       name.release();
+                  --budget;
                   ++posts;
-                  // Slower than the UI thread handles them, so its queue runs dry now and then.
-                  std::this_thread::sleep_for(std::chrono::microseconds(200));
               }
           })
     {
@@ -59,6 +63,7 @@ public:
     }
 
     std::atomic<HWND> target{nullptr};
+    std::atomic<int> budget{0};
     std::atomic<int> posts{0};
 
 private:
@@ -88,9 +93,12 @@ TEST_F(Teardown, PagesThatGoDuringAFloodOfNotificationsLeaveNoPayloadBehind)
         ASSERT_NE(Lumora(), nullptr);
         flood.target = Lumora()->GetSafeHwnd();
         const int before = flood.posts;
-        ASSERT_TRUE(PumpUntil([&] { return flood.posts > before + 50; }, 5000));
-        // Queued, not yet handled, when the page goes.
-        ASSERT_TRUE(WaitUntilPosted(flood, before + 100));
+        // Handled while the page lives...
+        flood.budget = 75;
+        ASSERT_TRUE(PumpUntil([&] { return flood.posts >= before + 75; }, 10000));
+        // ...and still queued when it goes.
+        flood.budget = 75;
+        ASSERT_TRUE(WaitUntilPosted(flood, before + 150));
         if (round % 2 == 0)
             UninitLumora();
     }

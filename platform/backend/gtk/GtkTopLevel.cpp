@@ -164,7 +164,8 @@ void GtkTopLevel::SetCursor(GdkCursor* cursor)
 
 void GtkTopLevel::Present()
 {
-    if (m_shown)
+    // Presenting also deiconifies: activation alone never restores a minimised window.
+    if (m_shown && !m_minimised)
         gtk_window_present(Native());
 }
 
