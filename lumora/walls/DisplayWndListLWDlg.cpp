@@ -74,11 +74,13 @@ void CDisplayWndListLWDlg::ClearHost()
     std::vector<CTVWallInfoDlg*> panels;
     panes.swap(Panes);
     panels.swap(Panels);
-    // A panel takes its video-wall pane with it when it goes; the other panes go now.
+    // A panel takes its pane with it when it goes; panes without a panel go now.
     for (auto it = panes.rbegin(); it != panes.rend(); ++it) {
         CTVWallDlg* pane = *it;
         const bool ownedByPanel = std::any_of(panels.begin(), panels.end(), [&](CTVWallInfoDlg* panel) {
-            return panel->WallPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->WallPane);
+            return (panel->WallPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->WallPane)) ||
+                   (panel->MScenePane != nullptr && pane == static_cast<CTVWallDlg*>(panel->MScenePane)) ||
+                   (panel->SingleScreenPane != nullptr && pane == static_cast<CTVWallDlg*>(panel->SingleScreenPane));
         });
         if (ownedByPanel)
             continue;

@@ -29,8 +29,8 @@ public:
     void PageForward(int n);
     void PageBack(int n);
     // Empties the row at once: panes and panels are unlinked, and each panel is
-    // retired with its video-wall pane (hidden now, deleted once no modal loop of
-    // it runs); the other panes are deleted now.
+    // retired with its pane (hidden now, deleted once no modal loop of it runs);
+    // a pane without a panel is deleted now.
     void ClearHost();
     void CloseAllPaneWindows();
 

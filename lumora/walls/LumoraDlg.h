@@ -127,6 +127,9 @@ public:
                          int flag);
     // Every panel's pane shows the model's routing and windows again.
     void SyncWallsWithModel();
+    // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
+    // Asks, then switches every display of the shown walls on or off.
+    void SwitchDisplayPower(bool on);
 
     // ---- Members (shared with the console's other windows) --------------------------
     CEnvironmentDlg EnvironmentDialog;
@@ -255,6 +258,8 @@ protected:
     void OnBtnTilesRight();
     void OnBtnClose();
     void OnBtnMinimize();
+    void OnBtnPowerOn();
+    void OnBtnPowerOff();
 
     DECLARE_MESSAGE_MAP()
 

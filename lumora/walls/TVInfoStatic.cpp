@@ -9,6 +9,7 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 
 #include "platform/base/Time.h"
@@ -125,24 +126,36 @@ void CTVInfoStatic::OnLButtonUp(UINT, CPoint point)
             Default();
             return;
         }
-        PressRow(i, point);
+        const PressEnd end = PressRow(i, point);
+        if (end == PressEnd::Abandoned)
+            return;
+        if (end == PressEnd::Done)
+            break;
     }
     LastClickTick = now;
 }
 
-void CTVInfoStatic::PressRow(size_t index, CPoint point)
+CTVInfoStatic::PressEnd CTVInfoStatic::PressRow(size_t index, CPoint point)
 {
     LayoutListItem& row = Items[index];
+    if (row.Type == 1)
+        return CreateCustomLayout();
     if (Contains(row.LockRect, point)) {
         SelectItem(static_cast<int>(index));
         row.Locked = !row.Locked;
         m_panel->PostMessage(UM_LAYOUT_LOCK_TOGGLE, 0, row.Locked ? 1 : 0);
+        // Only custom layouts are stored in the settings file.
+        if (row.Type == 2)
+            StoreLock(row);
         Invalidate();
-        return;
+        return PressEnd::Continue;
     }
+    if (Contains(row.DeleteRect, point))
+        return DeleteCustomLayout(index);
     SelectItem(static_cast<int>(index));
     if (row.Type == 2)
         m_panel->PostMessage(UM_LAYOUT_ITEM_UPDATE, 0, row.Locked ? 1 : 0);
+    return PressEnd::Continue;
 }
 
 void CTVInfoStatic::OnMouseMove(UINT flags, CPoint point)
@@ -217,6 +230,9 @@ void CTVInfoStatic::UpdateRows()
             source.emplace_back(item.LayoutName, nullptr);
         break;
     case e_DevKind_SingleScreen:
+        if (m_panel->SingleScreenPane != nullptr)
+            for (const std::string& name : m_panel->SingleScreenPane->LayoutNames)
+                source.emplace_back(name, nullptr);
         break;
     case e_DevKind_MSceneTile:
     case e_DevKind_MSceneOverlay:
@@ -363,6 +379,8 @@ void CTVInfoStatic::UpdateContentHeight()
         count = m_panel->Layouts.size();
         break;
     case e_DevKind_SingleScreen:
+        if (m_panel->SingleScreenPane != nullptr)
+            count = m_panel->SingleScreenPane->LayoutNames.size();
         break;
     case e_DevKind_MSceneTile:
         count = m_panel->MSceneLayouts.size();

@@ -73,7 +73,17 @@ private:
     void UpdateRows();
     void UpdateContentHeight();
     void RedrawNow();
-    void PressRow(size_t index, CPoint point);
+    // How a press ended: the walk of the rows goes on, the press is done, or the
+    // press is over without its tick (the panel may be gone: touch nothing).
+    enum class PressEnd { Continue, Done, Abandoned };
+    PressEnd PressRow(size_t index, CPoint point);
+    // The "group||device||name" key of a custom layout.
+    std::string CustomLayoutKey(const std::string& name) const;
+    // The layout names the device has, in the panel and in the model.
+    std::vector<std::string> TakenLayoutNames() const;
+    void StoreLock(const LayoutListItem& row);
+    PressEnd CreateCustomLayout();
+    PressEnd DeleteCustomLayout(size_t index);
 
     CTVWallInfoDlg* m_panel = nullptr;
 };

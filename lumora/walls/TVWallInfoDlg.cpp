@@ -9,7 +9,9 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 
 namespace {
 
@@ -100,6 +102,10 @@ bool CTVWallInfoDlg::ModalGuard::Retired() const { return m_life->Retired; }
 void CTVWallInfoDlg::Retire()
 {
     CWnd* pane = WallPane;
+    if (pane == nullptr)
+        pane = MScenePane;
+    if (pane == nullptr)
+        pane = SingleScreenPane;
     if (m_life->Holds == 0) {
         delete pane;
         delete this;
@@ -165,13 +171,15 @@ void CTVWallInfoDlg::OnSize(UINT type, int cx, int cy)
     const int width = Horizontal(91);
     const int presetX[3] = {client.left + Horizontal(10), client.left + (client.Width() - width) / 2,
                             client.right - Horizontal(10) - width};
+    static const wchar_t* const pictures[3][2] = {{L"Preset_1.png", L"Preset_1_pre.png"},
+                                                  {L"Preset_2.png", L"Preset_2_pre.png"},
+                                                  {L"Preset_3.png", L"Preset_3_pre.png"}};
+    static const wchar_t* const captions[3] = {L"UI_BTN_PRESET1", L"UI_BTN_PRESET2", L"UI_BTN_PRESET3"};
     for (int i = 0; i < 3; ++i) {
-        const std::wstring number = std::to_wstring(i + 1);
-        const std::wstring pressed = skins + L"Preset_" + number + L"_pre.png";
+        const std::wstring pressed = skins + pictures[i][1];
         PresetButtons[i].MoveWindow(presetX[i], client.bottom - Vertical(120), width, Vertical(111));
-        PresetButtons[i].LoadImages((skins + L"Preset_" + number + L".png").c_str(), pressed.c_str(), pressed.c_str());
-        PresetButtons[i].SetCaption(0, Vertical(72), 0,
-                                    CLanguageTable::GetInstance()->Translate(L"UI_BTN_PRESET" + number),
+        PresetButtons[i].LoadImages((skins + pictures[i][0]).c_str(), pressed.c_str(), pressed.c_str());
+        PresetButtons[i].SetCaption(0, Vertical(72), 0, CLanguageTable::GetInstance()->Translate(captions[i]),
                                     RGB(150, 150, 150), 20, 0);
         PresetButtons[i].ShowWindow(SW_SHOW);
     }

@@ -101,6 +101,7 @@ protected:
 
 private:
     void ApplyWallLayout(size_t index, bool user);
+    void ApplyMSceneLayout(size_t index, bool user);
     void DrawHeading();
     CRect ListRect() const;
     void OpenPreset(int number);

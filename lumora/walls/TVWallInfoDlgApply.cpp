@@ -13,6 +13,7 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/base/DebugOutput.h"
 
@@ -60,6 +61,20 @@ void CTVWallLMDlg::SetRecordName(const std::string& name)
         WallName = name;
 }
 
+void CTVWallLMMSceneDlg::SetDeviceTrueName(const std::string& name)
+{
+    if (&name != &DeviceTrueName)
+        DeviceTrueName = name;
+}
+
+void CTVWallLMMSceneDlg::SetCurrentLayout(const std::string& name)
+{
+    if (&name != &DeviceLayoutName)
+        DeviceLayoutName = name;
+}
+
+std::string CTVWallLMMSceneDlg::GetCurrentLayout() const { return DeviceLayoutName; }
+
 LRESULT CTVWallInfoDlg::OnApplyLayoutItem(WPARAM wParam, LPARAM lParam)
 {
     const bool user = lParam == 1;
@@ -70,6 +85,10 @@ LRESULT CTVWallInfoDlg::OnApplyLayoutItem(WPARAM wParam, LPARAM lParam)
         break;
     case e_DevKind_Scene:
         ApplyWallLayout(wParam, user);
+        break;
+    case e_DevKind_MSceneTile:
+    case e_DevKind_MSceneOverlay:
+        ApplyMSceneLayout(wParam, user);
         break;
     default:
         OutputDebugStringA("Unknown type.\n");
@@ -213,6 +232,63 @@ void CTVWallInfoDlg::ApplyWallLayout(size_t index, bool user)
     LayoutList.Invalidate();
 }
 
+void CTVWallInfoDlg::ApplyMSceneLayout(size_t index, bool user)
+{
+    if (MScenePane == nullptr || index >= MSceneLayouts.size())
+        return;
+    const MSceneLayoutItem item = MSceneLayouts[index];
+    if (item.LayoutName == MScenePane->GetCurrentLayout())
+        return;
+    // A custom layout shows its own windows, so its own record is the one applied.
+    std::string device;
+    std::string layout;
+    std::string alias;
+    std::string trueName;
+    std::string windows;
+    {
+        CJsonDataManager& model = Model();
+        CriticalSectionLock lock(model.MSceneLock);
+        const auto record = model.FindMScene(item.DeviceName, item.LayoutName);
+        if (record == nullptr) {
+            if (item.Custom)
+                LayoutList.Invalidate();
+            return;
+        }
+        device = item.Custom ? item.DeviceName : record->deviceName;
+        layout = item.Custom ? item.LayoutName : record->layoutName;
+        alias = record->aliasName;
+        trueName = record->deviceName;
+        if (record->windows.empty()) {
+            windows = "NULL:0_0_" + std::to_string(record->hsize) + "_" + std::to_string(record->vsize) + ":fit";
+        } else {
+            for (const auto& window : record->windows) {
+                const std::string source = window->tx.empty() ? "NULL" : window->tx;
+                windows += (windows.empty() ? "" : " ") + source + ":" + std::to_string(window->hstart) + "_" +
+                           std::to_string(window->vstart) + "_" + std::to_string(window->hsize) + "_" +
+                           std::to_string(window->vsize) + ":fit";
+            }
+        }
+    }
+    MScenePane->CloseAllWindows();
+    MScenePane->Highlight = CRect();
+    MScenePane->ScreenNames.clear();
+    MScenePane->LayoutNames.clear();
+    MScenePane->WindowRectMap.clear();
+    MScenePane->DroppedTxName = "NO TX";
+    MScenePane->DroppedTxDisplayName = "NO TX";
+    MScenePane->SetDeviceTrueName(device);
+    MScenePane->SetCurrentLayout(layout);
+    if (user) {
+        if (item.Custom)
+            Client().MviewSet(alias.c_str(), "overlay", windows.c_str());
+        Client().MsceneActive((alias + " " + layout).c_str());
+        Client().ParamSet((trueName + " " + layout).c_str());
+    }
+    PostLayoutApplied();
+    MScenePane->Invalidate();
+    LayoutList.Invalidate();
+}
+
 LRESULT CTVWallInfoDlg::OnLayoutLockToggle(WPARAM, LPARAM lParam)
 {
     ModalGuard guard(this);
@@ -255,5 +331,17 @@ void CTVWallInfoDlg::ApplyLayoutLock(int lock)
             if (!window->WindowName.empty())
                 FixWindow(window, locked);
         WallPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    } else if (MScenePane != nullptr) {
+        CJsonDataManager& model = Model();
+        {
+            CriticalSectionLock guard(model.MSceneLock);
+            const auto record = model.FindMScene(MScenePane->DeviceTrueName, MScenePane->GetCurrentLayout());
+            if (record == nullptr)
+                return;
+            record->Locked = locked ? 1 : 0;
+        }
+        for (CVideoDlg* window : MScenePane->Windows)
+            FixWindow(window, locked);
+        MScenePane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
 }

@@ -3,11 +3,16 @@
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/CustomMessageBox.h"
+#include "lumora/foundation/DarkLook.h"
 #include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/Sync.h"
@@ -18,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
 #include <memory>
 #include <sstream>
 
@@ -29,11 +37,29 @@ const wchar_t kMainClass[] = L"PanelTestMainWindow";
 
 int g_layoutsApplied = 0;
 
-// Stands as the application's main window and counts UM_LAYOUT_APPLIED.
+// What the main window was sent with UM_MSCENE_LAYOUT_CHOSEN.
+struct ChosenLayout {
+    std::string layout;
+    std::string mode;
+    int custom = 0;
+    std::string group;
+    CustomLayoutItem item;
+};
+std::vector<ChosenLayout> g_chosen;
+
+// Stands as the application's main window: counts UM_LAYOUT_APPLIED, records and
+// frees the copies of new custom layouts.
 LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UM_LAYOUT_APPLIED)
         ++g_layoutsApplied;
+    if (message == UM_MSCENE_LAYOUT_CHOSEN) {
+        std::unique_ptr<CMSceneInfo> copy(reinterpret_cast<CMSceneInfo*>(wParam));
+        const auto& groups = copy->groups.Items;
+        g_chosen.push_back({copy->layoutName, copy->mode, copy->IsCustom, groups.empty() ? "" : groups.begin()->first,
+                            *reinterpret_cast<CustomLayoutItem*>(lParam)});
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -76,6 +102,11 @@ protected:
         theApp.OperateLayoutIntervalTime = 500;
         theApp.SkinFolder = std::wstring(L"" CORVANE_SOURCE_DIR) + L"/resources/Skin/";
         CLanguageTable::GetInstance()->Load(std::wstring(L"" CORVANE_SOURCE_DIR) + L"/resources/Language/", 1);
+        m_root = std::filesystem::temp_directory_path() / ("panel-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root);
+        std::ofstream(m_root / "Corvane.xml", std::ios::binary) << "<Local><IP>127.0.0.150</IP></Local>";
+        CSettingsDocument::GetInstance()->Load(m_root.wstring() + L"/");
+        g_chosen.clear();
         main = std::make_unique<MainWindow>();
         theApp.m_pMainWnd = main.get();
         g_layoutsApplied = 0;
@@ -113,7 +144,72 @@ protected:
         main.reset();
         PumpUntilIdle();
         Model().ClearAll();
+        CSettingsDocument::ReleaseInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
     }
+
+    std::string SettingsFile() const
+    {
+        std::ifstream file(m_root / "Corvane.xml", std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // Presses the middle of a list row as a click past the press gate.
+    void PressRow(size_t row, POINT offset = {0, 0})
+    {
+        CTVInfoStatic& list = panel->LayoutList;
+        UiClock::Instance().Advance(1000);
+        CPoint point = list.Items.at(row).RowRect.CenterPoint();
+        if (offset.x != 0 || offset.y != 0)
+            point = CPoint(offset);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpUntilIdle();
+    }
+
+    // Answers the custom layout dialog with `name` and OK, then, after a notice,
+    // with Cancel; notices are recorded and closed with OK; `during` runs once, when
+    // the dialog or the question opens.
+    void AnswerDialogs(const std::string& name, std::function<void()> during = {})
+    {
+        auto noticed = std::make_shared<bool>(false);
+        auto cancelled = std::make_shared<bool>(false);
+        auto ran = std::make_shared<bool>(false);
+        auto click = [](HWND window, int id) {
+            if (HWND button = GetDlgItem(window, id))
+                ::PostMessage(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        };
+        Headless().SetModalScript(
+            {[=, this](HWND window) {
+                 CWnd* shown = CWnd::FromHandlePermanent(window);
+                 if (during && !*ran) {
+                     *ran = true;
+                     during();
+                 }
+                 if (dynamic_cast<CCustomizeLayoutDlg*>(shown) != nullptr) {
+                     ::SetDlgItemTextW(window, 1078, Utf8ToWide(name).c_str());
+                     click(window, 1030);
+                 } else if (auto* box = dynamic_cast<CCustomMessageBox*>(shown)) {
+                     boxes.push_back(box->MessageText);
+                     *noticed = true;
+                     click(window, answerBoxesWith);
+                 }
+             },
+             [=](HWND window) {
+                 if (*noticed && !*cancelled &&
+                     dynamic_cast<CCustomizeLayoutDlg*>(CWnd::FromHandlePermanent(window)) != nullptr) {
+                     *cancelled = true;
+                     click(window, 1038);
+                 }
+                 return true;
+             }});
+    }
+
+    int answerBoxesWith = 1030;
+    std::filesystem::path m_root;
 
     // A wall panel at (0, 0) of the main window beside its pane, which shows `shown`.
     CTVWallInfoDlg* MakeWallPanel(int shownKind, const std::string& shown, const std::vector<WallLayoutItem>& layouts)
@@ -129,6 +225,39 @@ protected:
         panel->Layouts = layouts;
         for (const WallLayoutItem& item : layouts)
             panel->SetTitle(std::wstring(item.WallName.begin(), item.WallName.end()));
+        EXPECT_TRUE(panel->Create(CTVWallInfoDlg::kTemplateId, main.get()));
+        panel->MoveWindow(0, 0, 330, 700, TRUE);
+        panel->ShowWindow(SW_SHOW);
+        PumpUntilIdle();
+        return panel;
+    }
+
+    // The panel of multiview device MV1 showing Quad, with a custom layout "Mine"
+    // (no windows) added to the model and the panel.
+    CTVWallInfoDlg* MakeMScenePanel(bool withMine = true)
+    {
+        {
+            CriticalSectionLock lock(Model().MSceneLock);
+            auto mine = std::make_shared<CMSceneInfo>(*Model().FindMScene("MV1", "PiP"));
+            mine->SetLayoutName("Mine");
+            mine->IsCustom = 1;
+            mine->CustomLayout = 1;
+            Model().AddMScene(mine);
+        }
+        auto* pane = new CTVWallLMMSceneDlg(main.get());
+        EXPECT_TRUE(pane->Create(main.get()));
+        pane->DeviceTrueName = "MV1";
+        pane->DeviceLayoutName = "Quad";
+        pane->MoveWindow(400, 0, 600, 400, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        panel = new CTVWallInfoDlg(nullptr, main.get());
+        panel->MScenePane = pane;
+        panel->Kind = e_DevKind_MSceneOverlay;
+        panel->SetTitle(L"MV1");
+        for (const char* name : {"Quad", "PiP", "Mine"})
+            if (withMine || std::string(name) != "Mine")
+                panel->MSceneLayouts.push_back({e_DevKind_MSceneOverlay, "MV1", "Lobby Multiview", name,
+                                            std::string(name) == "Mine", false, "Multiview"});
         EXPECT_TRUE(panel->Create(CTVWallInfoDlg::kTemplateId, main.get()));
         panel->MoveWindow(0, 0, 330, 700, TRUE);
         panel->ShowWindow(SW_SHOW);
@@ -238,6 +367,71 @@ TEST_F(PanelTest, EachWallLayoutChoiceSendsExactlyItsKindsLines)
         panel->Retire();
         panel = nullptr;
         PumpUntilIdle();
+    }
+}
+
+TEST_F(PanelTest, MultiviewChoicesSendTheLayoutAndACustomLayoutItsOwnWindows)
+{
+    MakeMScenePanel();
+    TakeLines();
+    Apply(1, 1);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"mscene active Lobby Multiview PiP", "param set MV1 PiP"}));
+    EXPECT_EQ(panel->MScenePane->DeviceLayoutName, "PiP");
+    Apply(2, 1);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"mview set Lobby Multiview overlay NULL:0_0_1920_1080:fit",
+                                                     "mscene active Lobby Multiview Mine", "param set MV1 Mine"}));
+    EXPECT_EQ(g_layoutsApplied, 2);
+    Apply(2, 1);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(g_layoutsApplied, 2);
+}
+
+TEST_F(PanelTest, TheMultiviewListShowsCustomRowsAndTheCreateEntry)
+{
+    MakeMScenePanel();
+    CTVInfoStatic& list = panel->LayoutList;
+    list.SelectItem(0);
+    PumpUntilIdle();
+    ASSERT_EQ(list.Items.size(), 4u);
+    EXPECT_EQ(list.Items[2].Type, 2);
+    EXPECT_FALSE(list.Items[2].LockRect.IsRectEmpty());
+    EXPECT_FALSE(list.Items[2].DeleteRect.IsRectEmpty());
+    EXPECT_EQ(list.Items[3].Type, 1);
+    EXPECT_EQ(list.Items[3].Name, "New Layout");
+    EXPECT_TRUE(list.Items[1].LockRect.IsRectEmpty());
+}
+
+TEST_F(PanelTest, HostileCustomLayoutNamesAreRefusedWithTheirNotice)
+{
+    const std::vector<std::string> taken = {"Quad", "PiP", "Mine"};
+    const std::wstring invalid = L"NOTIFY_LAYOUT_NAME_INVALID";
+    const std::wstring exists = L"NOTIFY_LAYOUT_NAME_EXISTS";
+    struct NameCase {
+        std::string name;
+        std::wstring refusal;
+    };
+    // "Multiview||MV1||" takes 16 of the key's 254 bytes.
+    const std::vector<NameCase> cases = {
+        {"a||b", invalid},
+        {"a|b", invalid},
+        {"a;b", invalid},
+        {"a b", invalid},
+        {"   ", invalid},
+        {"a\tb", invalid},
+        {"a\r\nb", invalid},
+        {"a\x7f", invalid},
+        {"", L"NOTIFY_PRESET_NAME_NULL"},
+        {std::string(239, 'x'), invalid},
+        {std::string(238, 'x'), L""},
+        {"PiP", exists},
+        {"Mine", exists},
+        {"\xE5\xA4\xA7\xE5\x8E\x85", L""},
+        {"Night-2", L""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wchar_t* refusal = CustomLayoutNameRefusal("Multiview", "MV1", c.name, taken);
+        EXPECT_EQ(refusal == nullptr ? std::wstring() : std::wstring(refusal), c.refusal);
     }
 }
 
@@ -451,6 +645,165 @@ TEST_F(PanelTest, PagingFollowsTheOffsetAndContentHeight)
     EXPECT_EQ(list.ScrollOffset, 0);
     EXPECT_EQ(list.CanScrollUp, 0);
     EXPECT_EQ(list.CanScrollDown, 1);
+}
+
+TEST_F(PanelTest, CreatingACustomLayoutStoresItAndHandsTheMainWindowACopy)
+{
+    MakeMScenePanel();
+    AnswerDialogs("Fresh");
+    PressRow(3);
+    CustomLayoutItem stored;
+    ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Fresh", stored), 0);
+    EXPECT_EQ(stored.Value, "");
+    EXPECT_FALSE(stored.Lock);
+    ASSERT_EQ(g_chosen.size(), 1u);
+    EXPECT_EQ(g_chosen[0].layout, "Fresh");
+    EXPECT_EQ(g_chosen[0].mode, "overlay");
+    EXPECT_EQ(g_chosen[0].custom, 1);
+    EXPECT_EQ(g_chosen[0].group, "Multiview");
+    EXPECT_EQ(g_chosen[0].item, stored);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PanelTest, HostileNamesKeepTheDialogOpenAndChangeNothing)
+{
+    MakeMScenePanel();
+    TakeLines();
+    const std::string before = SettingsFile();
+    CLanguageTable& texts = *CLanguageTable::GetInstance();
+    struct HostileCase {
+        std::string name;
+        const wchar_t* notice;
+    };
+    const std::vector<HostileCase> cases = {
+        {"a||b", L"NOTIFY_LAYOUT_NAME_INVALID"}, {"a b", L"NOTIFY_LAYOUT_NAME_INVALID"},
+        {"a\r\nb", L"NOTIFY_LAYOUT_NAME_INVALID"}, {"", L"NOTIFY_PRESET_NAME_NULL"},
+        {std::string(239, 'x'), L"NOTIFY_LAYOUT_NAME_INVALID"}, {"PiP", L"NOTIFY_LAYOUT_NAME_EXISTS"},
+        {"Mine", L"NOTIFY_LAYOUT_NAME_EXISTS"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        AnswerDialogs(c.name);
+        PressRow(3);
+        EXPECT_EQ(boxes, std::vector<std::wstring>{texts.Translate(c.notice)});
+        EXPECT_EQ(SettingsFile(), before);
+        EXPECT_TRUE(TakeLines().empty());
+        EXPECT_TRUE(g_chosen.empty());
+        EXPECT_EQ(panel->MSceneLayouts.size(), 3u);
+    }
+}
+
+TEST_F(PanelTest, CancelAndDeleteWithOk)
+{
+    MakeMScenePanel();
+    const std::string before = SettingsFile();
+    answerBoxesWith = 1038;
+    AnswerDialogs("Fresh");
+    Headless().SetModalScript({[](HWND window) {
+                                   if (HWND cancel = GetDlgItem(window, 1038))
+                                       ::PostMessage(window, WM_COMMAND, MAKEWPARAM(1038, BN_CLICKED),
+                                                     reinterpret_cast<LPARAM>(cancel));
+                               },
+                               [](HWND) { return true; }});
+    PressRow(3);
+    PressRow(2, panel->LayoutList.Items[2].DeleteRect.CenterPoint());
+    EXPECT_EQ(SettingsFile(), before);
+    EXPECT_EQ(panel->MSceneLayouts.size(), 3u);
+    EXPECT_EQ(g_chosen.size(), 0u);
+
+    answerBoxesWith = 1030;
+    AnswerDialogs("");
+    PressRow(2, panel->LayoutList.Items[2].DeleteRect.CenterPoint());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"Mine"), std::wstring::npos);
+    EXPECT_EQ(panel->MSceneLayouts.size(), 2u);
+    {
+        CriticalSectionLock lock(Model().MSceneLock);
+        EXPECT_EQ(Model().FindMScene("MV1", "Mine"), nullptr);
+    }
+    EXPECT_EQ(panel->LayoutList.Selected, 0);
+}
+
+TEST_F(PanelTest, APanelRetiredInsideTheDialogOrTheQuestionWritesAndSendsNothing)
+{
+    for (bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "the delete question" : "the custom layout dialog");
+        MakeMScenePanel();
+        TakeLines();
+        const std::string before = SettingsFile();
+        HWND panelWindow = panel->GetSafeHwnd();
+        HWND paneWindow = panel->MScenePane->GetSafeHwnd();
+        CTVWallInfoDlg* retiring = panel;
+        panel = nullptr;
+        AnswerDialogs("Fresh", [&] { retiring->Retire(); });
+        CTVInfoStatic& list = retiring->LayoutList;
+        UiClock::Instance().Advance(1000);
+        const CPoint point = deleting ? list.Items[2].DeleteRect.CenterPoint() : list.Items[3].RowRect.CenterPoint();
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpUntilIdle();
+        EXPECT_EQ(SettingsFile(), before);
+        EXPECT_TRUE(TakeLines().empty());
+        EXPECT_TRUE(g_chosen.empty());
+        EXPECT_FALSE(::IsWindow(panelWindow));
+        EXPECT_FALSE(::IsWindow(paneWindow));
+        {
+            CriticalSectionLock lock(Model().MSceneLock);
+            EXPECT_NE(Model().FindMScene("MV1", "Mine"), nullptr);
+        }
+        Headless().SetModalScript({});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea)
+{
+    struct OffsetCase {
+        float zoom;
+        POINT offset;
+    };
+    for (const OffsetCase& c : std::vector<OffsetCase>{{1.0f, {0, 28}}, {1.25f, {-27, 22}}}) {
+        SCOPED_TRACE(c.zoom);
+        theApp.DpiZoom = c.zoom;
+        const POINT offset = DarkLook::ButtonCaptionOffset();
+        EXPECT_EQ(offset.x, c.offset.x);
+        EXPECT_EQ(offset.y, c.offset.y);
+    }
+    theApp.DpiZoom = 1.0f;
+
+    // A valid name is typed first: Enter would end the dialog with OK, Esc with Cancel
+    // before the second idle call.
+    bool checked = false;
+    int idles = 0;
+    Headless().SetModalScript(
+        {[&](HWND window) {
+             ::SetDlgItemTextW(window, 1078, L"Fresh");
+             Headless().KeyDown(VK_RETURN);
+             Headless().KeyDown(VK_ESCAPE);
+         },
+         [&](HWND window) {
+             if (++idles != 2)
+                 return true;
+             checked = true;
+             EXPECT_TRUE(::IsWindowVisible(window));
+             CRect box;
+             ::GetWindowRect(window, &box);
+             const LRESULT hit =
+                 ::SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(box.left + 20, box.top + 20));
+             EXPECT_EQ(hit, HTCAPTION);
+             ::InvalidateRect(window, nullptr, TRUE);
+             PumpUntilIdle();
+             EXPECT_TRUE(Headless().SaveWindowPng(window, CORVANE_SOURCE_DIR "/docs/custom-layout-dialog.png"));
+             ::PostMessage(window, WM_COMMAND, MAKEWPARAM(1038, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(window, 1038)));
+             return true;
+         }});
+    CCustomizeLayoutDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace
