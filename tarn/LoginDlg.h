@@ -4,6 +4,8 @@
 // notify center's events only when they carry that id. UI thread only.
 #include "platform/soui/SHostWnd.h"
 
+struct LoginJob;
+
 class CLoginDlg : public SOUI::SHostWnd {
 public:
     // `mainWnd` is the window that made it.
@@ -31,6 +33,11 @@ public:
     static void OnBtnSubmitPwd(SOUI::SWindow* host);
     void OnCbxLangChange(SOUI::EventArgs* evt);
     void OnBtnSubmitAddr();
+
+    // --- The log-in
+    // The user check of one log-in, on its worker: true when the server accepted the
+    // job's zone id and password, which then go to the settings file under `IP`.
+    static bool VerifyPassword(const LoginJob& job);
 
 private:
     void SelectPage(int page);

@@ -1,5 +1,6 @@
 #include "lumora/foundation/UserCheckUrl.h"
 
+#include "lumora/foundation/HttpHelpers.h"
 #include "lumora/foundation/Md5.h"
 
 #include <cctype>
@@ -65,4 +66,18 @@ bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, co
     url = "http://" + address + "/api/v1/action?cmdtype=control&cmdstr=verifypasswd&username=" +
           PercentEncode(zoneId) + "&passwd=" + Md5ToHex(digest);
     return true;
+}
+
+bool SendUserCheck(const std::string& url, int& retryBudget)
+{
+    constexpr HttpLimits kLimits{2000, 5000};
+    for (;;) {
+        std::string response;
+        long status = 0;
+        HttpGetToString(url, response, status, kLimits);
+        if (status == 200)
+            return true;
+        if (retryBudget-- <= 0)
+            return false;
+    }
 }

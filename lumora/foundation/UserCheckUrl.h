@@ -14,3 +14,8 @@ std::string PercentEncode(const std::string& text);
 // when the address is not a plain host.
 bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, const std::string& password,
                        std::string& url);
+// Sends the user check to `url` until the server answers 200 or `retryBudget` (a
+// process-wide count each program keeps, never restored) is spent; any other
+// status or no answer costs one retry. A black-holed address holds the caller for
+// at most a few seconds per request.
+bool SendUserCheck(const std::string& url, int& retryBudget);

@@ -18,9 +18,6 @@ int VerifyRetryBudget = 3;
 
 namespace {
 
-// A black-holed address must not hold the UI thread for libcurl's minutes.
-constexpr HttpLimits kUserCheckLimits{2000, 5000};
-
 std::wstring Translated(const wchar_t* key)
 {
     return CLanguageTable::GetInstance()->Translate(key);
@@ -43,16 +40,7 @@ bool CLumoraDlg::VerifyPassword()
         CAppLogFile::GetInstance()->Print("user check refused: the server address is not a plain host");
         return false;
     }
-    for (;;) {
-        std::string response;
-        long status = 0;
-        HttpGetToString(url, response, status, kUserCheckLimits);
-        if (status == 200)
-            return true;
-        const int budget = VerifyRetryBudget--;
-        if (budget <= 0)
-            return false;
-    }
+    return SendUserCheck(url, VerifyRetryBudget);
 }
 
 void CLumoraDlg::ConnectCenterDevice()

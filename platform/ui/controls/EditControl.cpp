@@ -1,5 +1,7 @@
 #include "platform/ui/controls/EditControl.h"
 
+#include "platform/gdi/GdiScoped.h"
+#include "platform/ui/ScopedGetDC.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/ControlStates.h"
 #include "platform/ui/controls/ControlSupport.h"
@@ -43,36 +45,27 @@ size_t LineOf(const std::vector<Line>& lines, size_t index) { return EditCore::L
 // Measuring happens on a DC of the window with its font.
 class Measure {
 public:
-    explicit Measure(HWND window) : m_window(window), m_dc(GetDC(window))
+    explicit Measure(HWND window) : m_dc(window), m_font(m_dc.Get(), ControlSupport::FontOf(window))
     {
-        m_old = SelectObject(m_dc, ControlSupport::FontOf(window));
         TEXTMETRICW metrics{};
-        GetTextMetricsW(m_dc, &metrics);
+        GetTextMetricsW(m_dc.Get(), &metrics);
         m_lineHeight = std::max<int>(1, metrics.tmHeight);
     }
-    ~Measure()
-    {
-        SelectObject(m_dc, m_old);
-        ReleaseDC(m_window, m_dc);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
 
     int Width(const std::wstring& text, size_t start, size_t length) const
     {
         if (length == 0)
             return 0;
         SIZE size{};
-        GetTextExtentPoint32W(m_dc, text.c_str() + start, static_cast<int>(length), &size);
+        GetTextExtentPoint32W(m_dc.Get(), text.c_str() + start, static_cast<int>(length), &size);
         return size.cx;
     }
     int LineHeight() const { return m_lineHeight; }
-    HDC Dc() const { return m_dc; }
+    HDC Dc() const { return m_dc.Get(); }
 
 private:
-    HWND m_window;
-    HDC m_dc;
-    HGDIOBJ m_old = nullptr;
+    const ScopedGetDC m_dc;
+    const ScopedSelectObject m_font;
     int m_lineHeight = 1;
 };
 
@@ -214,7 +207,7 @@ void Paint(HWND window, EditState& state)
     Measure measure(window);
     const std::wstring shown = Shown(state);
     const std::vector<Line> lines = Lines(state, Multiline(window));
-    const HGDIOBJ oldFont = SelectObject(dc, ControlSupport::FontOf(window));
+    const ScopedSelectObject font(dc, ControlSupport::FontOf(window));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor);
     const bool focused = ControlSupport::HasFocus(window);
@@ -238,7 +231,6 @@ void Paint(HWND window, EditState& state)
             ControlSupport::Fill(dc, RECT{x, y, x + 1, y + measure.LineHeight()}, DarkPalette::text);
         }
     }
-    SelectObject(dc, oldFont);
     EndPaint(window, &paint);
 }
 
@@ -263,24 +255,18 @@ void EditControl::Register()
 LRESULT EditControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (ControlSupport::HandleCommon(window, message, wParam, lParam, &result))
+    const auto state = States().Open(window, message, wParam, lParam, &result);
+    if (state == nullptr)
         return result;
-    if (message == WM_NCCREATE) {
-        EditState* made = States().Make(window);
+    switch (message) {
+    case WM_NCCREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         if (create != nullptr && create->lpszName != nullptr)
-            made->text = create->lpszName;
+            state->text = create->lpszName;
         if (create != nullptr && (create->style & ES_PASSWORD))
-            made->mask = kMask;
+            state->mask = kMask;
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    const auto state = States().Get(window);
-    if (state == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    switch (message) {
-    case WM_NCDESTROY:
-        States().Drop(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         Paint(window, *state);
         return 0;

@@ -1,0 +1,37 @@
+#pragma once
+// The zone's pages as the control server lists them: one tab of the main window
+// per entry. The log-in worker fills the list; the main window reads it on the UI
+// thread once the log-in has ended.
+#include <string>
+#include <vector>
+
+enum PageType {
+    PageTypeLocal = 0,
+    PageTypeWeb = 1,
+    PageTypePlaceholder = 255,
+};
+
+struct PageEntry {
+    // The tab position, 0 for the first tab.
+    int index = 0;
+    int type = PageTypeLocal;
+    // Both in the layer's ANSI code page.
+    std::string pagename;
+    std::string url;
+
+    bool operator==(const PageEntry&) const = default;
+};
+
+using PageList = std::vector<PageEntry>;
+
+// The process-wide list; null until the first page list arrived.
+PageList* GetPageList();
+
+// Empties `list` and fills it with the pages the reply lists for `zoneId`
+// (exact, case-sensitive match), falling back to a local page; always true.
+bool ParseZonePages(PageList& list, const std::string& reply, const std::string& zoneId);
+
+// Asks the settings address for the page list; true exactly on HTTP status 200,
+// and then the process-wide list holds the zone's pages. Otherwise the list keeps
+// what it held.
+bool FetchZonePages(const std::wstring& zoneId);
