@@ -116,6 +116,10 @@ public:
     void ShowAllOnFullStrip();
     void RedrawStripArrows();
 
+    // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
+    // Asks, then switches every display of the shown walls on or off.
+    void SwitchDisplayPower(bool on);
+
     // ---- Members (shared with the console's other windows) --------------------------
     CDlgSettingNew SettingsWindow;
     CWarningDlg WarningBox;
@@ -216,6 +220,8 @@ protected:
     void OnBtnTilesRight();
     void OnBtnClose();
     void OnBtnMinimize();
+    void OnBtnPowerOn();
+    void OnBtnPowerOff();
 
     DECLARE_MESSAGE_MAP()
 
