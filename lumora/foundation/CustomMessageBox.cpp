@@ -1,16 +1,15 @@
 #include "lumora/foundation/CustomMessageBox.h"
 
+#include "lumora/foundation/DarkLook.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/VantryApp.h"
 #include "platform/gdi/GdiScoped.h"
-#include "platform/mfc/WindowDC.h"
 
 namespace {
 
 constexpr UINT BoxTemplate = 177;
 constexpr int OkButtonId = 1030;
 constexpr int CancelButtonId = 1038;
-constexpr COLORREF BoxColour = RGB(15, 32, 57);
 constexpr int ButtonWidth = 220;
 constexpr int ButtonHeight = 80;
 
@@ -41,8 +40,8 @@ void CCustomMessageBox::DoDataExchange(CDataExchange* exchange)
 BOOL CCustomMessageBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SkinButton(OkButton, L"UI_BUTTON_OK");
-    SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
+    DarkLook::SkinButton(OkButton, L"UI_BUTTON_OK");
+    DarkLook::SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
     // OK is the default: it always shows its pressed picture, in bold.
     OkButton.Highlighted = 1;
     OkButton.FontWeight = FW_BOLD;
@@ -54,16 +53,6 @@ BOOL CCustomMessageBox::OnInitDialog()
     SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return TRUE;
-}
-
-void CCustomMessageBox::SkinButton(CPngButton& button, const wchar_t* captionKey)
-{
-    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(), (theApp.SkinFolder + L"button-01-select.png").c_str(),
-                      nullptr);
-    const int offsetX = static_cast<int>(-(theApp.DpiZoom - 1) * ButtonWidth * 0.5);
-    const int offsetY = static_cast<int>(28 / theApp.DpiZoom);
-    button.SetCaption(offsetX, offsetY, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255), 25,
-                      0);
 }
 
 void CCustomMessageBox::PlaceButtons()
@@ -102,45 +91,11 @@ BOOL CCustomMessageBox::PreTranslateMessage(MSG* message)
 LRESULT CCustomMessageBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
-    switch (message) {
-    case WM_MOVE:
-    case WM_PAINT:
-    case WM_NOTIFY:
-    case WM_NCPAINT:
-    case WM_NCACTIVATE:
-        if (m_hWnd != nullptr)
-            PaintFrameStrips();
-        break;
-    default:
-        break;
-    }
+    DarkLook::PaintFrameAfter(this, message);
     return result;
 }
 
-// The frame the layer might draw around a pop-up is painted over in the box's colour.
-void CCustomMessageBox::PaintFrameStrips()
-{
-    CRect window;
-    GetWindowRect(&window);
-    const int width = window.Width();
-    const int height = window.Height();
-    const int strip = GetSystemMetrics(SM_CYFRAME) + 1;
-    const int side = GetSystemMetrics(SM_CXFRAME);
-    CWindowDC dc(this);
-    const OwnedBrush brush(CreateSolidBrush(BoxColour));
-    const RECT strips[] = {{0, 0, width, strip}, {0, height - strip, width, height}, {0, 0, side, height},
-                           {width - side, 0, width, height}};
-    for (const RECT& r : strips)
-        dc.FillRect(&r, brush.Get());
-}
-
-BOOL CCustomMessageBox::OnEraseBkgnd(CDC* dc)
-{
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, BoxColour);
-    return TRUE;
-}
+BOOL CCustomMessageBox::OnEraseBkgnd(CDC* dc) { return DarkLook::EraseBackground(this, dc); }
 
 void CCustomMessageBox::OnPaint()
 {
@@ -161,19 +116,11 @@ void CCustomMessageBox::OnPaint()
 void CCustomMessageBox::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
-    CRect window;
-    GetWindowRect(&window);
-    OwnedRegion shape(CreateRoundRectRgn(0, 0, window.Width(), window.Height(), 15, 15));
-    // The window owns the region from here on.
-    SetWindowRgn(shape.Release(), TRUE);
+    DarkLook::RoundCorners(this);
 }
 
-LRESULT CCustomMessageBox::OnNcHitTest(CPoint point)
-{
-    // Dragging by any point that is not a button moves the box.
-    const LRESULT hit = CDialog::OnNcHitTest(point);
-    return hit == HTCLIENT ? HTCAPTION : hit;
-}
+// Dragging by any point that is not a button moves the box.
+LRESULT CCustomMessageBox::OnNcHitTest(CPoint point) { return DarkLook::ClientAsCaption(CDialog::OnNcHitTest(point)); }
 
 void CCustomMessageBox::OnBtnOk()
 {

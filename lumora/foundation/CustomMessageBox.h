@@ -34,9 +34,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SkinButton(CPngButton& button, const wchar_t* captionKey);
     void PlaceButtons();
-    void PaintFrameStrips();
 };
 
 // IDOK when OK closed the box, IDCANCEL when Cancel did.

@@ -248,6 +248,14 @@ std::wstring PutNumberInText(const std::wstring& text, long long number)
     return text.substr(0, slot) + std::to_wstring(number) + text.substr(slot + 2);
 }
 
+std::wstring PutTextInText(const std::wstring& text, const std::wstring& value)
+{
+    const size_t slot = text.find(L"%s");
+    if (slot == std::wstring::npos)
+        return text;
+    return text.substr(0, slot) + value + text.substr(slot + 2);
+}
+
 int64_t GetLocalTimeMs()
 {
     SYSTEMTIME now;

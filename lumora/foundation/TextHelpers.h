@@ -36,6 +36,8 @@ std::string MakeRandomDigits();
 // as it is. Language texts that carry a number go through here, never through a
 // formatter, so a stray "%s" or "%n" in a language file stays plain text.
 std::wstring PutNumberInText(const std::wstring& text, long long number);
+// The same for a text in place of the first "%s".
+std::wstring PutTextInText(const std::wstring& text, const std::wstring& value);
 
 // Local time as milliseconds since 1970; the seconds are 64-bit so the value keeps
 // growing past 2038.

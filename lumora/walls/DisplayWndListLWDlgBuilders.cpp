@@ -165,8 +165,9 @@ CTVWallInfoDlg* CDisplayWndListLWDlg::MakePanel(CTVWallDlg* pane, int kind, cons
     pane->Create(this);
     Panes.push_back(pane);
     auto* panel = new CTVWallInfoDlg(nullptr, this);
-    panel->Create(CTVWallInfoDlg::kTemplateId, this);
+    // The panel's list takes the kind when the panel is created.
     panel->Kind = kind;
+    panel->Create(CTVWallInfoDlg::kTemplateId, this);
     panel->SetTitle(title);
     Panels.push_back(panel);
     return panel;

@@ -10,6 +10,9 @@
 //   LumoraDlgConnection.cpp  user check, connection thread and its result
 //   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
 //   LumoraDlgViews.cpp       emptying the views, the optional buttons
+//   LumoraDlgButtons.cpp     skins, places and handlers of the buttons
+//   LumoraDlgStrips.cpp      the encoder tile strips
+//   LumoraDlgOnline.cpp      routing changes, encoders online and offline
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton
@@ -113,6 +116,10 @@ public:
     void ShowAllOnFullStrip();
     void RedrawStripArrows();
 
+    // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
+    // Asks, then switches every display of the shown walls on or off.
+    void SwitchDisplayPower(bool on);
+
     // ---- Members (shared with the console's other windows) --------------------------
     CDlgSettingNew SettingsWindow;
     CWarningDlg WarningBox;
@@ -213,6 +220,8 @@ protected:
     void OnBtnTilesRight();
     void OnBtnClose();
     void OnBtnMinimize();
+    void OnBtnPowerOn();
+    void OnBtnPowerOff();
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,12 +1,16 @@
 #pragma once
 // The side panel of a wall pane (template 143), a child of the wall-pane host.
+#include "lumora/foundation/PngButton.h"
+#include "lumora/walls/TVInfoStatic.h"
 #include "lumora/walls/WallLayoutItem.h"
 #include "platform/mfc/Afx.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CTVWallLMDlg;
+struct PanelLife;
 class CTVWallLMMSceneDlg;
 class CSingleScreenLMDlg;
 
@@ -40,4 +44,72 @@ public:
     // DisplayDevKind: 0 for a video-wall pane whatever its layouts, 1 a single screen,
     // 3 or 5 (the record's kind) a multiview device.
     int Kind = e_DevKind_Scene;
+
+    // The owner-drawn list of the layouts, and the paging and quick-preset buttons.
+    CTVInfoStatic LayoutList;
+    CPngButton UpButton;
+    CPngButton DownButton;
+    CPngButton PresetButtons[3];
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    // UTF-16 group name of the first multiview layout; empty for other panels.
+    std::wstring GetGroupName() const;
+    // Removes the first multiview layout of that device and name; false when none.
+    bool RemoveMSceneLayout(const std::string& deviceName, const std::string& layoutName);
+    // Fixes (lock != 0) or frees the windows of the layout the pane shows.
+    void ApplyLayoutLock(int lock);
+
+    // The host's clean-up: hides the panel and its pane at once and deletes both
+    // (the panel takes the pane over) as soon as no handler of the panel or its
+    // list runs a modal loop or a synchronous send; never use the panel after it.
+    void Retire();
+
+    // Held by a panel or list handler around each modal loop or synchronous send: a
+    // retirement during it is deferred, and Retired() tells the handler to stop.
+    class ModalGuard {
+    public:
+        explicit ModalGuard(CTVWallInfoDlg* panel);
+        ~ModalGuard();
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+        bool Retired() const;
+
+    private:
+        std::shared_ptr<PanelLife> m_life;
+    };
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    LRESULT OnApplyLayoutItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLayoutLockToggle(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLayoutItemUpdate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPresetSaved(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPanelIgnored(WPARAM wParam, LPARAM lParam);
+    void OnBtnUp();
+    void OnBtnDown();
+    void OnBtnPreset1();
+    void OnBtnPreset2();
+    void OnBtnPreset3();
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnHelpInfo(HELPINFO* info);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ApplyWallLayout(size_t index, bool user);
+    void ApplyMSceneLayout(size_t index, bool user);
+    void DrawHeading();
+    void PageList(bool down);
+    CRect ListRect() const;
+    void OpenPreset(int number);
+    // Resets the pane's windows, highlight and names for a new layout.
+    void ResetWallPane(bool clearScreenMap);
+    void PostLayoutApplied();
+
+    static std::shared_ptr<PanelLife> NewPanelLife(CTVWallInfoDlg* panel);
+    std::shared_ptr<PanelLife> m_life = NewPanelLife(this);
 };

@@ -117,6 +117,9 @@ public:
     // key (scene name, "wall-layout" of a vscene, scene id of a wscene2 wall).
     int WallKind = -1;
     std::string WallName;
+    // The side panel's access to WallName.
+    std::string GetRecordName() const;
+    void SetRecordName(const std::string& name);
 
     // Rebuilt by GetScreenCells of a vscene wall; insertion order, first match wins.
     std::vector<WindowRectEntry> WindowRectMap;

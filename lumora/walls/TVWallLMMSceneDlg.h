@@ -87,6 +87,10 @@ public:
     std::string CurrentWindowName;
     std::string DeviceTrueName;
     std::string DeviceLayoutName;
+    // The side panel's access to DeviceTrueName and DeviceLayoutName.
+    void SetDeviceTrueName(const std::string& name);
+    void SetCurrentLayout(const std::string& name);
+    std::string GetCurrentLayout() const;
 
 private:
     using MScenePtr = CJsonDataManager::MScenePtr;

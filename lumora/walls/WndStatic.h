@@ -20,7 +20,9 @@
 #include <string>
 
 class CTVWallDlg;
+class CSingleScreenLMDlg;
 class CTVWallLMDlg;
+class CTVWallLMMSceneDlg;
 class CVideoDlg;
 
 class CWndStatic : public CDialog {
@@ -125,9 +127,14 @@ private:
     void MirrorOnWScene2(CTVWallLMDlg& wall, const std::string& windowName, int reuse);
     // The pane's window of that name, or null with the trace line.
     static CVideoDlg* ShownWindow(CTVWallLMDlg& wall, const std::string& windowName);
-    void PlaceMirror(CTVWallLMDlg& wall, CRect rect, CVideoDlg* window, int reuse);
+    void MirrorOnMultiview(CTVWallLMMSceneDlg& multiview, const std::string& cellName, const std::string& windowName);
+    void PlaceMirror(CTVWallDlg& wall, CRect rect, CVideoDlg* window, int reuse);
     // After a pane kept the window: the one line that completes that pane's drop.
     void CompleteDrop(CVideoDlg& window);
+    // "matrix set TX RX" and the local route.
+    void CompleteSingleScreenDrop(CSingleScreenLMDlg& screen);
+    // "mscene change" for a server layout; nothing for a custom one.
+    void CompleteMultiviewDrop(CTVWallLMMSceneDlg& multiview);
     // Back to idle after a release.
     void EndDrag();
 };

@@ -6,7 +6,9 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/base/Time.h"
 
@@ -134,10 +136,22 @@ void CWndStatic::SendTxToAllScreens()
 }
 
 // Only the pane that kept the window is completed, by what its drop did: a new
-// vscene or wscene2 window already carried its source in its open line.
+// vscene or wscene2 window already carried its source in its open line, and a
+// custom multiview layout was sent whole by the pane.
 void CWndStatic::CompleteDrop(CVideoDlg& window)
 {
-    auto* wall = dynamic_cast<CTVWallLMDlg*>(CWnd::FromHandlePermanent(::GetParent(window.GetSafeHwnd())));
+    CWnd* const parent = CWnd::FromHandlePermanent(::GetParent(window.GetSafeHwnd()));
+    if (auto* single = dynamic_cast<CSingleScreenLMDlg*>(parent)) {
+        if (single->AcceptDrop != 0)
+            CompleteSingleScreenDrop(*single);
+        return;
+    }
+    if (auto* multiview = dynamic_cast<CTVWallLMMSceneDlg*>(parent)) {
+        if (multiview->AcceptDrop != 0)
+            CompleteMultiviewDrop(*multiview);
+        return;
+    }
+    auto* wall = dynamic_cast<CTVWallLMDlg*>(parent);
     if (wall == nullptr || wall->AcceptDrop == 0)
         return;
     switch (wall->LastDropKind) {
@@ -172,6 +186,28 @@ void CWndStatic::CompleteDrop(CVideoDlg& window)
     default:
         break;
     }
+}
+
+void CWndStatic::CompleteSingleScreenDrop(CSingleScreenLMDlg& screen)
+{
+    if (screen.RxName.empty() || TrueName.empty())
+        return;
+    SendMatrixSet(TrueName + " " + screen.RxName);
+    CJsonDataManager::GetInstance()->SetRoute(screen.RxName.c_str(), TrueName.c_str());
+}
+
+void CWndStatic::CompleteMultiviewDrop(CTVWallLMMSceneDlg& multiview)
+{
+    std::string text;
+    {
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        CriticalSectionLock lock(model->MSceneLock);
+        const auto record = model->FindMScene(multiview.DeviceTrueName, multiview.DeviceLayoutName);
+        if (record == nullptr || record->IsCustom != 0)
+            return;
+        text = record->deviceName + " " + record->layoutName + " " + multiview.CurrentWindowName + " " + TrueName;
+    }
+    SendMsceneChange(text);
 }
 
 std::string CWndStatic::BuildDropCommand(CTVWallLMDlg& wall)
@@ -217,6 +253,18 @@ void CWndStatic::MirrorWindowEvent(const std::string& cellName, const std::strin
     // A copy: a drop may change the row.
     const std::vector<CTVWallDlg*> panes = main->WallHost.Panes;
     for (CTVWallDlg* pane : panes) {
+        if (auto* single = dynamic_cast<CSingleScreenLMDlg*>(pane)) {
+            if (single->RxName == cellName) {
+                CRect rect = ScreenRectOf(*single);
+                single->ScreenToClient(&rect);
+                PlaceMirror(*single, rect, new CVideoDlg(cellName, "", "", 0), 0);
+            }
+            continue;
+        }
+        if (auto* multiview = dynamic_cast<CTVWallLMMSceneDlg*>(pane)) {
+            MirrorOnMultiview(*multiview, cellName, windowName);
+            continue;
+        }
         auto* wall = dynamic_cast<CTVWallLMDlg*>(pane);
         if (wall == nullptr)
             continue;
@@ -303,6 +351,21 @@ void CWndStatic::MirrorOnWScene2(CTVWallLMDlg& wall, const std::string& windowNa
         PlaceMirror(wall, rect, window, reuse);
 }
 
+void CWndStatic::MirrorOnMultiview(CTVWallLMMSceneDlg& multiview, const std::string& cellName,
+                                   const std::string& windowName)
+{
+    {
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        CriticalSectionLock lock(model->MSceneLock);
+        const auto record = model->FindMScene(multiview.DeviceTrueName, multiview.DeviceLayoutName);
+        if (record == nullptr || record->deviceName != cellName)
+            return;
+    }
+    // Takes the lock itself.
+    const CRect rect = multiview.GetScreenRectByName(windowName);
+    PlaceMirror(multiview, rect, new CVideoDlg(cellName, "", windowName, 0), 0);
+}
+
 CVideoDlg* CWndStatic::ShownWindow(CTVWallLMDlg& wall, const std::string& windowName)
 {
     for (CVideoDlg* window : wall.Windows)
@@ -314,7 +377,7 @@ CVideoDlg* CWndStatic::ShownWindow(CTVWallLMDlg& wall, const std::string& window
 
 // `rect` is in the pane's client coordinates. A new window becomes a hidden
 // top-level window playing this tile's picture before the pane takes it.
-void CWndStatic::PlaceMirror(CTVWallLMDlg& wall, CRect rect, CVideoDlg* window, int reuse)
+void CWndStatic::PlaceMirror(CTVWallDlg& wall, CRect rect, CVideoDlg* window, int reuse)
 {
     if (rect.IsRectEmpty()) {
         if (reuse == 0)

@@ -103,9 +103,8 @@ TEST_F(DialogsTest, AWrongPasswordIsToldTheEditEmptiedAndTheCheckStays)
     Script({TypePassword(L"wrong"), Answer(IDOK),
             [&](SHostWnd& check) {
                 left = check.FindChildByName(L"edit_admin_pwd")->GetWindowText();
-                Type(check.FindChildByName(L"edit_admin_pwd"), L"adm");
                 Screenshot(check, "tarn-password-check.png");
-                Type(check.FindChildByName(L"edit_admin_pwd"), L"in");
+                Type(check.FindChildByName(L"edit_admin_pwd"), L"admin");
                 Key(check.m_hWnd, VK_RETURN);
             }});
     CAdminAuth check;

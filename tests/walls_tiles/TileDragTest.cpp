@@ -6,12 +6,15 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -196,9 +199,66 @@ TEST_F(TileDrag, TheGhostLosingTheFocusDropsWhereItStands)
     Release(paneRect.CenterPoint());
 }
 
-// The wall test zone's layouts on a video-wall pane of 800 x 450 in the host.
+// The wall test zone's layouts on a video-wall pane of 800 x 450 in the host; beside
+// it, a single screen of RX9 and a multiview pane of the multiview zone's MV-1.
 class TileCompletion : public TileDrag {
 protected:
+    void TearDown() override
+    {
+        for (CTVWallDlg* side : {static_cast<CTVWallDlg*>(single), static_cast<CTVWallDlg*>(multiview)}) {
+            if (side == nullptr)
+                continue;
+            auto& panes = Lumora()->WallHost.Panes;
+            panes.erase(std::remove(panes.begin(), panes.end(), side), panes.end());
+            side->DestroyWindow();
+            delete side;
+        }
+        TileDrag::TearDown();
+    }
+    template <typename Pane>
+    Pane* AddSidePane(int left, int width, int height)
+    {
+        auto* side = new Pane(&Lumora()->WallHost);
+        EXPECT_TRUE(side->Create(&Lumora()->WallHost));
+        side->MoveWindow(left, 50, width, height, TRUE);
+        side->ShowWindow(SW_SHOW);
+        Lumora()->WallHost.Panes.push_back(side);
+        return side;
+    }
+    // The server layouts Quad and PiP, and the locked custom layout Mine of one window.
+    void AddSidePanes()
+    {
+        CJsonDataManager& model = *CJsonDataManager::GetInstance();
+        std::ifstream file(std::string(CORVANE_TEST_DATA) + "/zone_multiview/mscenes.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        model.SetMSceneJson(text.str().c_str());
+        auto custom = std::make_shared<CMSceneInfo>();
+        custom->kind = e_DevKind_MSceneOverlay;
+        custom->deviceName = "MV-1";
+        custom->aliasName = "Multi One";
+        custom->SetLayoutName("Mine");
+        custom->mode = "overlay";
+        custom->hsize = 1920;
+        custom->vsize = 1080;
+        custom->overlayMaxWins = 4;
+        custom->IsCustom = 1;
+        custom->CustomLayout = 1;
+        custom->Locked = 1;
+        auto window = std::make_unique<WindowEntry>();
+        window->name = "a";
+        window->hsize = 1920;
+        window->vsize = 1080;
+        window->layerseq = 1;
+        custom->windows.push_back(std::move(window));
+        model.AddMScene(custom);
+        single = AddSidePane<CSingleScreenLMDlg>(870, 300, 200);
+        single->RxName = "RX9";
+        multiview = AddSidePane<CTVWallLMMSceneDlg>(1190, 320, 180);
+        multiview->DeviceTrueName = "MV-1";
+        multiview->DeviceLayoutName = "Quad";
+        PumpUntilIdle();
+    }
     void ShowLayout(int kind, const std::string& name)
     {
         if (wall == nullptr) {
@@ -226,11 +286,12 @@ protected:
         return text.str();
     }
     // Drags the tile to the pane point and releases it there; the lines the drop sent.
-    std::vector<std::string> DropAt(POINT inPane)
+    std::vector<std::string> DropAt(POINT inPane) { return DropOn(*wall, inPane); }
+    std::vector<std::string> DropOn(CTVWallDlg& target, POINT inPane)
     {
         peer->Text().ClearRecord();
         CPoint at(inPane);
-        wall->ClientToScreen(&at);
+        target.ClientToScreen(&at);
         DragTo(at);
         Release(at);
         peer->Text().SendReply("marker");
@@ -242,34 +303,63 @@ protected:
     }
 
     CTVWallLMDlg* wall = nullptr;
+    CSingleScreenLMDlg* single = nullptr;
+    CTVWallLMMSceneDlg* multiview = nullptr;
 };
 
 TEST_F(TileCompletion, EachDropSendsTheOneLineItsPaneNeeds)
 {
+    enum class On { Wall, Single, Multiview };
     const struct {
         const char* name;
+        On on;
         int kind;
         const char* layout;
         bool locked;
         POINT at;
         std::vector<std::string> lines;
+        size_t kept;
     } cases[] = {
-        {"scene cell", 0, "Lobby-Plain", false, {200, 110}, {"matrix set Enc1 R1 "}},
-        {"RX screen of a vscene", 4, "Stage-Show", false, {200, 340}, {"vscene screen changetx Stage Show RX_Low Enc1"}},
-        {"locked stored window", 4, "Stage-Show", true, {200, 110}, {"vscene window changetx Stage Show Main WinA Enc1"}},
+        {"scene cell", On::Wall, 0, "Lobby-Plain", false, {200, 110}, {"matrix set Enc1 R1 "}, 1},
+        {"RX screen of a vscene", On::Wall, 4, "Stage-Show", false, {200, 340},
+         {"vscene screen changetx Stage Show RX_Low Enc1"}, 1},
+        {"locked stored window", On::Wall, 4, "Stage-Show", true, {200, 110},
+         {"vscene window changetx Stage Show Main WinA Enc1"}, 1},
+        {"single screen", On::Single, 0, "", false, {150, 100}, {"matrix set Enc1 RX9"}, 1},
+        {"offline single screen", On::Single, 0, "", true, {150, 100}, {}, 0},
+        {"server multiview layout", On::Multiview, 0, "Quad", false, {240, 45}, {"mscene change MV-1 Quad w2 Enc1"}, 1},
+        {"custom multiview layout", On::Multiview, 0, "Mine", true, {160, 90},
+         {"mview set Multi One overlay Enc1:0_0_1920_1080:fit"}, 1},
     };
+    ShowLayout(0, "Lobby-Plain");
+    AddSidePanes();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShowLayout(c.kind, c.layout);
-        if (c.kind == 4) {
-            CriticalSectionLock lock(CJsonDataManager::GetInstance()->VSceneLock);
-            CJsonDataManager::GetInstance()->FindVSceneByName(c.layout)->Locked = c.locked ? 1 : 0;
+        CTVWallDlg* target = wall;
+        if (c.on == On::Wall) {
+            ShowLayout(c.kind, c.layout);
+            if (c.kind == 4) {
+                CriticalSectionLock lock(CJsonDataManager::GetInstance()->VSceneLock);
+                CJsonDataManager::GetInstance()->FindVSceneByName(c.layout)->Locked = c.locked ? 1 : 0;
+            }
+        } else if (c.on == On::Single) {
+            target = single;
+            // An offline receiver's screen takes nothing.
+            single->AcceptDrop = c.locked ? 0 : 1;
+        } else {
+            target = multiview;
+            multiview->DeviceLayoutName = c.layout;
+            multiview->Invalidate();
+            PumpUntilIdle();
         }
-        EXPECT_EQ(DropAt(c.at), c.lines);
-        EXPECT_EQ(wall->Windows.size(), 1u) << "the pane keeps the window";
+        const size_t before = target->Windows.size();
+        EXPECT_EQ(DropOn(*target, c.at), c.lines);
+        EXPECT_EQ(target->Windows.size(), before + c.kept) << "the pane keeps the window";
     }
-    CriticalSectionLock lock(CJsonDataManager::GetInstance()->SceneLock);
-    EXPECT_EQ(CJsonDataManager::GetInstance()->FindScene("Lobby-Plain")->txCells["0_0"], "Enc1");
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    EXPECT_EQ(model.GetRoutedTx("RX9"), "Enc1") << "the single screen's route";
+    CriticalSectionLock lock(model.SceneLock);
+    EXPECT_EQ(model.FindScene("Lobby-Plain")->txCells["0_0"], "Enc1");
 }
 
 TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
@@ -298,6 +388,25 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     EXPECT_EQ(wall->Windows[1]->ScreenName, "1_0") << "the receiver's cell";
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+
+    AddSidePanes();
+    peer->Text().ClearRecord();
+    tile->MirrorWindowEvent("RX9", "", 0);
+    ASSERT_EQ(single->Windows.size(), 1u);
+    EXPECT_EQ(single->Windows[0]->CellName, "RX9");
+    EXPECT_EQ(WindowRect(single->Windows[0]->GetSafeHwnd()), WindowRect(single->GetSafeHwnd()))
+        << "the single screen's whole pane";
+    tile->MirrorWindowEvent("MV-1", "w3", 0);
+    ASSERT_EQ(multiview->Windows.size(), 1u);
+    EXPECT_EQ(multiview->Windows[0]->CellName, "MV-1");
+    EXPECT_EQ(multiview->Windows[0]->WindowName, "w3");
+    tile->MirrorWindowEvent("MV-2", "w3", 0);
+    tile->MirrorWindowEvent("MV-1", "w9", 0);
+    EXPECT_EQ(multiview->Windows.size(), 1u) << "another device or an unknown window";
+    EXPECT_EQ(single->Windows.size(), 1u);
+    EXPECT_EQ(tile->Ghost, nullptr);
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(LinesStartingWith(""), std::vector<std::string>{}) << "a mirrored window sends nothing";
 }
 
 TEST_F(TileCompletion, AGhostThatLosesTheFocusCompletesAsAReleaseDoes)

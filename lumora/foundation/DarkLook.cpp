@@ -1,0 +1,72 @@
+#include "lumora/foundation/DarkLook.h"
+
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/PngButton.h"
+#include "lumora/foundation/VantryApp.h"
+#include "platform/gdi/GdiScoped.h"
+#include "platform/mfc/WindowDC.h"
+
+namespace DarkLook {
+
+BOOL EraseBackground(CWnd* box, CDC* dc)
+{
+    CRect client;
+    box->GetClientRect(&client);
+    dc->FillSolidRect(&client, kBoxColour);
+    return TRUE;
+}
+
+LRESULT ClientAsCaption(LRESULT defaultHit) { return defaultHit == HTCLIENT ? HTCAPTION : defaultHit; }
+
+void RoundCorners(CWnd* box)
+{
+    CRect window;
+    box->GetWindowRect(&window);
+    OwnedRegion shape(CreateRoundRectRgn(0, 0, window.Width(), window.Height(), 15, 15));
+    // The window owns the region from here on.
+    box->SetWindowRgn(shape.Release(), TRUE);
+}
+
+void PaintFrameAfter(CWnd* box, UINT message)
+{
+    switch (message) {
+    case WM_MOVE:
+    case WM_PAINT:
+    case WM_NOTIFY:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        break;
+    default:
+        return;
+    }
+    if (box->GetSafeHwnd() == nullptr)
+        return;
+    CRect window;
+    box->GetWindowRect(&window);
+    const int width = window.Width();
+    const int height = window.Height();
+    const int strip = GetSystemMetrics(SM_CYFRAME) + 1;
+    const int side = GetSystemMetrics(SM_CXFRAME);
+    CWindowDC dc(box);
+    const OwnedBrush brush(CreateSolidBrush(kBoxColour));
+    const RECT strips[] = {{0, 0, width, strip}, {0, height - strip, width, height}, {0, 0, side, height},
+                           {width - side, 0, width, height}};
+    for (const RECT& r : strips)
+        dc.FillRect(&r, brush.Get());
+}
+
+POINT ButtonCaptionOffset()
+{
+    return POINT{static_cast<int>(-(theApp.DpiZoom - 1) * 220 * 0.5), static_cast<int>(28 / theApp.DpiZoom)};
+}
+
+void SkinButton(CPngButton& button, const wchar_t* captionKey)
+{
+    button.LoadImages((theApp.SkinFolder + L"button-01.png").c_str(),
+                      (theApp.SkinFolder + L"button-01-select.png").c_str(), nullptr);
+    const POINT offset = ButtonCaptionOffset();
+    button.SetCaption(offset.x, offset.y, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255),
+                      25, 0);
+}
+
+} // namespace DarkLook

@@ -1,0 +1,214 @@
+// The power buttons on the connected console: which names one line carries for
+// the panels shown, when nothing is sent, and a name that would add a command.
+#include "StartupFixture.h"
+
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/vantry/LumoraExports.h"
+#include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/TVWallLMDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr char kServerAddress[] = "127.0.0.190";
+
+// A scene wall with an empty cell and a name that differs from another only in
+// letter case; a video wall whose processors repeat a receiver and hold an empty
+// name; a wscene2 wall repeating a scene receiver.
+const char kScenes[] = R"([
+  {"name": "Hall-A", "n": 2, "m": 2, "sequence": 1, "layoutseq": 1,
+   "rxArray": [[{"devName": "RX1", "trueName": "RX1"}, {}],
+               [{"devName": "RX10", "trueName": "RX10"}, {"devName": "rx1", "trueName": "rx1"}]]},
+  {"name": "Hall-Bad", "n": 1, "m": 2, "sequence": 2, "layoutseq": 1,
+   "rxArray": [[{"devName": "RX2", "trueName": "RX2"},
+                {"devName": "RX3\nconfig set device sinkpower off Rx1", "trueName": "RX3"}]]}])";
+const char kVScenes[] = R"([
+  {"name": "Stage", "n": 1, "m": 2, "sequence": 1, "hsize": 1920, "vsize": 1080,
+   "rxArray": [[{"devName": "V1", "trueName": "V1"}, {"devName": "V2", "trueName": "V2"}]],
+   "layouts": [{"name": "Show", "layoutseq": 1, "compositescreens": [
+     {"name": "Main", "screenseq": 1, "maxwinsnum": 1, "rownum": 1, "colnum": 2, "rowpos": 0, "colpos": 0,
+      "overlay": 1, "tx": "", "windows": [],
+      "vpdevices": [{"trueName": "v2", "sequence": 1}, {"trueName": "P1", "sequence": 2},
+                    {"trueName": "", "sequence": 3}]}]}]}])";
+const char kFScenes[] = R"([
+  {"name": "Gallery-0001-Grid", "n": 1, "m": 2, "hsize": 1920, "vsize": 1080, "sequence": 1,
+   "rxArray": [[{"devName": "F1", "trueName": "F1"}, {"devName": " RX10 ", "trueName": "RX10"}]], "windows": []}])";
+
+class DisplayPower : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        WriteSettings(kServerAddress, zone.zoneId, zone.password);
+        Start(kServerAddress);
+        InitLumora(0, 0, 1920, 1080, true, host);
+        ASSERT_NE(Lumora(), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; },
+                              10000));
+        CJsonDataManager* model = CJsonDataManager::GetInstance();
+        model->ClearScenes();
+        model->ClearVScenes();
+        model->ClearFScenes();
+        model->SetSceneJson(kScenes);
+        model->SetVSceneJson(kVScenes);
+        model->SetFSceneJson(kFScenes);
+        CLumoraDlg& main = *Lumora();
+        m_shownPanes = main.WallHost.Panes;
+        m_shownPanels = main.WallHost.Panels;
+    }
+    void TearDown() override
+    {
+        if (Lumora() != nullptr) {
+            Lumora()->WallHost.Panes = m_shownPanes;
+            Lumora()->WallHost.Panels = m_shownPanels;
+        }
+        HeadlessBackend::Current()->SetMessageBoxScript(nullptr);
+        StartupFixture::TearDown();
+    }
+
+    // A panel of kind 0 showing the wall; the panes are never made into windows,
+    // the collection reads only their names.
+    CTVWallInfoDlg* WallPanel(int wallKind, const std::string& wallName)
+    {
+        auto pane = std::make_unique<CTVWallLMDlg>(&Lumora()->WallHost);
+        pane->WallKind = wallKind;
+        pane->WallName = wallName;
+        auto panel = std::make_unique<CTVWallInfoDlg>(pane.get(), &Lumora()->WallHost);
+        m_walls.push_back(std::move(pane));
+        return Keep(std::move(panel));
+    }
+    CTVWallInfoDlg* MultiviewPanel(int kind, const std::string& device)
+    {
+        auto pane = std::make_unique<CTVWallLMMSceneDlg>(&Lumora()->WallHost);
+        pane->DeviceTrueName = device;
+        auto panel = std::make_unique<CTVWallInfoDlg>(nullptr, &Lumora()->WallHost);
+        panel->MScenePane = pane.get();
+        panel->Kind = kind;
+        m_multiviews.push_back(std::move(pane));
+        return Keep(std::move(panel));
+    }
+    CTVWallInfoDlg* SingleScreenPanel()
+    {
+        auto panel = std::make_unique<CTVWallInfoDlg>(nullptr, &Lumora()->WallHost);
+        panel->Kind = e_DevKind_SingleScreen;
+        return Keep(std::move(panel));
+    }
+    CTVWallInfoDlg* Keep(std::unique_ptr<CTVWallInfoDlg> panel)
+    {
+        m_panels.push_back(std::move(panel));
+        return m_panels.back().get();
+    }
+
+    // Shows the panels (each with some pane), presses, and returns the power lines
+    // that reached the peer before a marker line sent after the press.
+    std::vector<std::string> Press(const std::vector<CTVWallInfoDlg*>& panels, bool on)
+    {
+        CLumoraDlg& main = *Lumora();
+        main.WallHost.Panels = panels;
+        main.WallHost.Panes.assign(panels.size(), m_walls.empty() ? nullptr : m_walls.front().get());
+        const size_t before = peer->Text().Lines().size();
+        main.SendMessage(WM_COMMAND, MAKEWPARAM(on ? IDC_LUMORA_POWER_ON : IDC_LUMORA_POWER_OFF, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(main.GetDlgItem(on ? IDC_LUMORA_POWER_ON : IDC_LUMORA_POWER_OFF)
+                                                      ->GetSafeHwnd()));
+        const std::string marker = "matrix get Marker" + std::to_string(++m_markers);
+        CLWNetClient::GetInstance()->SendCommand(marker.c_str());
+        EXPECT_TRUE(peer->Text().WaitForLine(marker, 10000));
+        std::vector<std::string> power;
+        const auto lines = peer->Text().Lines();
+        for (size_t i = before; i < lines.size() && lines[i].text != marker; ++i)
+            if (lines[i].text.rfind("config set device sinkpower", 0) == 0)
+                power.push_back(lines[i].text);
+        return power;
+    }
+
+    std::vector<std::unique_ptr<CTVWallLMDlg>> m_walls;
+    std::vector<std::unique_ptr<CTVWallLMMSceneDlg>> m_multiviews;
+    std::vector<std::unique_ptr<CTVWallInfoDlg>> m_panels;
+    std::vector<CTVWallDlg*> m_shownPanes;
+    std::vector<CTVWallInfoDlg*> m_shownPanels;
+    int m_markers = 0;
+};
+
+TEST_F(DisplayPower, OneLineNamesEachShownReceiverOnceAndEachMultiviewPanelInPanelOrder)
+{
+    CTVWallInfoDlg* scene = WallPanel(e_DevKind_Scene, "Hall-A");
+    CTVWallInfoDlg* vscene = WallPanel(e_DevKind_VScene, "Stage-Show");
+    CTVWallInfoDlg* wscene2 = WallPanel(e_DevKind_WScene2, "Gallery-0001-Grid");
+    CTVWallInfoDlg* multiview = MultiviewPanel(e_DevKind_MSceneOverlay, "MV-1");
+    CTVWallInfoDlg* multiviewAgain = MultiviewPanel(e_DevKind_MSceneTile, "MV-1");
+    CTVWallInfoDlg* single = SingleScreenPanel();
+    CTVWallInfoDlg* gone = WallPanel(e_DevKind_Scene, "Hall-Gone");
+    CTVWallInfoDlg* paneless = WallPanel(e_DevKind_VScene, "Stage-Show");
+    paneless->WallPane = nullptr;
+    CTVWallInfoDlg* otherKind = WallPanel(e_DevKind_MSceneTile, "Hall-A");
+    const struct {
+        const char* name;
+        std::vector<CTVWallInfoDlg*> panels;
+        bool on;
+        std::string line;
+    } cases[] = {
+        {"scene wall: RX1 and RX10 kept, rx1 dropped, empty cell skipped", {scene}, true,
+         "config set device sinkpower on RX1 RX10 "},
+        {"every kind, a receiver shown twice named once, a multiview device twice",
+         {scene, vscene, wscene2, multiview, multiviewAgain, single, gone, paneless, otherKind},
+         false,
+         "config set device sinkpower off RX1 RX10 V1 V2 P1 F1 MV-1 MV-1 "},
+        {"processors after the wall's cells", {vscene, scene}, true, "config set device sinkpower on V1 V2 P1 RX1 RX10 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Press(c.panels, c.on), std::vector<std::string>{c.line});
+        // The line ends with a blank before its CR LF.
+        EXPECT_NE(peer->Text().ReceivedBytes().find(c.line + "\r\n"), std::string::npos);
+    }
+    const auto boxes = HeadlessBackend::Current()->MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, L"Switch all displays on?");
+    EXPECT_EQ(boxes.back().caption, L"Notice");
+    EXPECT_EQ(boxes.back().type & 0xFu, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_EQ(boxes.back().owner, Lumora()->GetSafeHwnd());
+}
+
+TEST_F(DisplayPower, SingleScreensOnlyCancelAndAnEmptyRowSendNothing)
+{
+    CTVWallInfoDlg* scene = WallPanel(e_DevKind_Scene, "Hall-A");
+    CTVWallInfoDlg* single = SingleScreenPanel();
+    // Setting a script empties the backend's record of boxes.
+    HeadlessBackend* backend = HeadlessBackend::Current();
+    backend->SetMessageBoxScript(nullptr);
+
+    EXPECT_TRUE(Press({single, SingleScreenPanel()}, true).empty()) << "single screens only";
+    EXPECT_EQ(backend->MessageBoxes().size(), 1u) << "asked all the same";
+
+    backend->SetMessageBoxScript([](const auto&) { return IDCANCEL; });
+    EXPECT_TRUE(Press({scene}, false).empty()) << "Cancel";
+    EXPECT_EQ(backend->MessageBoxes().size(), 1u);
+
+    backend->SetMessageBoxScript(nullptr);
+    EXPECT_TRUE(Press({}, true).empty()) << "no wall pane";
+    EXPECT_TRUE(backend->MessageBoxes().empty()) << "no question without panes";
+}
+
+TEST_F(DisplayPower, ANameHoldingALineBreakRefusesTheLineWithALogLine)
+{
+    EXPECT_TRUE(Press({WallPanel(e_DevKind_Scene, "Hall-Bad")}, false).empty());
+    const std::string bytes = peer->Text().ReceivedBytes();
+    EXPECT_EQ(bytes.find("sinkpower off Rx1"), std::string::npos);
+    std::ifstream log(std::filesystem::path(CAppLogFile::GetInstance()->GetPath()));
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("command refused, its arguments hold a line break: config set device sinkpower off RX2 "
+                              "RX3\\nconfig set device sinkpower off Rx1 "),
+              std::string::npos)
+        << text.str();
+}
+
+} // namespace
