@@ -10,6 +10,9 @@
 //   LumoraDlgConnection.cpp  user check, connection thread and its result
 //   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
 //   LumoraDlgViews.cpp       emptying the views, the optional buttons
+//   LumoraDlgButtons.cpp     skins, places and handlers of the buttons
+//   LumoraDlgStrips.cpp      the encoder tile strips
+//   LumoraDlgOnline.cpp      routing changes, encoders online and offline
 //   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
 //   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
 //   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
