@@ -120,7 +120,7 @@ protected:
                                                       ->GetSafeHwnd()));
         const std::string marker = "matrix get Marker" + std::to_string(++m_markers);
         CLWNetClient::GetInstance()->SendCommand(marker.c_str());
-        EXPECT_TRUE(peer->Text().WaitForLine(marker, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine(marker, 0); }, 10000));
         std::vector<std::string> power;
         const auto lines = peer->Text().Lines();
         for (size_t i = before; i < lines.size() && lines[i].text != marker; ++i)
