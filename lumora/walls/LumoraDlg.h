@@ -10,6 +10,9 @@
 //   LumoraDlgConnection.cpp  user check, connection thread and its result
 //   LumoraDlgStartup.cpp     start-up settings, the request chain, timer 0
 //   LumoraDlgViews.cpp       emptying the views, the optional buttons
+//   LumoraDlgButtons.cpp     skins, places and handlers of the buttons
+//   LumoraDlgStrips.cpp      the encoder tile strips
+//   LumoraDlgOnline.cpp      routing changes, encoders online and offline
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton

@@ -229,21 +229,12 @@ void CTVWallInfoDlg::OnBtnPreset3() { OpenPreset(3); }
 // The quick-preset popup comes with the presets; until then a press does nothing.
 void CTVWallInfoDlg::OpenPreset(int) {}
 
-void CTVWallInfoDlg::OnBtnUp()
-{
-    CRect client;
-    LayoutList.GetClientRect(&client);
-    const int height = client.Height();
-    if (height <= 0)
-        return;
-    const int visible = LayoutList.ContentHeight + LayoutList.ScrollOffset;
-    LayoutList.ScrollOffset += visible / height >= 1 ? height : visible % height;
-    LayoutList.ScrollOffset = std::min(LayoutList.ScrollOffset, 0);
-    LayoutList.UpdateScrollButtons();
-    LayoutList.Invalidate();
-}
+void CTVWallInfoDlg::OnBtnUp() { PageList(false); }
 
-void CTVWallInfoDlg::OnBtnDown()
+void CTVWallInfoDlg::OnBtnDown() { PageList(true); }
+
+// Up stops at the top; down is left unbounded (the list's Down button is disabled at the end).
+void CTVWallInfoDlg::PageList(bool down)
 {
     CRect client;
     LayoutList.GetClientRect(&client);
@@ -251,7 +242,13 @@ void CTVWallInfoDlg::OnBtnDown()
     if (height <= 0)
         return;
     const int visible = LayoutList.ContentHeight + LayoutList.ScrollOffset;
-    LayoutList.ScrollOffset -= visible / height >= 2 ? height : visible % height;
+    int& offset = LayoutList.ScrollOffset;
+    if (down) {
+        offset -= visible / height >= 2 ? height : visible % height;
+    } else {
+        offset += visible / height >= 1 ? height : visible % height;
+        offset = std::min(offset, 0);
+    }
     LayoutList.UpdateScrollButtons();
     LayoutList.Invalidate();
 }

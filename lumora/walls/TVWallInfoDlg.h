@@ -103,6 +103,7 @@ private:
     void ApplyWallLayout(size_t index, bool user);
     void ApplyMSceneLayout(size_t index, bool user);
     void DrawHeading();
+    void PageList(bool down);
     CRect ListRect() const;
     void OpenPreset(int number);
     // Resets the pane's windows, highlight and names for a new layout.

@@ -11,6 +11,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/TVWallInfoDlg.h"
 #include "lumora/walls/CustomizeLayoutDlg.h"
+#include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
@@ -804,6 +805,77 @@ TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea
     CCustomizeLayoutDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(checked);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, ACustomLayoutWithWindowsSendsItsOwnAndAMultiviewLockFixesEveryWindow)
+{
+    MakeMScenePanel();
+    {
+        CriticalSectionLock lock(Model().MSceneLock);
+        auto window = std::make_unique<WindowEntry>();
+        window->tx = "Enc3";
+        window->hstart = 10;
+        window->vstart = 20;
+        window->hsize = 640;
+        window->vsize = 360;
+        Model().FindMScene("MV1", "Mine")->windows.push_back(std::move(window));
+        Model().FindMScene("MV1", "Mine")->windows.push_back(std::make_unique<WindowEntry>());
+    }
+    TakeLines();
+    Apply(2, 1);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"mview set Lobby Multiview overlay Enc3:10_20_640_360:fit NULL:0_0_0_0:fit",
+                                                     "mscene active Lobby Multiview Mine", "param set MV1 Mine"}));
+
+    auto* window = new CVideoDlg("", "", "", 0);
+    ASSERT_TRUE(window->Create(panel->MScenePane));
+    window->Resizable = 1;
+    panel->MScenePane->Windows = {window};
+    AnswerBoxes();
+    panel->SendMessage(UM_LAYOUT_LOCK_TOGGLE, 0, 1);
+    PumpUntilIdle();
+    EXPECT_EQ(window->Resizable, 0);
+    CriticalSectionLock lock(Model().MSceneLock);
+    EXPECT_EQ(Model().FindMScene("MV1", "Mine")->Locked, 1);
+}
+
+TEST_F(PanelTest, TheLockIconOfACustomLayoutStoresItsLock)
+{
+    MakeMScenePanel();
+    ASSERT_NE(CSettingsDocument::GetInstance()->SaveCustomLayout("Multiview||MV1||Mine", "", false), 0);
+    panel->LayoutList.SelectItem(0);
+    PumpUntilIdle();
+    AnswerBoxes();
+    PressRow(2, panel->LayoutList.Items[2].LockRect.CenterPoint());
+    CustomLayoutItem stored;
+    ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
+    EXPECT_TRUE(stored.Lock);
+    EXPECT_TRUE(panel->LayoutList.Items[2].Locked);
+    EXPECT_EQ(panel->LayoutList.Selected, 2);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{CLanguageTable::GetInstance()->Translate(L"NOTIFY_WINDOW_LOCK")});
+}
+
+TEST_F(PanelTest, ASingleScreenPressOnlySelects)
+{
+    auto* pane = new CSingleScreenLMDlg(main.get());
+    ASSERT_TRUE(pane->Create(main.get()));
+    pane->LayoutNames = {"Default"};
+    panel = new CTVWallInfoDlg(nullptr, main.get());
+    panel->SingleScreenPane = pane;
+    panel->Kind = e_DevKind_SingleScreen;
+    ASSERT_TRUE(panel->Create(CTVWallInfoDlg::kTemplateId, main.get()));
+    panel->MoveWindow(0, 0, 330, 700, TRUE);
+    panel->ShowWindow(SW_SHOW);
+    PumpUntilIdle();
+    ASSERT_EQ(panel->LayoutList.Items.size(), 1u);
+    TakeLines();
+    PressRow(0);
+    EXPECT_EQ(panel->LayoutList.Selected, 0);
+    EXPECT_TRUE(TakeLines().empty());
+    EXPECT_EQ(g_layoutsApplied, 0);
 }
 
 } // namespace

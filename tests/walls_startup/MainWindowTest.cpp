@@ -8,6 +8,9 @@
 
 namespace {
 
+// The start-up tests need no settle pause after a connect.
+const bool kSkipSettlePauses = (StartupFixture::skipSettlePauses = true);
+
 void ExpectRect(const RECT& actual, const RECT& expected)
 {
     EXPECT_EQ(actual.left, expected.left);

@@ -61,6 +61,8 @@ std::string XmlEscaped(const std::string& text)
 
 } // namespace
 
+bool StartupFixture::skipSettlePauses = false;
+
 void StartupFixture::SetUp()
 {
     std::string pattern = (fs::temp_directory_path() / "corvane-startup-XXXXXX").string();
@@ -76,10 +78,13 @@ void StartupFixture::SetUp()
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::unsetenv("XDG_DOCUMENTS_DIR");
     GetSystemMetrics(SM_CXSCREEN);
-    // No settle pauses after a connect: the test control server is ready at once.
+    // No settle pauses after a connect where the program asks for it: the test
+    // control server is ready at once.
     NetTimings timings;
-    timings.ConnectSettle = 0;
-    timings.ServerSettle = 0;
+    if (skipSettlePauses) {
+        timings.ConnectSettle = 0;
+        timings.ServerSettle = 0;
+    }
     CLWNetClient::SetInstanceTimings(timings);
     zone = PeerZone::Load(std::string(CORVANE_TEST_DATA) + "/zone_sample");
     WriteSettings(kAddress, zone.zoneId, zone.password);

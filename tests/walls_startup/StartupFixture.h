@@ -19,6 +19,11 @@ class CLumoraDlg;
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs);
 
 class StartupFixture : public ::testing::Test {
+public:
+    // The text client connects without its settle pauses (set before the tests run;
+    // programs that share this fixture keep the real clocks unless they set it).
+    static bool skipSettlePauses;
+
 protected:
     // The sample zone ("Lobby", "lobby2024") unless a test changes it before Start.
     void SetUp() override;
