@@ -1,47 +1,22 @@
 // A recall job on the console's connected client: the stored pieces reach the
 // control server in order, each as its own line; a tampered piece is refused.
-#include "StartupFixture.h"
+#include "tests/settings_presets/PresetsConsole.h"
 
-#include "lumora/dataop/LWNetClient.h"
-#include "lumora/foundation/AppLogFile.h"
 #include "lumora/settings/PresetRecall.h"
-#include "lumora/vantry/LumoraExports.h"
-#include "lumora/walls/LumoraDlg.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr char kServerAddress[] = "127.0.0.191";
 
-class PresetRecall : public StartupFixture {
+class PresetRecall : public PresetsConsole {
 protected:
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        WriteSettings(kServerAddress, zone.zoneId, zone.password);
-        Start(kServerAddress);
-        InitLumora(0, 0, 1920, 1080, true, host);
-        ASSERT_NE(Lumora(), nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; },
-                              10000));
+        PresetsConsole::SetUp();
+        StartConsole(kServerAddress);
         m_before = peer->Text().Lines().size();
     }
-    // The lines that reached the peer after the chain, up to a marker sent now.
-    std::vector<std::string> LinesSinceStart()
-    {
-        CLWNetClient::GetInstance()->SendCommand("matrix get Marker");
-        // Pumping: the replies' handlers (a wall list closes the wall windows first)
-        // need the UI thread before the client writes on.
-        EXPECT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine("matrix get Marker", 0); }, 10000));
-        std::vector<std::string> lines;
-        const auto received = peer->Text().Lines();
-        for (size_t i = m_before; i < received.size() && received[i].text != "matrix get Marker"; ++i)
-            lines.push_back(received[i].text);
-        return lines;
-    }
+    std::vector<std::string> LinesSinceStart() { return LinesUntilMarker(m_before, "matrix get Marker"); }
     size_t m_before = 0;
 };
 
@@ -58,13 +33,11 @@ TEST_F(PresetRecall, EveryStoredPieceIsOneLineInOrderAndATamperedPieceIsRefusedA
     // The blank that ends a window list stays before the line end.
     EXPECT_NE(peer->Text().ReceivedBytes().find("mscene change MV-1 PiP w1 EncA \r\n"), std::string::npos);
     EXPECT_EQ(peer->Text().ReceivedBytes().find("sinkpower"), std::string::npos);
-    std::ifstream log(std::filesystem::path(CAppLogFile::GetInstance()->GetPath()));
-    std::ostringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("command refused, its arguments hold a line break: param set Hall\\r\\nconfig set "
+    const std::string log = LogText();
+    EXPECT_NE(log.find("command refused, its arguments hold a line break: param set Hall\\r\\nconfig set "
                               "device sinkpower off Rx1"),
               std::string::npos)
-        << text.str();
+        << log;
 }
 
 TEST_F(PresetRecall, AnEmptyValueOrAStoppedJobSendsNothing)
