@@ -1,6 +1,7 @@
 // The user check and the page list against the test control server on loopback.
 #include "tarn/LoginDlg.h"
 #include "tarn/LoginJob.h"
+#include "tarn/LoginSteps.h"
 #include "tarn/PageList.h"
 
 #include "lumora/foundation/HttpHelpers.h"
@@ -159,6 +160,39 @@ TEST_F(ZoneClient, APageListReplacesTheListAndAFailedOneKeepsIt)
     Serve(kSettingsAddress);
     EXPECT_FALSE(FetchZonePages(L"Lobby"));
     EXPECT_EQ(*GetPageList(), expected);
+}
+
+} // namespace
+
+namespace {
+
+using Steps = std::vector<std::pair<int, int>>;
+
+Steps RunSteps(LoginJob& job)
+{
+    Steps seen;
+    RunLoginSteps(job, [&](int code) { seen.emplace_back(code, job.Progress.load()); });
+    return seen;
+}
+
+TEST_F(ZoneClient, ALogInReportsItsStepsInOrderAndStopsAtTheFailingOne)
+{
+    Serve(kSettingsAddress);
+    LoginJob job;
+    Fill(job, L"Lobby", L"lobby2024", kSettingsAddress);
+    EXPECT_EQ(RunSteps(job), (Steps{{1, 10}, {2, 50}, {4, 60}, {5, 80}, {255, 100}}));
+
+    LoginJob refused;
+    Fill(refused, L"Lobby", L"wrong", kSettingsAddress);
+    EXPECT_EQ(RunSteps(refused), (Steps{{1, 10}, {3, 10}}));
+
+    peers.front()->Stop();
+    peers.clear();
+    zone.pagesJson.clear();
+    Serve(kSettingsAddress);
+    LoginJob noPages;
+    Fill(noPages, L"Lobby", L"lobby2024", kSettingsAddress);
+    EXPECT_EQ(RunSteps(noPages), (Steps{{1, 10}, {2, 50}, {4, 60}, {6, 60}}));
 }
 
 } // namespace
