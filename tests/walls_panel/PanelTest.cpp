@@ -879,3 +879,33 @@ TEST_F(PanelTest, ASingleScreenPressOnlySelects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelTest, DraggingDownAtTheTopDisablesUpAndDraggingUpScrolls)
+{
+    std::vector<WallLayoutItem> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back({e_DevKind_Scene, "Hall", "L" + std::to_string(i)});
+    MakeWallPanel(e_DevKind_Scene, "Hall-Day", many);
+    CTVInfoStatic& list = panel->LayoutList;
+    ASSERT_EQ(list.ContentHeight, 20 * 61);
+    const int x = 100;
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 100));
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 110));
+    ASSERT_EQ(list.Dragging, 1);
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 150));
+    EXPECT_EQ(list.ScrollOffset, 0);
+    EXPECT_EQ(list.CanScrollUp, 0);
+    EXPECT_FALSE(panel->UpButton.IsWindowEnabled());
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 50));
+    EXPECT_EQ(list.ScrollOffset, -100);
+    EXPECT_EQ(list.CanScrollUp, 1);
+    EXPECT_TRUE(panel->UpButton.IsWindowEnabled());
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 50));
+    EXPECT_EQ(list.Dragging, 0);
+    EXPECT_EQ(list.PressX, INT_MAX);
+    EXPECT_EQ(list.Selected, -1);
+}
+
+} // namespace
