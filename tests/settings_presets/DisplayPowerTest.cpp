@@ -1,20 +1,12 @@
 // The power buttons on the connected console: which names one line carries for
 // the panels shown, when nothing is sent, and a name that would add a command.
-#include "StartupFixture.h"
+#include "tests/settings_presets/PresetsConsole.h"
 
 #include "lumora/dataop/JsonDataManager.h"
-#include "lumora/dataop/LWNetClient.h"
-#include "lumora/foundation/AppLogFile.h"
-#include "lumora/vantry/LumoraExports.h"
-#include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -42,17 +34,12 @@ const char kFScenes[] = R"([
   {"name": "Gallery-0001-Grid", "n": 1, "m": 2, "hsize": 1920, "vsize": 1080, "sequence": 1,
    "rxArray": [[{"devName": "F1", "trueName": "F1"}, {"devName": " RX10 ", "trueName": "RX10"}]], "windows": []}])";
 
-class DisplayPower : public StartupFixture {
+class DisplayPower : public PresetsConsole {
 protected:
     void SetUp() override
     {
-        StartupFixture::SetUp();
-        WriteSettings(kServerAddress, zone.zoneId, zone.password);
-        Start(kServerAddress);
-        InitLumora(0, 0, 1920, 1080, true, host);
-        ASSERT_NE(Lumora(), nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; },
-                              10000));
+        PresetsConsole::SetUp();
+        StartConsole(kServerAddress);
         CJsonDataManager* model = CJsonDataManager::GetInstance();
         model->ClearScenes();
         model->ClearVScenes();
@@ -71,7 +58,7 @@ protected:
             Lumora()->WallHost.Panels = m_shownPanels;
         }
         HeadlessBackend::Current()->SetMessageBoxScript(nullptr);
-        StartupFixture::TearDown();
+        PresetsConsole::TearDown();
     }
 
     // A panel of kind 0 showing the wall; the panes are never made into windows,
@@ -118,14 +105,10 @@ protected:
         main.SendMessage(WM_COMMAND, MAKEWPARAM(on ? IDC_LUMORA_POWER_ON : IDC_LUMORA_POWER_OFF, BN_CLICKED),
                          reinterpret_cast<LPARAM>(main.GetDlgItem(on ? IDC_LUMORA_POWER_ON : IDC_LUMORA_POWER_OFF)
                                                       ->GetSafeHwnd()));
-        const std::string marker = "matrix get Marker" + std::to_string(++m_markers);
-        CLWNetClient::GetInstance()->SendCommand(marker.c_str());
-        EXPECT_TRUE(peer->Text().WaitForLine(marker, 10000));
         std::vector<std::string> power;
-        const auto lines = peer->Text().Lines();
-        for (size_t i = before; i < lines.size() && lines[i].text != marker; ++i)
-            if (lines[i].text.rfind("config set device sinkpower", 0) == 0)
-                power.push_back(lines[i].text);
+        for (const std::string& line : LinesUntilMarker(before, "matrix get Marker" + std::to_string(++m_markers)))
+            if (line.rfind("config set device sinkpower", 0) == 0)
+                power.push_back(line);
         return power;
     }
 
@@ -202,13 +185,11 @@ TEST_F(DisplayPower, ANameHoldingALineBreakRefusesTheLineWithALogLine)
     EXPECT_TRUE(Press({WallPanel(e_DevKind_Scene, "Hall-Bad")}, false).empty());
     const std::string bytes = peer->Text().ReceivedBytes();
     EXPECT_EQ(bytes.find("sinkpower off Rx1"), std::string::npos);
-    std::ifstream log(std::filesystem::path(CAppLogFile::GetInstance()->GetPath()));
-    std::ostringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("command refused, its arguments hold a line break: config set device sinkpower off RX2 "
+    const std::string log = LogText();
+    EXPECT_NE(log.find("command refused, its arguments hold a line break: config set device sinkpower off RX2 "
                               "RX3\\nconfig set device sinkpower off Rx1 "),
               std::string::npos)
-        << text.str();
+        << log;
 }
 
 } // namespace
