@@ -38,6 +38,8 @@ protected:
                        int currentExcluded)
     {
         Lumora()->SettingButton.UserFlag = 0;
+        // Emptying the views after a change empties the wall host, whose page goes back to 0.
+        Lumora()->WallHost.CurrentPage = 2;
         Lumora()->TxTiles.push_back(std::make_unique<TxTileEntry>());
         WithSettingsWindow(
             [&](HWND) {
