@@ -300,6 +300,8 @@ private:
     static void ShowTileOfPage(CWndStatic& tile);
     CWndStatic* FindStripTile(const std::string& trueName) const;
     void SetStripPreviewsPaused(bool paused);
+    // Brings the walls in line with the model after a routing reply the settings follow.
+    void FollowRoutingReply(WPARAM wParam);
 
     std::unique_ptr<DeviceInfoThreads> m_deviceInfo;
     CWinThread* m_connectThread = nullptr;

@@ -41,8 +41,14 @@ LRESULT CLumoraDlg::OnMatrixSetReply(WPARAM wParam, LPARAM)
         PresetRequestPending = 0;
         return 0;
     }
+    FollowRoutingReply(wParam);
+    return 0;
+}
+
+void CLumoraDlg::FollowRoutingReply(WPARAM wParam)
+{
     if (CSettingsDocument::GetInstance()->GetValues().sync == 0 || wParam == 0)
-        return 0;
+        return;
     for (const auto& tile : TxStrip.Tiles) {
         if (tile->Visible == 0 && tile->PreviewStarted != 0) {
             tile->Preview.StopPreview();
@@ -54,7 +60,6 @@ LRESULT CLumoraDlg::OnMatrixSetReply(WPARAM wParam, LPARAM)
     SyncWallsWithModel();
     theApp.LayoutActionReady = 1;
     SetStripPreviewsPaused(false);
-    return 0;
 }
 
 LRESULT CLumoraDlg::OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam)

@@ -149,18 +149,7 @@ LRESULT CLumoraDlg::OnMatrixInfo(WPARAM wParam, LPARAM)
         PresetRequestPending = 0;
         return 0;
     }
-    if (CSettingsDocument::GetInstance()->GetValues().sync == 0 || wParam == 0)
-        return 0;
-    for (const auto& tile : TxStrip.Tiles) {
-        if (tile->Visible == 0 && tile->PreviewStarted != 0) {
-            tile->Preview.StopPreview();
-            tile->PreviewStarted = 0;
-        }
-    }
-    SetStripPreviewsPaused(true);
-    SyncWallsWithModel();
-    theApp.LayoutActionReady = 1;
-    SetStripPreviewsPaused(false);
+    FollowRoutingReply(wParam);
     return 0;
 }
 

@@ -147,6 +147,22 @@ bool TextPeer::WaitForLine(const std::string& text, int timeoutMs) const
     });
 }
 
+std::vector<std::string> TextPeer::LinesBeforeMarker(const std::string& marker, size_t& taken, int timeoutMs) const
+{
+    std::vector<std::string> lines;
+    if (!WaitForLine(marker, timeoutMs))
+        return lines;
+    const std::vector<ReceivedLine> received = Lines();
+    for (size_t i = taken; i < received.size(); ++i) {
+        if (received[i].text == marker) {
+            taken = i + 1;
+            break;
+        }
+        lines.push_back(received[i].text);
+    }
+    return lines;
+}
+
 int TextPeer::OpenLinks() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

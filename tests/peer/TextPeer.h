@@ -53,6 +53,10 @@ public:
     void ClearRecord();
     bool WaitForLines(size_t count, int timeoutMs) const;
     bool WaitForLine(const std::string& text, int timeoutMs) const;
+    // Waits for the marker line, then gives the lines received from index `taken` up to
+    // it and moves `taken` past it; a marker sent behind a test's lines shows that
+    // nothing else came first.
+    std::vector<std::string> LinesBeforeMarker(const std::string& marker, size_t& taken, int timeoutMs) const;
     int OpenLinks() const;
     std::vector<uint64_t> AcceptTimes() const;
     bool WaitForAccepted(size_t count, int timeoutMs) const;

@@ -203,16 +203,7 @@ protected:
         const std::string marker = "marker " + std::to_string(++m_markers);
         CLWNetClient::GetInstance()->SendCommand(marker.c_str());
         EXPECT_TRUE(peer.WaitForLine(marker, 3000));
-        std::vector<std::string> lines;
-        const std::vector<ReceivedLine> received = peer.Lines();
-        for (size_t i = m_taken; i < received.size(); ++i) {
-            if (received[i].text == marker) {
-                m_taken = i + 1;
-                break;
-            }
-            lines.push_back(received[i].text);
-        }
-        return lines;
+        return peer.LinesBeforeMarker(marker, m_taken, 0);
     }
     // The layout's windows as "name:tx:x_y_w_h:layer", in the record's order.
     static std::vector<std::string> Layout(const std::string& layout)

@@ -140,16 +140,7 @@ std::vector<std::string> VideoWallTest::TakeLines()
     const std::string marker = "marker " + std::to_string(++m_markers);
     CLWNetClient::GetInstance()->SendCommand(marker.c_str());
     EXPECT_TRUE(peer.WaitForLine(marker, 3000));
-    std::vector<std::string> lines;
-    const std::vector<ReceivedLine> received = peer.Lines();
-    for (size_t i = m_linesTaken; i < received.size(); ++i) {
-        if (received[i].text == marker) {
-            m_linesTaken = i + 1;
-            break;
-        }
-        lines.push_back(received[i].text);
-    }
-    return lines;
+    return peer.LinesBeforeMarker(marker, m_linesTaken, 0);
 }
 
 void VideoWallTest::AnswerBoxes()
