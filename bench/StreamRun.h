@@ -1,8 +1,16 @@
 #pragma once
-// What the stream benchmarks share: the process's CPU clock, and how long a
-// stream run lasts (CORVANE_BENCH_SECONDS shortens the default 20 seconds).
+// What the stream benchmarks share: the process's CPU clock, how long a stream
+// run lasts (CORVANE_BENCH_SECONDS shortens the default 20 seconds), and the
+// run itself: previews started in their windows, the UI served until it ends.
+#include "lumora/dataop/PreviewStream.h"
+#include "platform/ui/WinUser.h"
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 inline double ProcessCpuSeconds()
 {
@@ -15,4 +23,26 @@ inline int StreamSeconds()
 {
     const char* text = std::getenv("CORVANE_BENCH_SECONDS");
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
+}
+
+// Starts `count` previews of `url`, each in the window `makeWindow(i)` gives.
+template <typename MakeWindow>
+void StartPreviews(int count, const std::string& url, MakeWindow makeWindow, std::vector<HWND>& windows,
+                   std::vector<std::unique_ptr<CPreviewStream>>& streams)
+{
+    for (int i = 0; i < count; ++i) {
+        windows.push_back(makeWindow(i));
+        streams.push_back(std::make_unique<CPreviewStream>());
+        streams.back()->StartPreview(url.c_str(), "TX-Bench", "Bench", 0, 0, windows.back());
+    }
+}
+
+// Serves the UI thread, so decoded pictures get drawn, for one stream run.
+inline void PumpForStreamSeconds()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(StreamSeconds());
+    while (std::chrono::steady_clock::now() < end) {
+        PumpUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

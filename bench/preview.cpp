@@ -146,16 +146,8 @@ void BM_PreviewStreams(benchmark::State& state)
         std::vector<std::unique_ptr<CPreviewStream>> running;
         const auto [offeredBefore, encoderCpuBefore] = encoder->Sample();
         const double cpuBefore = ProcessCpuSeconds();
-        for (int i = 0; i < previews; ++i) {
-            windows.push_back(MakeWindow(i));
-            running.push_back(std::make_unique<CPreviewStream>());
-            running.back()->StartPreview(url.c_str(), "TX-Bench", "Bench", 0, 0, windows.back());
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(StreamSeconds());
-        while (std::chrono::steady_clock::now() < end) {
-            PumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        StartPreviews(previews, url, MakeWindow, windows, running);
+        PumpForStreamSeconds();
         long drawn = 0;
         for (auto& preview : running) {
             drawn += preview->GetDrawnPictures();

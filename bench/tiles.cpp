@@ -223,16 +223,8 @@ void BM_TilesPlaying(benchmark::State& state)
         std::vector<std::unique_ptr<CPreviewStream>> tiles;
         const auto [offeredBefore, encoderCpuBefore] = encoder->Sample();
         const double cpuBefore = ProcessCpuSeconds();
-        for (int i = 0; i < kTiles; ++i) {
-            windows.push_back(MakeTileWindow(i));
-            tiles.push_back(std::make_unique<CPreviewStream>());
-            tiles.back()->StartPreview(url.c_str(), "TX-Bench", "Bench", 0, 0, windows.back());
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(StreamSeconds());
-        while (std::chrono::steady_clock::now() < end) {
-            PumpUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        StartPreviews(kTiles, url, MakeTileWindow, windows, tiles);
+        PumpForStreamSeconds();
         long drawn = 0;
         int reduction = 0;
         for (auto& tile : tiles) {
