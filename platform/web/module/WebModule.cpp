@@ -186,4 +186,22 @@ const char* corvaneWebStandInFired(wkeWebView view)
     return standIn != nullptr ? standIn->Fired().c_str() : "";
 }
 
+const char* corvaneWebStandInCalls(wkeWebView view)
+{
+    StandInView* standIn = StandIn(view);
+    return standIn != nullptr ? standIn->Calls().c_str() : "";
+}
+
+void corvaneWebStandInSetCaret(wkeWebView view, wkeRect caret)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->SetCaret(caret);
+}
+
+void corvaneWebStandInSetCursor(wkeWebView view, int type)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->SetCursorType(type);
+}
+
 } // extern "C"

@@ -1,0 +1,12 @@
+#pragma once
+// The console's exports as Tarn's tests see them: every call is recorded as one
+// line ("InitLumora L T R B SHOW", "ShowLumora SHOW", "ReloginLumora",
+// "UninitLumora"); InitLumora also remembers its parent. UI thread only.
+#include "platform/base/WinTypes.h"
+
+#include <string>
+
+// The calls since the last reset, in order.
+std::string FakeLumoraCalls();
+void ResetFakeLumora();
+HWND FakeLumoraParent();
