@@ -421,6 +421,7 @@ TEST_F(GroupPresets, ApplyFromTheListSendsTheLineStoresItAsRecentAndButton1032Fo
                                    }
                                    return true;
                                }});
+    main.ViewMode = 0;
     size_t before = peer->Text().Lines().size();
     PressInMain(IDC_LUMORA_PRESET3);
     EXPECT_EQ(PresetLinesSince(before), std::vector<std::string>{"matrix set TX2 RX2"});
@@ -432,6 +433,9 @@ TEST_F(GroupPresets, ApplyFromTheListSendsTheLineStoresItAsRecentAndButton1032Fo
     EXPECT_EQ(FileValue("Recently||G||0"), "matrix set TX2 RX2");
     EXPECT_TRUE(main.Preset1Button.IsWindowEnabled());
     Headless().SetModalScript({});
+    // The server's answer to the line rebuilds the walls.
+    EXPECT_TRUE(PumpUntil([&] { return main.RefreshAfterReply == 0; }, 10000));
+    EXPECT_EQ(main.ViewMode, 1);
 
     // 1032 applies the same line after its own question; 1033 applies number 1.
     Headless().SetMessageBoxScript(nullptr);
@@ -492,6 +496,24 @@ TEST_F(GroupPresets, WithTheEmptyGroupEveryRowIsDisabledAndApplySendsNothing)
     EXPECT_TRUE(PresetLinesSince(before).empty());
     EXPECT_TRUE(Headless().MessageBoxes().empty());
     EXPECT_EQ(Stored(), kStored);
+}
+
+TEST_F(GroupPresets, ApplyWithoutAChoiceSendsNothingAndKeepsTheRecentPreset)
+{
+    CSettingsDocument::GetInstance()->SetPreset(L"Recently||G||0", L"matrix set TX1 RX1");
+    CLumoraDlg& main = *Lumora();
+    main.Preset1Button.EnableWindow(FALSE);
+    Headless().SetModalScript({nullptr, [](HWND window) {
+                                   if (dynamic_cast<CMultiPresetDlg*>(CWnd::FromHandlePermanent(window)) != nullptr)
+                                       PostClick(window, IDOK);
+                                   return true;
+                               }});
+    const size_t before = peer->Text().Lines().size();
+    PressInMain(IDC_LUMORA_PRESET3);
+    EXPECT_TRUE(PresetLinesSince(before).empty());
+    EXPECT_TRUE(Headless().MessageBoxes().empty());
+    EXPECT_EQ(CSettingsDocument::GetInstance()->GetPreset(L"Recently||G||0"), L"matrix set TX1 RX1");
+    EXPECT_TRUE(main.Preset1Button.IsWindowEnabled()) << "the buttons are refreshed all the same";
 }
 
 TEST_F(GroupPresets, Button1037AsksForTheRoutingAndStoresNothing)
