@@ -27,4 +27,6 @@ __attribute__((visibility("default"))) const char* corvaneWebStandInCalls(wkeWeb
 // What the page reports from now on: its caret (view coordinates) and the cursor it wants.
 __attribute__((visibility("default"))) void corvaneWebStandInSetCaret(wkeWebView view, wkeRect caret);
 __attribute__((visibility("default"))) void corvaneWebStandInSetCursor(wkeWebView view, int type);
+// The page's picture changed in this rectangle (view coordinates).
+__attribute__((visibility("default"))) void corvaneWebStandInPaint(wkeWebView view, int x, int y, int width, int height);
 }

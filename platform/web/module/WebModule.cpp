@@ -204,4 +204,10 @@ void corvaneWebStandInSetCursor(wkeWebView view, int type)
         standIn->SetCursorType(type);
 }
 
+void corvaneWebStandInPaint(wkeWebView view, int x, int y, int width, int height)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->ReportPaint(standIn->ViewDC(), x, y, width, height);
+}
+
 } // extern "C"
