@@ -300,6 +300,31 @@ TEST_F(GroupPresets, RenameRefusesAnEmptyTheSameOrAPipedTitleAndStoresANewOne)
     EXPECT_EQ(file.find("Morning||G||1"), std::string::npos);
 }
 
+TEST_F(GroupPresets, ARowWithoutAStoredPresetLeftEnabledByAMoveIsRenamedOnlyOnScreen)
+{
+    CMultiPresetDlg& list = OpenList();
+    ClickRow(2);
+    PressInList(CMultiPresetDlg::kMoveUp);
+    ASSERT_EQ(Row(2).GetWindowText(), L"Preset 2");
+    ASSERT_TRUE(Row(2).IsWindowEnabled());
+    const Presets moved = Stored();
+    Headless().SetModalScript({nullptr, [](HWND window) {
+                                   if (dynamic_cast<CModifyPresetNameDlg*>(CWnd::FromHandlePermanent(window)) !=
+                                       nullptr) {
+                                       ::SetDlgItemTextW(window, CModifyPresetNameDlg::kName, L"Spare");
+                                       PostClick(window, IDOK);
+                                   }
+                                   return true;
+                               }});
+    Headless().Click(CenterOf(Row(2)));
+    Headless().Click(CenterOf(Row(2)));
+    PumpUntilIdle();
+    EXPECT_EQ(Row(2).GetWindowText(), L"Spare");
+    EXPECT_EQ(list.SelectedTitle, L"Spare");
+    EXPECT_EQ(Stored(), moved);
+    EXPECT_EQ(moved.count(L"Evening||G||2"), 1u);
+}
+
 TEST_F(GroupPresets, ClearAsksThenEmptiesTheRowAndDeletesThePreset)
 {
     CMultiPresetDlg& list = OpenList();

@@ -261,6 +261,11 @@ TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
         EXPECT_TRUE(LoginEnabled());
         EXPECT_EQ(g_loginDone, 0);
         EXPECT_TRUE(boxes.empty()) << "a failed step shows no box";
+        LoginEventThread unknown(login);
+        unknown.nValue = 42;
+        SNotifyCenter::getSingleton().FireEventSync(&unknown);
+        EXPECT_EQ(unknown.handled, 0) << "a code without a text is not a step";
+        EXPECT_EQ(Tip(), c.text);
         SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
         ShutDown();
         peer->Stop();
