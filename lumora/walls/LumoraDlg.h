@@ -16,6 +16,7 @@
 //   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
 //   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
 //   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
+//   LumoraDlgPresets.cpp     quick preset save and recall on the preset worker
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton
@@ -44,6 +45,7 @@
 #include <vector>
 
 class CDisplayDev;
+class CPresetWorker;
 class CTVWallLMDlg;
 class CLMDevice;
 class CWinThread;
@@ -133,6 +135,9 @@ public:
     // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
     // Asks, then switches every display of the shown walls on or off.
     void SwitchDisplayPower(bool on);
+    // Asks before overwriting a stored slot, then queues a capture that stores under
+    // `slot` and tells the panels shown now. -1 does nothing.
+    void SavePreset(int slot);
 
     // ---- Members (shared with the console's other windows) --------------------------
     CEnvironmentDlg EnvironmentDialog;
@@ -175,7 +180,8 @@ public:
     RECT InitialRect{0, 0, 0, 0};
     int ZoneReplyHandled = 0;
     int StartupChainArmed = 0;
-    // Written on the UI thread before the preset thread that reads it starts.
+    // The slot of the last save or recall request. No thread reads it: each job
+    // carries its own slot.
     int PresetSlot = 0;
     // Auto-reset; set by the reply handlers, waited on by worker threads.
     HANDLE VsceneLayoutEvent = nullptr;
@@ -264,6 +270,10 @@ protected:
     void OnBtnPowerOn();
     void OnBtnPowerOff();
 
+    // ---- Quick presets (LumoraDlgPresets.cpp), sent by the preset popup ---------------
+    LRESULT OnPresetSave(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPresetRecall(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -285,6 +295,9 @@ private:
     // that were meant for it.
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
+    // Drops the queued preset jobs, ends the running one and joins the worker: before
+    // the client or the window goes.
+    void StopPresetJobs();
 
     void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
                     const wchar_t* caption, int x, int y);
@@ -304,6 +317,7 @@ private:
     void FollowRoutingReply(WPARAM wParam);
 
     std::unique_ptr<DeviceInfoThreads> m_deviceInfo;
+    std::unique_ptr<CPresetWorker> m_presetWorker;
     CWinThread* m_connectThread = nullptr;
     // The address of the running connection attempt, and whether another address
     // was asked for while it runs.
