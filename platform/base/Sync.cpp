@@ -20,6 +20,16 @@ namespace {
 // The shared state behind an event or thread handle. A thread keeps its own
 // reference so that closing the handle early never frees what the thread signals.
 struct WaitableState {
+    WaitableState() = default;
+    WaitableState(const WaitableState&) = delete;
+    WaitableState& operator=(const WaitableState&) = delete;
+    ~WaitableState()
+    {
+        // The last reference may be the thread's own, dropped as it ends.
+        if (worker.joinable())
+            worker.get_id() == std::this_thread::get_id() ? worker.detach() : worker.join();
+    }
+
     std::mutex mutex;
     std::condition_variable changed;
     bool manualReset = true;
@@ -27,7 +37,20 @@ struct WaitableState {
     uint64_t pulseGeneration = 0;
     DWORD exitCode = 0x103; // STILL_ACTIVE
     bool isThread = false;
+    // A thread's handle is signalled when its function returns, a moment before the
+    // thread itself is gone; a wait that sees the signal joins it, so that whoever
+    // waited knows the thread no longer exists (a process that checks at exit that
+    // none of its threads is left relies on that).
+    std::mutex joinMutex;
+    std::thread worker;
 };
+
+void JoinEndedThread(WaitableState& state)
+{
+    std::lock_guard<std::mutex> lock(state.joinMutex);
+    if (state.worker.joinable() && state.worker.get_id() != std::this_thread::get_id())
+        state.worker.join();
+}
 
 struct HandleBox {
     std::shared_ptr<WaitableState> state;
@@ -113,6 +136,9 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds)
         return WAIT_TIMEOUT;
     if (!state->manualReset && state->signalled)
         state->signalled = false;
+    lock.unlock();
+    if (state->isThread)
+        JoinEndedThread(*state);
     return WAIT_OBJECT_0;
 }
 
@@ -136,7 +162,8 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, LPVOID paramete
     startedId.wait(0);
     if (threadId != nullptr)
         *threadId = startedId.load();
-    worker.detach();
+    std::lock_guard<std::mutex> lock(state->joinMutex);
+    state->worker = std::move(worker);
     return box;
 }
 

@@ -128,6 +128,21 @@ BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const
     return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)));
 }
 
+BOOL CListCtrl::GetSubItemRect(int item, int subItem, int area, CRect& rect) const
+{
+    RECT asked{area, subItem, 0, 0};
+    if (!SendMessage(LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&asked)))
+        return FALSE;
+    rect = asked;
+    return TRUE;
+}
+
+HIMAGELIST CListCtrl::SetImageList(CImageList* list, int kind)
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
+                                                    reinterpret_cast<LPARAM>(list != nullptr ? list->m_hImageList : nullptr)));
+}
+
 int CListCtrl::HitTest(CPoint point, UINT* flags) const
 {
     LVHITTESTINFO info{};

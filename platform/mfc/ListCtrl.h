@@ -1,5 +1,6 @@
 #pragma once
 // A list view control in report view.
+#include "platform/mfc/ImageList.h"
 #include "platform/mfc/Wnd.h"
 
 #include <string>
@@ -33,6 +34,13 @@ public:
     POSITION GetFirstSelectedItemPosition() const;
     int GetNextSelectedItem(POSITION& position) const;
     BOOL GetItemRect(int item, LPRECT rect, UINT code) const;
+    // `area` LVIR_BOUNDS or LVIR_LABEL; sub-item 0's bounds are the whole row.
+    BOOL GetSubItemRect(int item, int subItem, int area, CRect& rect) const;
+    // The list does not take the image list over: the caller keeps it alive while
+    // the list uses it. Returns the list's former image list of that kind, or null.
+    HIMAGELIST SetImageList(CImageList* list, int kind);
+    int SetSelectionMark(int item) { return static_cast<int>(SendMessage(LVM_SETSELECTIONMARK, 0, item)); }
+    int GetSelectionMark() const { return static_cast<int>(SendMessage(LVM_GETSELECTIONMARK)); }
     int HitTest(CPoint point, UINT* flags = nullptr) const;
     int HitTest(LVHITTESTINFO* info) const;
     BOOL EnsureVisible(int item, BOOL partialOk);

@@ -1,12 +1,15 @@
 // corvane-peer: serves a sample zone on a loopback address until stopped, for
 // running the console against something on a machine without a control server.
-//   corvane-peer --address 127.0.0.1 --zone tests/data/zone_sample [--no-http]
+//   corvane-peer --address 127.0.0.1 --zone tests/data/zone_sample [--no-http] [--replay PLAN]
+// A replay plan (tests/peer/ReplayPlan.h) plays another console's traffic to every link.
 #include "tests/peer/ControlPeer.h"
+#include "tests/peer/PeerReplay.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -22,7 +25,7 @@ void OnStopSignal(int)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: corvane-peer --address A --zone FOLDER [--no-http]\n");
+    std::fprintf(stderr, "usage: corvane-peer --address A --zone FOLDER [--no-http] [--replay PLAN]\n");
     return 2;
 }
 
@@ -32,6 +35,7 @@ int main(int argc, char** argv)
 {
     std::string address = "127.0.0.1";
     std::string folder;
+    std::string replayPath;
     bool withHttp = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
             folder = argv[++i];
         else if (std::strcmp(argv[i], "--no-http") == 0)
             withHttp = false;
+        else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc)
+            replayPath = argv[++i];
         else
             return Usage();
     }
@@ -48,6 +54,9 @@ int main(int argc, char** argv)
 
     try {
         ControlPeer peer(address, PeerZone::Load(folder), withHttp);
+        std::unique_ptr<PeerReplay> replay;
+        if (!replayPath.empty())
+            replay = std::make_unique<PeerReplay>(peer.Text(), ReplayPlan::Load(replayPath));
         if (!peer.Start()) {
             std::fprintf(stderr, "corvane-peer: cannot listen on %s (ports %d%s)\n", address.c_str(), TextPeer::kPort,
                          withHttp ? " and 80" : "");
@@ -57,8 +66,12 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, OnStopSignal);
         std::printf("corvane-peer: zone %s on %s\n", peer.Zone().zoneId.c_str(), address.c_str());
         std::fflush(stdout);
+        if (replay)
+            replay->Start();
         while (!g_stop)
             ::usleep(100 * 1000);
+        if (replay)
+            replay->Stop();
         peer.Stop();
     } catch (const std::exception& fault) {
         std::fprintf(stderr, "corvane-peer: %s\n", fault.what());

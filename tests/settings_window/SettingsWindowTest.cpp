@@ -4,7 +4,11 @@
 
 #include "lumora/settings/AdvancedSettingsDlg.h"
 #include "lumora/settings/DlgConnSetting.h"
+#include "lumora/settings/DlgTXEnviron.h"
 #include "lumora/settings/DlgVersion.h"
+#include "lumora/walls/WndStatic.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -285,6 +289,73 @@ TEST_F(SettingsWindow, TwoConnectsBeforeTheFirstResultEndOnTheSecondAddressWithO
     EXPECT_TRUE(answers->Boxes().empty());
     second.Stop();
     third.Stop();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> StripNames(CLumoraDlg& console)
+{
+    std::vector<std::string> names;
+    for (const auto& tile : console.TxStrip.Tiles)
+        names.push_back(tile->TrueName);
+    return names;
+}
+
+TEST_F(SettingsWindow, TheDisplayPowerOptionDecidesThePowerButtonsWhenTheWindowCloses)
+{
+    StartConsole();
+    ASSERT_TRUE(IsWindowVisible(Lumora()->PowerOnButton));
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    // Each closing clicks page 10's box once: the stored "1" is cleared first.
+    for (const Case& c : {Case{"cleared", false}, Case{"ticked again", true}}) {
+        SCOPED_TRACE(c.name);
+        WithSettingsWindow([&](HWND) {
+            AnswerPrompt(Prompt::Correct);
+            Select(10);
+            ASSERT_NE(Right().AdvancedPage, nullptr);
+            ClickItem(*Right().AdvancedPage, 1054);
+            EXPECT_EQ(IsWindowVisible(Lumora()->PowerOnButton) != FALSE, !c.shown) << "nothing changes before closing";
+        });
+        EXPECT_EQ(NodeKey(SettingsFile(), kMain, "screenall"), c.shown ? "1" : "0");
+        EXPECT_EQ(IsWindowVisible(Lumora()->PowerOnButton) != FALSE, c.shown);
+        EXPECT_EQ(IsWindowVisible(Lumora()->PowerOffButton) != FALSE, c.shown);
+    }
+}
+
+TEST_F(SettingsWindow, AnEncoderUntickedOnTheEncoderPageLeavesTheTileStripWhenTheWindowCloses)
+{
+    StartConsole();
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->TxStrip.TileCount() > 0; }, 5000));
+    const std::vector<std::string> before = StripNames(*Lumora());
+    ASSERT_NE(std::find(before.begin(), before.end(), "Enc2"), before.end());
+    struct Case {
+        const char* name;
+        bool ticked;
+    };
+    for (const Case& c : {Case{"unticked", false}, Case{"ticked again", true}}) {
+        SCOPED_TRACE(c.name);
+        WithSettingsWindow([&](HWND) {
+            AnswerPrompt(Prompt::Correct);
+            Select(13);
+            ASSERT_NE(Right().TxGroupPage, nullptr);
+            CListCtrl& list = Right().TxGroupPage->EncoderList;
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                if (list.GetItemText(row, CDlgTXEnviron::kTrueNameColumn) == L"Enc2")
+                    list.SetCheck(row, c.ticked);
+            }
+        });
+        std::vector<std::string> expected = before;
+        if (!c.ticked)
+            expected.erase(std::find(expected.begin(), expected.end(), "Enc2"));
+        EXPECT_EQ(StripNames(*Lumora()), expected);
+        for (const auto& tile : Lumora()->TxStrip.Tiles)
+            EXPECT_TRUE(IsWindow(*tile)) << tile->TrueName;
+    }
 }
 
 } // namespace

@@ -261,12 +261,16 @@ constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+// Accepted and kept; it changes nothing in report view.
+constexpr DWORD LVS_EX_SIMPLESELECT = 0x00100000;
 constexpr UINT LVIF_TEXT = 0x0001;
 constexpr UINT LVIF_IMAGE = 0x0002;
 constexpr UINT LVIF_PARAM = 0x0004;
 constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVIS_CUT = 0x0004;
+constexpr UINT LVIS_DROPHILITED = 0x0008;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
 constexpr UINT LVCF_FMT = 0x0001;
@@ -280,11 +284,16 @@ constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;
 constexpr int LVIR_BOUNDS = 0;
 constexpr int LVIR_LABEL = 2;
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
+constexpr int LVSIL_STATE = 2;
 constexpr UINT LVHT_NOWHERE = 0x0001;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
 constexpr UINT LVHT_ONITEM = 0x000E;
 constexpr UINT LVM_FIRST = 0x1000;
+constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
@@ -303,6 +312,9 @@ constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
 constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
+constexpr UINT LVM_GETSELECTIONMARK = LVM_FIRST + 66;
+constexpr UINT LVM_SETSELECTIONMARK = LVM_FIRST + 67;
 constexpr UINT LVM_GETITEMW = LVM_FIRST + 75;
 constexpr UINT LVM_SETITEMW = LVM_FIRST + 76;
 constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
@@ -369,6 +381,21 @@ struct NMLVCUSTOMDRAW {
     int iSubItem;
 };
 using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+// Image lists. Pictures are not kept: a list has its picture size and flags, and a
+// list view's rows are as high as its small image list's pictures.
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
+constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR8 = 0x0008;
+constexpr UINT ILC_COLOR32 = 0x0020;
+// Null for a picture size below 1.
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+// FALSE for a handle that is not a live image list.
+BOOL ImageList_Destroy(HIMAGELIST list);
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+// -1 for a handle that is not a live image list.
+int ImageList_GetImageCount(HIMAGELIST list);
 
 // Tree views.
 struct HTREEITEM__;

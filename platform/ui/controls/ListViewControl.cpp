@@ -36,6 +36,10 @@ struct ListState {
     DWORD exStyle = 0;
     int top = 0;
     int anchor = -1;
+    // Indexed by LVSIL_NORMAL, LVSIL_SMALL and LVSIL_STATE; the program owns them.
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+    // The small images' height, read when the list was set.
+    int imageHeight = 0;
 };
 
 ControlStates<ListState>& States()
@@ -44,14 +48,21 @@ ControlStates<ListState>& States()
     return states;
 }
 
-int RowHeight(HWND window)
+int TextRowHeight(HWND window)
 {
     return std::max<int>(kCheckSize + 4, ControlSupport::FontHeight(window) + 6);
 }
 
+// A small image list makes the rows at least as high as its pictures.
+int RowHeight(HWND window)
+{
+    const auto state = States().Get(window);
+    return std::max(TextRowHeight(window), state != nullptr ? state->imageHeight : 0);
+}
+
 int HeaderHeight(HWND window)
 {
-    return (ControlSupport::Style(window) & LVS_NOCOLUMNHEADER) ? 0 : RowHeight(window) + 2;
+    return (ControlSupport::Style(window) & LVS_NOCOLUMNHEADER) ? 0 : TextRowHeight(window) + 2;
 }
 
 RECT Client(HWND window)
@@ -168,9 +179,10 @@ void Activate(HWND window, UINT code, int item, POINT point)
 }
 
 LRESULT CustomDraw(HWND window, HDC dc, DWORD stage, int item, const RECT& rect, const Item* entry,
-                   COLORREF* text, COLORREF* back)
+                   COLORREF* text, COLORREF* back, int subItem = 0)
 {
     NMLVCUSTOMDRAW draw{};
+    draw.iSubItem = subItem;
     draw.nmcd.dwDrawStage = stage;
     draw.nmcd.hdc = dc;
     draw.nmcd.rc = rect;
@@ -187,6 +199,29 @@ LRESULT CustomDraw(HWND window, HDC dc, DWORD stage, int item, const RECT& rect,
     return answer;
 }
 
+// One cell's check box (column 0 of a list with check boxes) and text.
+void PaintCell(HWND window, HDC dc, const ListState& state, const Item& entry, size_t column, RECT cell, COLORREF text)
+{
+    if (column == 0 && (state.exStyle & LVS_EX_CHECKBOXES)) {
+        const RECT box = CheckRect(RECT{0, cell.top, Client(window).right, cell.bottom});
+        const bool checked = (entry.state & LVIS_STATEIMAGEMASK) == kChecked;
+        ControlSupport::Fill(dc, box, checked ? DarkPalette::accent : DarkPalette::background);
+        ControlSupport::Frame(dc, box, checked ? DarkPalette::accent : DarkPalette::border);
+        if (checked) {
+            RECT mark = box;
+            InflateRect(&mark, -3, -3);
+            ControlSupport::Fill(dc, mark, DarkPalette::text);
+        }
+        cell.left = box.right;
+    }
+    const std::wstring& label = column < entry.texts.size() ? entry.texts[column] : std::wstring();
+    cell.left += kPadding;
+    cell.right -= 2;
+    const int format = state.columns[column].format;
+    const UINT align = format == LVCFMT_CENTER ? DT_CENTER : format == LVCFMT_RIGHT ? DT_RIGHT : DT_LEFT;
+    ControlSupport::Text(dc, window, label, cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, text);
+}
+
 void PaintRow(HWND window, HDC dc, const ListState& state, int item, bool notifyItems)
 {
     const Item& entry = state.items[static_cast<size_t>(item)];
@@ -199,31 +234,21 @@ void PaintRow(HWND window, HDC dc, const ListState& state, int item, bool notify
         answer = CustomDraw(window, dc, CDDS_ITEMPREPAINT, item, row, &entry, &text, &back);
     if (!(answer & CDRF_SKIPDEFAULT)) {
         ControlSupport::Fill(dc, row, back);
+        const bool notifySubItems = notifyItems && (answer & CDRF_NOTIFYSUBITEMDRAW) != 0;
         int x = 0;
         for (size_t column = 0; column < state.columns.size(); ++column) {
             const int width = state.columns[column].width;
             RECT cell{x, row.top, x + width, row.bottom};
             x += width;
-            if (width <= 0)
-                continue;
-            if (column == 0 && (state.exStyle & LVS_EX_CHECKBOXES)) {
-                const RECT box = CheckRect(row);
-                const bool checked = (entry.state & LVIS_STATEIMAGEMASK) == kChecked;
-                ControlSupport::Fill(dc, box, checked ? DarkPalette::accent : DarkPalette::background);
-                ControlSupport::Frame(dc, box, checked ? DarkPalette::accent : DarkPalette::border);
-                if (checked) {
-                    RECT mark = box;
-                    InflateRect(&mark, -3, -3);
-                    ControlSupport::Fill(dc, mark, DarkPalette::text);
-                }
-                cell.left = box.right;
-            }
-            const std::wstring& label = column < entry.texts.size() ? entry.texts[column] : std::wstring();
-            cell.left += kPadding;
-            cell.right -= 2;
-            const int format = state.columns[column].format;
-            const UINT align = format == LVCFMT_CENTER ? DT_CENTER : format == LVCFMT_RIGHT ? DT_RIGHT : DT_LEFT;
-            ControlSupport::Text(dc, window, label, cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, text);
+            const int subItem = static_cast<int>(column);
+            LRESULT cellAnswer = CDRF_DODEFAULT;
+            if (notifySubItems)
+                cellAnswer = CustomDraw(window, dc, CDDS_ITEMPREPAINT | CDDS_SUBITEM, item, cell, &entry, &text, &back,
+                                        subItem);
+            if (width > 0 && !(cellAnswer & CDRF_SKIPDEFAULT))
+                PaintCell(window, dc, state, entry, column, cell, text);
+            if (cellAnswer & CDRF_NOTIFYPOSTPAINT)
+                CustomDraw(window, dc, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM, item, cell, &entry, &text, &back, subItem);
         }
     }
     if (notifyItems && (answer & CDRF_NOTIFYPOSTPAINT))
@@ -566,6 +591,48 @@ LRESULT ListViewControl::Procedure(HWND window, UINT message, WPARAM wParam, LPA
             rect->right = rect->left + state->columns[0].width;
         return TRUE;
     }
+    case LVM_GETSUBITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        const int subItem = rect != nullptr ? rect->top : -1;
+        if (rect == nullptr || !Valid(*state, static_cast<int>(wParam)) || subItem < 0 ||
+            subItem >= static_cast<int>(state->columns.size()))
+            return FALSE;
+        const int code = rect->left;
+        *rect = RowRect(window, *state, static_cast<int>(wParam));
+        // Sub-item 0's bounds are the whole row, as the item's are.
+        if (subItem == 0 && code == LVIR_BOUNDS)
+            return TRUE;
+        int left = 0;
+        for (int column = 0; column < subItem; ++column)
+            left += state->columns[static_cast<size_t>(column)].width;
+        rect->left = left;
+        rect->right = left + state->columns[static_cast<size_t>(subItem)].width;
+        return TRUE;
+    }
+    case LVM_SETIMAGELIST: {
+        if (wParam > LVSIL_STATE)
+            return 0;
+        const auto list = reinterpret_cast<HIMAGELIST>(lParam);
+        const HIMAGELIST old = state->images[wParam];
+        state->images[wParam] = list;
+        if (wParam == LVSIL_SMALL) {
+            int cx = 0;
+            int cy = 0;
+            state->imageHeight = ImageList_GetIconSize(list, &cx, &cy) ? cy : 0;
+            ScrollTo(window, *state, state->top);
+            InvalidateRect(window, nullptr, TRUE);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETSELECTIONMARK:
+        return state->anchor;
+    case LVM_SETSELECTIONMARK: {
+        const int old = state->anchor;
+        state->anchor = Valid(*state, static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1;
+        return old;
+    }
+    case LVM_GETIMAGELIST:
+        return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(state->images[wParam]) : 0;
     case LVM_HITTEST: {
         auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
         if (hit == nullptr)

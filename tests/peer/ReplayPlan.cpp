@@ -1,0 +1,75 @@
+#include "tests/peer/ReplayPlan.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <json/json.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ReplayStep StepOf(const Json::Value& entry, const std::string& folder, const std::string& where)
+{
+    if (!entry.isObject())
+        throw std::runtime_error(where + ": a step must be an object");
+    ReplayStep step;
+    if (entry.isMember("reply")) {
+        step.text = entry["reply"].asString();
+        if (entry.isMember("file")) {
+            std::string payload = ReadFile(folder + "/" + entry["file"].asString());
+            // The block end follows the payload; its own last line end would add a blank line.
+            while (!payload.empty() && (payload.back() == '\n' || payload.back() == '\r'))
+                payload.pop_back();
+            step.text += payload;
+        }
+    } else if (entry["drop"].asBool()) {
+        step.action = ReplayAction::Drop;
+    } else if (entry["reset"].asBool()) {
+        step.action = ReplayAction::Reset;
+    } else if (entry["awaitLink"].asBool()) {
+        step.action = ReplayAction::AwaitLink;
+    } else {
+        throw std::runtime_error(where + ": a step needs \"reply\", \"drop\", \"reset\" or \"awaitLink\"");
+    }
+    return step;
+}
+
+} // namespace
+
+ReplayPlan ReplayPlan::Load(const std::string& path)
+{
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream text(ReadFile(path));
+    if (!Json::parseFromStream(builder, text, &root, &errors) || !root.isObject())
+        throw std::runtime_error(path + ": " + (errors.empty() ? "not a JSON object" : errors));
+
+    ReplayPlan plan;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    try {
+        plan.paceMs = root.get("paceMs", 0).asInt();
+        plan.rounds = root.get("rounds", 1).asInt();
+        if (plan.paceMs < 0 || plan.rounds < 0)
+            throw std::runtime_error(path + ": \"paceMs\" and \"rounds\" cannot be negative");
+        int index = 0;
+        for (const Json::Value& entry : root["steps"])
+            plan.steps.push_back(StepOf(entry, folder.empty() ? "." : folder, path + " step " + std::to_string(index++)));
+    } catch (const Json::Exception& fault) {
+        throw std::runtime_error(path + ": " + fault.what());
+    }
+    if (plan.steps.empty())
+        throw std::runtime_error(path + ": no steps");
+    return plan;
+}
