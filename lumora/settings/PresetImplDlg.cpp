@@ -37,8 +37,6 @@ void CPresetImplDlg::DoDataExchange(CDataExchange* exchange)
 BOOL CPresetImplDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    const std::wstring& skins = theApp.SkinFolder;
-    CloseButton.LoadImages((skins + L"Close.png").c_str(), (skins + L"Close_pre.png").c_str(), nullptr);
     // Save is always drawn pressed, with a bold caption.
     DarkLook::SkinButton(SaveButton, L"UI_PRESET9");
     SaveButton.Highlighted = 1;
@@ -51,6 +49,10 @@ BOOL CPresetImplDlg::OnInitDialog()
     const int width = client.Width();
     const int height = client.Height();
     CloseButton.MoveWindow(width - 94, 20, 74, 66);
+    // The close picture keeps its own size (the button takes it from the place
+    // given): squeezed into 74 x 66 its right edge would be cut off.
+    const std::wstring& skins = theApp.SkinFolder;
+    CloseButton.LoadImages((skins + L"Close.png").c_str(), (skins + L"Close_pre.png").c_str(), nullptr);
     const int saveX = static_cast<int>((width - 490) / 2 * theApp.DpiZoom);
     SaveButton.MoveWindow(saveX, height - 180, kButtonWidth, kButtonHeight);
     RecallButton.MoveWindow(saveX + 270, height - 180, kButtonWidth, kButtonHeight);

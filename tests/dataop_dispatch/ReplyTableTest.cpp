@@ -212,7 +212,8 @@ std::vector<ReplyCase> ReplyCases()
              EXPECT_EQ(client.ReplyAwaited, 0);
          }},
         {"vscene layout JSON while nothing is awaited", "vscene layout json string:\r\n{}", {},
-         nullptr, [](CLWNetClient& client) { EXPECT_EQ(client.GetVsceneLayoutJson(), ""); }},
+         [](CLWNetClient& client) { client.ClearVsceneLayoutJson(); },
+         [](CLWNetClient& client) { EXPECT_EQ(client.GetVsceneLayoutJson(), ""); }},
 
         // wscene2 window replies.
         {"wscene2 window open", "wscene2 window open Gallery-Main W2 1 0 1 1 Enc1 success",
