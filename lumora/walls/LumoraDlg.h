@@ -17,6 +17,7 @@
 //   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
 //   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
 //   LumoraDlgPresets.cpp     quick preset save and recall on the preset worker
+//   LumoraDlgGroupPresets.cpp   the group preset buttons 1032 to 1034 and 1037
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton
@@ -138,6 +139,9 @@ public:
     // Asks before overwriting a stored slot, then queues a capture that stores under
     // `slot` and tells the panels shown now. -1 does nothing.
     void SavePreset(int slot);
+    // 1032 enabled for a stored recent preset; 1033 captioned and enabled by the
+    // group's preset number 1 (LumoraDlgGroupPresets.cpp).
+    void RefreshRecentPresetButton();
 
     // ---- Members (shared with the console's other windows) --------------------------
     CEnvironmentDlg EnvironmentDialog;
@@ -269,6 +273,10 @@ protected:
     void OnBtnMinimize();
     void OnBtnPowerOn();
     void OnBtnPowerOff();
+    void OnBtnRecentPreset();
+    void OnBtnPresetOne();
+    void OnBtnMorePresets();
+    void OnBtnCapturePreset();
 
     // ---- Quick presets (LumoraDlgPresets.cpp), sent by the preset popup ---------------
     LRESULT OnPresetSave(WPARAM wParam, LPARAM lParam);
@@ -298,6 +306,8 @@ private:
     // Drops the queued preset jobs, ends the running one and joins the worker: before
     // the client or the window goes.
     void StopPresetJobs();
+    bool AskToApplyPreset(const std::wstring& name);
+    void SendGroupPreset(const std::wstring& value);
 
     void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
                     const wchar_t* caption, int x, int y);
