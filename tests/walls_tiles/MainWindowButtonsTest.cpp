@@ -85,6 +85,7 @@ TEST_F(MainWindowButtons, TheButtonsStandWhereTheTableSaysWithTheirPicturesAndCa
     // The window buttons stay hidden after a passed user check, as here.
     for (CPngButton* button : {&Lumora()->EnviroCallButton, &Lumora()->TxFullScreenButton, &Lumora()->PowerOffButton})
         button->ShowWindow(SW_SHOW);
+    ShowStatusPictures(Lumora()->TxStrip);
     SaveScreenshot(Lumora()->GetSafeHwnd(), "main-window-buttons.png");
 }
 
