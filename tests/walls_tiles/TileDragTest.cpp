@@ -268,6 +268,7 @@ protected:
             CJsonDataManager& model = *CJsonDataManager::GetInstance();
             model.SetSceneJson(ZoneWallsFile("scenes.json").c_str());
             model.SetVSceneJson(ZoneWallsFile("vscenes.json").c_str());
+            model.SetFSceneJson(ZoneWallsFile("wscene2.json").c_str());
             wall = new CTVWallLMDlg(&Lumora()->WallHost);
             ASSERT_TRUE(wall->Create(&Lumora()->WallHost));
             wall->MoveWindow(50, 50, 800, 450, TRUE);
@@ -391,6 +392,28 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     EXPECT_EQ(wall->Windows[1]->ScreenName, "1_0") << "the receiver's cell";
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+
+    // A wscene2 window is found by its name alone.
+    ShowLayout(7, "Gallery-Grid");
+    tile->MirrorWindowEvent("", "G1", 0);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    CVideoDlg* listed = wall->Windows[0];
+    EXPECT_EQ(listed->WindowName, "G1");
+    EXPECT_EQ(listed->OwnerTile, tile);
+    CRect place = wall->GetScreenRectByName("G1");
+    wall->ClientToScreen(&place);
+    EXPECT_EQ(WindowRect(listed->GetSafeHwnd()), place);
+    tile->MirrorWindowEvent("", "G1", 1);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    EXPECT_EQ(wall->Windows[0], listed) << "the shown window is reused";
+    tile->MirrorWindowEvent("", "G9", 0);
+    tile->MirrorWindowEvent("F1", "", 0);
+    EXPECT_EQ(wall->Windows.size(), 1u) << "an unknown window or no window name";
+    wall->WallName = "Gallery-Gone";
+    tile->MirrorWindowEvent("", "G1", 0);
+    EXPECT_EQ(wall->Windows.size(), 1u) << "a layout the model no longer holds";
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(LinesStartingWith("wscene2"), std::vector<std::string>{}) << "a mirrored window sends nothing";
 
     AddSidePanes();
     peer->Text().ClearRecord();
