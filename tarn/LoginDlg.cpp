@@ -7,11 +7,19 @@
 #include "platform/soui/STabCtrl.h"
 #include "platform/soui/StockEvents.h"
 #include "tarn/AdminAuth.h"
+#include "tarn/LoginJob.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/TarnMessageBox.h"
 
 using namespace SOUI;
+
+namespace {
+
+// How long a closing window waits for its worker before leaving it to finish alone.
+constexpr DWORD kLoginStopWaitMs = 1000;
+
+} // namespace
 
 CLoginDlg::CLoginDlg(HWND mainWnd) : SHostWnd(L"LAYOUT:XML_LOGINWND"), m_hMainWnd(mainWnd)
 {
@@ -25,9 +33,18 @@ CLoginDlg::CLoginDlg(HWND mainWnd) : SHostWnd(L"LAYOUT:XML_LOGINWND"), m_hMainWn
 
 CLoginDlg::~CLoginDlg()
 {
-    if (SNotifyCenter* center = SNotifyCenter::getSingletonPtr()) {
+    SNotifyCenter* center = SNotifyCenter::getSingletonPtr();
+    if (center != nullptr) {
         center->removeEvent(CheckParamEventNotify::EventID);
         center->UnregisterEventMap(SSubscriber(&CLoginDlg::_HandleEvent, this));
+    }
+    // A worker still inside a request keeps its job and finishes alone; its later
+    // steps go nowhere.
+    StopThread(kLoginStopWaitMs);
+    if (m_job) {
+        m_job->CutLink();
+        if (center != nullptr)
+            center->removeEvent(LoginEventThread::EventID);
     }
     DestroyWindow();
 }
@@ -75,6 +92,11 @@ BOOL CLoginDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
 
 BOOL CLoginDlg::_HandleEvent(EventArgs* evt)
 {
+    // The notify center hands every window every event: only our own are ours.
+    if (evt->GetID() == CheckParamEventNotify::EventID)
+        return evt->idFrom == kLoginWindowId && OnEventNotify(evt) ? TRUE : FALSE;
+    if (evt->GetID() == LoginEventThread::EventID)
+        return evt->idFrom == kLoginWindowId && OnEventThread(evt) ? TRUE : FALSE;
     if (evt->GetID() == EventCBSelChange::EventID && evt->nameFrom == L"cbx_lang") {
         OnCbxLangChange(evt);
         return TRUE;
@@ -90,6 +112,8 @@ BOOL CLoginDlg::_HandleEvent(EventArgs* evt)
         OnBtnSet();
     else if (name == L"btn_min")
         SendMessage(m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (name == L"btn_login")
+        OnBtnLogin();
     else if (name == L"btn_submit_pwd")
         OnBtnSubmitPwd(this);
     else if (name == L"btn_submit_addr")
@@ -102,7 +126,14 @@ BOOL CLoginDlg::_HandleEvent(EventArgs* evt)
 void CLoginDlg::OnEnter()
 {
     auto* pages = FindChildByName2<STabCtrl>(L"tab_switch");
-    if (pages == nullptr || pages->GetCurSel() != 1)
+    if (pages == nullptr)
+        return;
+    // Also while btn_login is disabled: a running log-in is left alone.
+    if (pages->GetCurSel() == 0) {
+        OnBtnLogin();
+        return;
+    }
+    if (pages->GetCurSel() != 1)
         return;
     auto* settings = FindChildByName2<STabCtrl>(L"tab_setting");
     if (settings == nullptr)

@@ -3,10 +3,15 @@
 // password, and the program's only exit. Its window id is 2000; it acts on the
 // notify center's events only when they carry that id. UI thread only.
 #include "platform/soui/SHostWnd.h"
+#include "tarn/ServerProbe.h"
+#include "tarn/ThreadObject.h"
+
+#include <memory>
+#include <vector>
 
 struct LoginJob;
 
-class CLoginDlg : public SOUI::SHostWnd {
+class CLoginDlg : public SOUI::SHostWnd, public CThreadObject {
 public:
     // `mainWnd` is the window that made it.
     explicit CLoginDlg(HWND mainWnd);
@@ -35,9 +40,22 @@ public:
     void OnBtnSubmitAddr();
 
     // --- The log-in
+    // Rebuilds the server candidates from the settings; an empty `IP` gives none and a box.
+    bool OnEventNotify(SOUI::EventArgs* evt);
+    // Probes the candidates and, when one answers and no log-in runs, starts one on
+    // its worker with copies of the zone id and password.
+    void OnBtnLogin();
+    // Shows one step of the log-in; false for a code without a text.
+    bool OnEventThread(SOUI::EventArgs* evt);
+    // The worker's body: the steps of one log-in, passed on through the job's link.
+    static void LoginWorker(const std::shared_ptr<LoginJob>& job, HANDLE stop);
+
     // The user check of one log-in, on its worker: true when the server accepted the
     // job's zone id and password, which then go to the settings file under `IP`.
     static bool VerifyPassword(const LoginJob& job);
+
+protected:
+    std::function<void(HANDLE stop)> ThreadBody() override;
 
 private:
     void SelectPage(int page);
@@ -46,4 +64,7 @@ private:
 
     HWND m_hMainWnd = nullptr;
     int m_controlsFound = 0;
+    std::vector<ServerCandidate> m_candidates;
+    // The log-in that runs or ran last; its worker holds a share of it.
+    std::shared_ptr<LoginJob> m_job;
 };

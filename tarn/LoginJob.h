@@ -27,7 +27,19 @@ struct LoginJob {
         std::lock_guard<std::mutex> guard(m_lock);
         m_window = window;
     }
+    // Waits for a step being passed on under the link, so none follows once it returns.
     void CutLink() { Link(nullptr); }
+    // Calls `pass(window)` while the link holds, and the link is not cut meanwhile;
+    // false when it was cut.
+    template <class Pass>
+    bool WhileLinked(Pass&& pass) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_window == nullptr)
+            return false;
+        pass(m_window);
+        return true;
+    }
 
 private:
     mutable std::mutex m_lock;

@@ -37,3 +37,11 @@ public:
     explicit CheckParamEventNotify(SOUI::SObject* sender) : EventArgs(sender, EventID, L"on_event_notify") {}
     int nValue = 0;
 };
+
+// One step of a log-in (sender: the log-in window, id 2000); nValue is a LoginStep code.
+class LoginEventThread : public SOUI::EventArgs {
+public:
+    static constexpr int EventID = 10020001;
+    explicit LoginEventThread(SOUI::SObject* sender) : EventArgs(sender, EventID, L"on_event_thread") {}
+    int nValue = 0;
+};

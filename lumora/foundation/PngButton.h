@@ -21,6 +21,7 @@ public:
     void SetCaption(int textOffsetX, int textOffsetY, int unused, const std::wstring& caption, COLORREF textColour,
                     int fontSize, int verticalCaption);
     void DrawItem(LPDRAWITEMSTRUCT item) override;
+    const std::wstring& CaptionText() const { return Caption; }
 
     // Set by the owner, then redrawn: always show the pressed picture; caption weight;
     // a flag of the owner's own.

@@ -16,6 +16,7 @@
 //   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
 //   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
 //   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
+//   LumoraDlgGroupPresets.cpp   the group preset buttons 1032 to 1034 and 1037
 //
 // Buttons (template 102): id, template text, member
 //   1001 "Back" BackButton             1002 "LOGO" LogoButton
@@ -133,6 +134,9 @@ public:
     // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
     // Asks, then switches every display of the shown walls on or off.
     void SwitchDisplayPower(bool on);
+    // 1032 enabled for a stored recent preset; 1033 captioned and enabled by the
+    // group's preset number 1 (LumoraDlgGroupPresets.cpp).
+    void RefreshRecentPresetButton();
 
     // ---- Members (shared with the console's other windows) --------------------------
     CEnvironmentDlg EnvironmentDialog;
@@ -263,6 +267,10 @@ protected:
     void OnBtnMinimize();
     void OnBtnPowerOn();
     void OnBtnPowerOff();
+    void OnBtnRecentPreset();
+    void OnBtnPresetOne();
+    void OnBtnMorePresets();
+    void OnBtnCapturePreset();
 
     DECLARE_MESSAGE_MAP()
 
@@ -285,6 +293,8 @@ private:
     // that were meant for it.
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
+    bool AskToApplyPreset(const std::wstring& name);
+    void SendGroupPreset(const std::wstring& value);
 
     void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
                     const wchar_t* caption, int x, int y);

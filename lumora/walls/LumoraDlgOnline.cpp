@@ -37,6 +37,11 @@ void CLumoraDlg::SetStripPreviewsPaused(bool paused)
 
 LRESULT CLumoraDlg::OnMatrixSetReply(WPARAM wParam, LPARAM)
 {
+    // A group preset was applied: the walls are built again, the status line kept.
+    if (RefreshAfterReply != 0) {
+        RefreshAfterReply = 0;
+        OnRebuildWalls(static_cast<WPARAM>(WallHost.CurrentPage), 1);
+    }
     if (PresetRequestPending != 0) {
         PresetRequestPending = 0;
         return 0;

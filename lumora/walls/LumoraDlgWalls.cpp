@@ -188,6 +188,7 @@ LRESULT CLumoraDlg::OnRebuildWalls(WPARAM wParam, LPARAM lParam)
     }
     RedrawStripArrows();
     ViewMode = 1;
+    RefreshRecentPresetButton();
     return 0;
 }
 

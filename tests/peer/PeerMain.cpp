@@ -1,9 +1,11 @@
-// corvane-peer: serves a sample zone on a loopback address until stopped, for
-// running the console against something on a machine without a control server.
+// corvane-peer: serves a sample zone on a loopback address until stopped, with
+// the test encoders its zone.json names streaming on theirs, for running the
+// console against something on a machine without a control server.
 //   corvane-peer --address 127.0.0.1 --zone tests/data/zone_sample [--no-http] [--replay PLAN]
 // A replay plan (tests/peer/ReplayPlan.h) plays another console's traffic to every link.
 #include "tests/peer/ControlPeer.h"
 #include "tests/peer/PeerReplay.h"
+#include "tests/peer/ZoneEncoders.h"
 
 #include <csignal>
 #include <cstdio>
@@ -53,7 +55,9 @@ int main(int argc, char** argv)
         return Usage();
 
     try {
-        ControlPeer peer(address, PeerZone::Load(folder), withHttp);
+        PeerZone zone = PeerZone::Load(folder);
+        zone.MoveTo(address);
+        ControlPeer peer(address, zone, withHttp);
         std::unique_ptr<PeerReplay> replay;
         if (!replayPath.empty())
             replay = std::make_unique<PeerReplay>(peer.Text(), ReplayPlan::Load(replayPath));
@@ -62,9 +66,13 @@ int main(int argc, char** argv)
                          withHttp ? " and 80" : "");
             return 1;
         }
+        const ZoneEncoders encoders(zone);
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
-        std::printf("corvane-peer: zone %s on %s\n", peer.Zone().zoneId.c_str(), address.c_str());
+        std::printf("corvane-peer: zone %s on %s\n", zone.zoneId.c_str(), address.c_str());
+        for (const PeerEncoder& encoder : zone.encoders)
+            std::printf("corvane-peer: encoder %s streams on http://%s/stream\n", encoder.trueName.c_str(),
+                        encoder.address.c_str());
         std::fflush(stdout);
         if (replay)
             replay->Start();

@@ -3,6 +3,11 @@
 #include "tarn/ServerProbe.h"
 
 #include <arpa/inet.h>
+#include <sched.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,24 @@ TEST_F(Probe, HostNamesAreResolvedAndAnUnknownNameIsSilent)
 TEST(SystemEcho, TheLoopbackAddressAnswers)
 {
     EXPECT_TRUE(SystemEcho(Address("127.0.0.236")));
+}
+
+TEST(SystemEcho, ANetworkWhoseLoopbackIsDownGivesNoAnswer)
+{
+    // A network namespace of this thread alone, its loopback left down.
+    int unshared = -1;
+    int error = 0;
+    bool answered = true;
+    std::thread probe([&] {
+        unshared = ::unshare(CLONE_NEWNET);
+        error = errno;
+        if (unshared == 0)
+            answered = SystemEcho(Address("127.0.0.239"));
+    });
+    probe.join();
+    if (unshared != 0)
+        GTEST_SKIP() << "no network namespace of our own here: " << std::strerror(error);
+    EXPECT_FALSE(answered);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/CustomLayoutItem.h"
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VsceneWindowReply.h"
 #include "lumora/foundation/WsceneWindowReply.h"
@@ -12,6 +13,11 @@
 #include "lumora/walls/TVWallInfoDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/TVWallLMMSceneDlg.h"
+#include "lumora/walls/VideoDlg.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace sync_test {
 namespace {
@@ -71,8 +77,38 @@ protected:
         }
         return reinterpret_cast<LPARAM>(reply);
     }
+    static LPARAM WReply(const char* window, const char* source = "", int x = -1)
+    {
+        auto* reply = new WsceneWindowReply;
+        reply->Wall = "Gallery-Main";
+        reply->Window = window;
+        reply->Source = source;
+        if (x >= 0) {
+            reply->X = x;
+            reply->Y = 0;
+            reply->Width = 1;
+            reply->Height = 1;
+        }
+        return reinterpret_cast<LPARAM>(reply);
+    }
+    // The stored windows of the wscene2 wall, and the pane's windows, by name.
+    static std::vector<std::string> GalleryWindows()
+    {
+        std::vector<std::string> names;
+        for (const auto& window : CJsonDataManager::GetInstance()->FindFScene("Gallery-Main")->windows)
+            names.push_back(window->name + "@" + window->tx + ":" + std::to_string(window->hstart));
+        return names;
+    }
+    static std::vector<std::string> PaneWindows(const CTVWallDlg& pane)
+    {
+        std::vector<std::string> names;
+        for (const CVideoDlg* window : pane.Windows)
+            names.push_back(window->WindowName);
+        return names;
+    }
     // What the handler writes to standard output.
-    std::string Handle(UINT message, VsceneReplyKind kind, LPARAM reply)
+    template <typename Kind>
+    std::string Handle(UINT message, Kind kind, LPARAM reply)
     {
         testing::internal::CaptureStdout();
         Lumora()->SendMessage(message, static_cast<WPARAM>(kind), reply);
@@ -106,6 +142,95 @@ TEST_F(Notifications, VsceneEventsReachTheShownPaneAndEachWritesItsTrace)
               "recv vscene window close event\n");
     EXPECT_EQ(MainWindows(), initial);
     EXPECT_EQ(Lumora()->SendMessage(UM_VSCENE_EVENT, 2, 0), 1) << "no record";
+}
+
+TEST_F(Notifications, Wscene2EventsReachTheShownPaneAndEachWritesItsTrace)
+{
+    StartConsole();
+    RebuildChooser();
+    Choose("Gallery");
+    ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
+    auto* pane = dynamic_cast<CTVWallLMDlg*>(Lumora()->WallHost.Panes.front());
+    ASSERT_NE(pane, nullptr);
+    pane->WallKind = e_DevKind_WScene2;
+    pane->WallName = "Gallery-Main";
+    pane->CloseAllWindows();
+    PumpUntilIdle();
+    ASSERT_EQ(GalleryWindows(), std::vector<std::string>{"W1@Enc2:0"});
+
+    EXPECT_EQ(Handle(UM_WSCENE2_EVENT, WsceneReplyKind::WindowOpen, WReply("W5", "Enc1", 0)),
+              "recv wscene2 window open event\n");
+    EXPECT_EQ(GalleryWindows(), (std::vector<std::string>{"W1@Enc2:0", "W5@Enc1:0"}));
+    EXPECT_EQ(PaneWindows(*pane), std::vector<std::string>{"W5"});
+
+    EXPECT_EQ(Handle(UM_WSCENE2_EVENT, WsceneReplyKind::WindowAdjust, WReply("W5", "", 1)),
+              "recv wscene2 window adjust event\n");
+    EXPECT_EQ(GalleryWindows().back(), "W5@Enc1:1");
+    EXPECT_EQ(PaneWindows(*pane), std::vector<std::string>{"W5"});
+
+    EXPECT_EQ(Handle(UM_WSCENE2_EVENT, WsceneReplyKind::WindowMove, WReply("W5")), "") << "ignored";
+    EXPECT_EQ(GalleryWindows().back(), "W5@Enc1:1");
+
+    EXPECT_EQ(Handle(UM_WSCENE2_EVENT, WsceneReplyKind::WindowClose, WReply("W5")),
+              "recv wcene2 window close event\n");
+    EXPECT_EQ(GalleryWindows(), std::vector<std::string>{"W1@Enc2:0"});
+    EXPECT_TRUE(PaneWindows(*pane).empty());
+    EXPECT_EQ(Lumora()->SendMessage(UM_WSCENE2_EVENT, 1, 0), 1) << "no record";
+}
+
+TEST_F(Notifications, ANewWallListFromTheServerClosesOnlyTheWallPanesWindows)
+{
+    StartConsole();
+    RebuildChooser();
+    Lumora()->WallHost.ReceiverGroupName = L"Walls";
+    Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 1);
+    PumpUntilIdle();
+    const std::vector<CTVWallDlg*> walls = Lumora()->WallHost.Panes;
+    ASSERT_EQ(walls.size(), 3u);
+    // A multiview pane beside them, as a later page of a group would hold it.
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    std::vector<CJsonDataManager::MScenePtr> overlays;
+    model->GetMScenesOfDevice("MV1", e_DevKind_MSceneOverlay, overlays);
+    ASSERT_FALSE(overlays.empty());
+    Lumora()->WallHost.BuildWallPane(overlays.front().get());
+    ASSERT_EQ(Lumora()->WallHost.Panes.size(), 4u);
+    CTVWallDlg* multiview = Lumora()->WallHost.Panes.back();
+    ASSERT_NE(dynamic_cast<CTVWallLMMSceneDlg*>(multiview), nullptr);
+    for (CTVWallDlg* pane : Lumora()->WallHost.Panes) {
+        auto* window = new CVideoDlg(std::string(), std::string(), "Kept", e_DevKind_Scene);
+        window->Create(pane);
+        pane->AddWindow(window);
+    }
+
+    // Sent by the receive thread before it replaces the vscene records.
+    std::ifstream file(std::string(CORVANE_TEST_DATA) + "/zone_sample/vscenes.json");
+    std::ostringstream list;
+    list << file.rdbuf();
+    peer->Text().SendReply("vscene json string:\r\n" + list.str());
+    ASSERT_TRUE(PumpUntil([&] { return walls[0]->Windows.empty() && walls[1]->Windows.empty() && walls[2]->Windows.empty(); },
+                          5000));
+    EXPECT_EQ(PaneWindows(*multiview), std::vector<std::string>{"Kept"});
+}
+
+TEST_F(Notifications, TheEnvironmentButtonOpensThePageStoredForTheEmptyGroup)
+{
+    StartConsole();
+    CfgSetEnviroItem(L"", L"http://127.0.0.170/enviro.html", L"");
+    CfgSetEnviroItem(L"Walls", L"http://127.0.0.170/walls.html", L"");
+    Lumora()->WallHost.ReceiverGroupName = L"Walls";
+    std::wstring shown;
+    HeadlessBackend::Current()->SetModalScript({[&](HWND window) {
+                                                    if (CWnd::FromHandlePermanent(window) == &Lumora()->EnvironmentDialog) {
+                                                        shown = Lumora()->EnvironmentDialog.Address;
+                                                        ::PostMessage(window, WM_CLOSE, 0, 0);
+                                                    }
+                                                },
+                                                [](HWND) { return true; }});
+    Lumora()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LUMORA_ENVIRO_CALL, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Lumora()->EnviroCallButton.GetSafeHwnd()));
+    HeadlessBackend::Current()->SetModalScript({});
+    EXPECT_EQ(shown, L"http://127.0.0.170/enviro.html");
+    EXPECT_EQ(Lumora()->EnvironmentDialog.GetSafeHwnd(), nullptr) << "closed";
 }
 
 TEST_F(Notifications, WithAGroupOrAMultiviewPaneNothingChangesAndTheRecordIsFreed)

@@ -7,6 +7,7 @@
 #include "lumora/dataop/LMDeviceRX.h"
 #include "lumora/dataop/MSceneInfo.h"
 #include "lumora/dataop/SceneInfo.h"
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
@@ -183,6 +184,90 @@ TEST_F(Rebuild, AGroupRebuildShowsItsPageSendsItsNamesAndSetsTheStatusOnlyFromSe
         EXPECT_EQ(ReceivedLines()[before + 2], "matrix get");
         PumpUntilIdle();
     }
+}
+
+// The server's parameters as "param info" leaves them, for the handlers to read.
+void SetParams(const std::vector<std::pair<std::string, std::string>>& params)
+{
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    CriticalSectionLock lock(model->ParamLock);
+    model->ClearParams();
+    for (const auto& [key, value] : params)
+        model->SetParam(key, value);
+}
+
+TEST_F(Rebuild, ParamInfoAppliesEachPanelKindsTitle)
+{
+    StartConsole();
+    // Only the handler under test moves the layout lists.
+    peer->Text().SetMuted(true);
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::pair<std::string, std::string>> params;
+        int selected;
+        // Lines the choice sends: a wscene2 wall asks no parameter.
+        size_t lines = 2;
+    };
+    const Case cases[] = {
+        {"Hall", 3, {{"Hall", "Night"}}, 1},
+        {"Hall", 3, {}, 0},
+        {"Hall", 3, {{"Hall", "Dusk"}}, -1},
+        {"Stage", 3, {{"Stage", "Split"}}, 1},
+        {"Gallery", 3, {{"Gallery", "Pair"}}, 1, 1},
+        {"Rx5", 0, {{"Rx5", "Anything"}}, 0},
+        {"MV1", 2, {{"MV1", "PiP"}}, 1},
+        {"MV1", 2, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.params.size()));
+        Choose(c.name, c.kind, c.lines);
+        ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+        CTVWallInfoDlg* panel = Lumora()->WallHost.Panels.front();
+        panel->LayoutList.Selected = -1;
+        SetParams(c.params);
+        const size_t before = LineCount();
+        EXPECT_EQ(Lumora()->SendMessage(UM_PARAM_INFO, 0, 0), 0);
+        PumpUntilIdle();
+        EXPECT_EQ(panel->LayoutList.Selected, c.selected) << panel->Kind;
+        ASSERT_TRUE(WaitForLines(before + 1));
+        EXPECT_EQ(ReceivedLines()[before], "matrix get");
+    }
+}
+
+TEST_F(Rebuild, AParamSetReplyFollowsTheCurrentPanelOnlyWithSync)
+{
+    StartConsole();
+    peer->Text().SetMuted(true);
+    Choose("Hall", 3, 2);
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+    CTVWallInfoDlg* panel = Lumora()->WallHost.Panels.front();
+    ASSERT_EQ(panel->Title, L"Hall");
+    Lumora()->WallHost.CurrentTitle = L"Hall";
+    SetParams({{"Hall", "Night"}});
+    for (int sync : {0, 1}) {
+        SCOPED_TRACE(sync);
+        CSettingsDocument::GetInstance()->UpdateValues([&](SettingsValues& values) { values.sync = sync; });
+        Lumora()->WallHost.CurrentLayoutText = L"Day";
+        panel->LayoutList.Selected = -1;
+        EXPECT_EQ(Lumora()->SendMessage(UM_PARAM_SET_REPLY, 0, 0), 0);
+        PumpUntilIdle();
+        EXPECT_EQ(Lumora()->WallHost.CurrentLayoutText, sync == 1 ? L"Night" : L"Day");
+        EXPECT_EQ(panel->LayoutList.Selected, sync == 1 ? 1 : -1);
+    }
+    // The same value again applies nothing.
+    panel->LayoutList.Selected = -1;
+    Lumora()->SendMessage(UM_PARAM_SET_REPLY, 0, 0);
+    EXPECT_EQ(panel->LayoutList.Selected, -1);
+
+    // A pending refresh rebuilds the group's panes first, on the page shown.
+    Lumora()->RefreshAfterReply = 1;
+    Lumora()->WallHost.ReceiverGroupName = L"Walls";
+    Lumora()->SendMessage(UM_PARAM_SET_REPLY, 0, 0);
+    EXPECT_EQ(Lumora()->RefreshAfterReply, 0);
+    EXPECT_EQ(Lumora()->WallHost.Panes.size(), 3u);
+    EXPECT_EQ(Lumora()->ViewMode, 1);
+    EXPECT_TRUE(PumpUntil([&] { return LinesStartingWith("param get").back() == "param get Gallery Hall Stage "; }, 5000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a "null" source closes the receiver's windows.
 #include "SyncConsole.h"
 
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
@@ -105,6 +106,38 @@ TEST_F(Sync, AnOwnReplyOrAPendingCaptureLeavesTheWallsAlone)
     Lumora()->SendMessage(UM_MATRIX_INFO, 1, 0);
     PumpUntilIdle();
     EXPECT_FALSE(pane->Windows.empty());
+}
+
+TEST_F(Sync, AFollowedRoutingReplyStopsOffPagePreviewsAndLeavesNoPreviewPaused)
+{
+    CTVWallLMDlg* pane = ShowHall();
+    ASSERT_NE(pane, nullptr);
+    const auto& tiles = Lumora()->TxStrip.Tiles;
+    // The offline Enc3 plays off its page (the mirror starts the preview of a tile it
+    // uses, so a used one would play again), Enc1 on it.
+    auto tileOf = [&](const char* name) -> CWndStatic* {
+        for (const auto& tile : tiles)
+            if (tile->TrueName == name)
+                return tile.get();
+        return nullptr;
+    };
+    CWndStatic* offPage = tileOf("Enc3");
+    CWndStatic* onPage = tileOf("Enc1");
+    ASSERT_TRUE(offPage != nullptr && onPage != nullptr);
+    for (int sync : {0, 1}) {
+        SCOPED_TRACE(sync);
+        CSettingsDocument::GetInstance()->UpdateValues([&](SettingsValues& values) { values.sync = sync; });
+        offPage->Visible = 0;
+        offPage->PreviewStarted = 1;
+        onPage->Visible = 1;
+        onPage->PreviewStarted = 1;
+        Lumora()->SendMessage(UM_MATRIX_INFO, 1, 0);
+        PumpUntilIdle();
+        EXPECT_EQ(offPage->PreviewStarted, sync == 1 ? 0 : 1);
+        EXPECT_EQ(onPage->PreviewStarted, 1);
+        for (const auto& tile : tiles)
+            EXPECT_FALSE(tile->Preview.IsPaused()) << tile->TrueName;
+    }
 }
 
 } // namespace

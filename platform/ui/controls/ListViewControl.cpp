@@ -128,6 +128,12 @@ void ItemChanged(HWND window, int item, UINT oldState, UINT newState, LPARAM par
 
 void SetState(HWND window, ListState& state, int item, UINT value, UINT mask)
 {
+    // One row at most has the focus: it leaves the row that had it.
+    if ((mask & value & LVIS_FOCUSED) != 0) {
+        for (int other = 0; other < static_cast<int>(state.items.size()); ++other)
+            if (other != item && (state.items[static_cast<size_t>(other)].state & LVIS_FOCUSED))
+                SetState(window, state, other, 0, LVIS_FOCUSED);
+    }
     Item& entry = state.items[static_cast<size_t>(item)];
     const UINT old = entry.state;
     entry.state = (old & ~mask) | (value & mask);

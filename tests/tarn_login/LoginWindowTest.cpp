@@ -1,0 +1,365 @@
+// The log-in window against the test control server: the steps it shows, its
+// refusals, a second Enter during a log-in, and a window that goes while its
+// worker still waits for the server.
+#include "tarn_startup/TarnTree.h"
+
+#include "lumora/foundation/Md5.h"
+#include "lumora/foundation/SettingsDocument.h"
+#include "peer/HttpPeer.h"
+#include "platform/soui/SNotifyCenter.h"
+#include "platform/soui/SProgress.h"
+#include "tarn/LoginDlg.h"
+#include "tarn/MainDlg.h"
+#include "tarn/SIPAddressCtrl.h"
+#include "tarn/ServerProbe.h"
+#include "tarn/TarnConstants.h"
+#include "tarn/TarnEvents.h"
+#include "tarn/ThreadObject.h"
+#include "tests/platform_support/PumpUntil.h"
+#include "tests/platform_support/WaitUntil.h"
+
+#include <arpa/inet.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace SOUI;
+
+constexpr const char* kServer = "127.0.0.237";
+constexpr const char* kSilent = "127.0.0.238";
+
+// The main window hears LoginDoneMessage here and nothing else of it changes.
+int g_loginDone = 0;
+WNDPROC g_mainProcedure = nullptr;
+
+LRESULT CountLoginDone(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LoginDoneMessage) {
+        ++g_loginDone;
+        return 0;
+    }
+    return CallWindowProc(g_mainProcedure, window, message, wParam, lParam);
+}
+
+// What the window shows when each step has just been handled.
+struct Shown {
+    int code;
+    std::wstring text;
+    int progress;
+    bool loginEnabled;
+};
+
+class StepRecorder {
+public:
+    explicit StepRecorder(CLoginDlg* login) : m_login(login) {}
+    bool Record(EventArgs* evt)
+    {
+        if (evt->GetID() != LoginEventThread::EventID)
+            return false;
+        const int code = static_cast<LoginEventThread*>(evt)->nValue;
+        if (m_login == nullptr) {
+            steps.push_back({code, L"", -1, false});
+            return false;
+        }
+        steps.push_back({code, m_login->FindChildByName(L"txt_tip")->GetWindowText(),
+                         m_login->FindChildByName2<SProgress>(L"prog_pre")->GetValue(),
+                         !m_login->FindChildByName(L"btn_login")->IsDisabled()});
+        return false;
+    }
+    std::vector<Shown> steps;
+
+private:
+    CLoginDlg* m_login;
+};
+
+IPAddr Address(const char* text)
+{
+    in_addr parsed{};
+    inet_pton(AF_INET, text, &parsed);
+    return parsed.s_addr;
+}
+
+std::string FilesUnder(const fs::path& folder)
+{
+    std::string all;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        all += text.str();
+    }
+    return all;
+}
+
+class LoginWindow : public TarnTree {
+protected:
+    void SetUp() override
+    {
+        TarnTree::SetUp();
+        g_loginDone = 0;
+        SetProbeFunctions(
+            [this](IPAddr address) {
+                ++echoes;
+                return address == Address(kServer);
+            },
+            [](const std::string&, IPAddr&) { return false; });
+        zone.zoneId = "Atrium";
+        zone.password = "atrium-pw";
+        zone.pagesJson = R"([{"name":"Atrium","page":[{"seq":1,"type":"Local Page","pagename":"Lumora"}]}])";
+    }
+    void TearDown() override
+    {
+        if (recorder && app)
+            SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+        if (peer)
+            peer->Stop();
+        TarnTree::TearDown();
+        // Nothing of a log-in may outlive the test's settings folder.
+        EXPECT_TRUE(WaitUntil([] { return CThreadObject::RunningThreads() == 0; }, 30000));
+        SetProbeFunctions(nullptr, nullptr);
+    }
+
+    void StartWith(const std::string& ip, std::vector<Step> boxesAtStart = {})
+    {
+        peer = std::make_unique<HttpPeer>(kServer, zone);
+        ASSERT_TRUE(peer->Start());
+        WriteSettings(SettingsXml(ip, "1", "admin"));
+        Script(std::move(boxesAtStart));
+        ASSERT_EQ(Start(), 0);
+        ASSERT_TRUE(ScriptDone());
+        login = app->GetMainDlg()->GetLoginDlg();
+        ASSERT_NE(login, nullptr);
+        g_mainProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(app->GetMainDlg()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountLoginDone)));
+        recorder = std::make_unique<StepRecorder>(login);
+        SNotifyCenter::getSingleton().RegisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+    }
+
+    void Fill(const std::wstring& zoneId, const std::wstring& password)
+    {
+        login->FindChildByName(L"zone_id")->SetWindowText(zoneId);
+        login->FindChildByName(L"zone_pwd")->SetWindowText(password);
+    }
+    // Enter on the log-in page, answering the boxes it may show.
+    void Enter(std::vector<Step> answers = {})
+    {
+        Script(std::move(answers));
+        Key(login->m_hWnd, VK_RETURN);
+        EXPECT_TRUE(ScriptDone());
+    }
+    // A log-in whose user check the server holds unanswered.
+    void StartHeldLogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartWith(kServer));
+        peer->SetStalled(true);
+        Fill(L"Atrium", L"atrium-pw");
+        Enter();
+        ASSERT_TRUE(PumpUntil([&] { return peer->Requests().size() == 1; }));
+    }
+    bool LoginEnabled() { return !login->FindChildByName(L"btn_login")->IsDisabled(); }
+    std::wstring Tip() { return login->FindChildByName(L"txt_tip")->GetWindowText(); }
+    int Progress() { return login->FindChildByName2<SProgress>(L"prog_pre")->GetValue(); }
+    bool WorkerDone()
+    {
+        return PumpUntil([] { return CThreadObject::RunningThreads() == 0; }, 30000);
+    }
+    std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        for (const Shown& shown : recorder->steps)
+            codes.push_back(shown.code);
+        return codes;
+    }
+
+    PeerZone zone;
+    std::unique_ptr<HttpPeer> peer;
+    CLoginDlg* login = nullptr;
+    std::unique_ptr<StepRecorder> recorder;
+    int echoes = 0;
+};
+
+TEST_F(LoginWindow, ALogInShowsEachStepWithItsTextAndTellsTheMainWindowOnce)
+{
+    StartWith(kServer);
+    testing::internal::CaptureStdout();
+    Fill(L"Atrium", L"atrium-pw");
+    Click(login->FindChildByName(L"btn_login"));
+    EXPECT_TRUE(login->FindChildByName(L"win_info")->IsVisible());
+    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(g_loginDone, 1);
+    EXPECT_EQ(Progress(), 100);
+    // The worker may run ahead of the window: the step that first shows 100 ends
+    // the log-in (after the pause, step 4 at the earliest), and a later one is not
+    // delivered.
+    const std::vector<int> all{0, 1, 2, 4, 5, 255};
+    const std::vector<int> codes = Codes();
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes, std::vector<int>(all.begin(), all.begin() + codes.size()));
+    const std::map<int, std::wstring> texts{{0, L"Logging in to the server, please wait..."},
+                                            {1, L"Start user authentication..."},
+                                            {2, L"User authentication succeeded"},
+                                            {4, L"Start to get system information"},
+                                            {5, L"Successfully obtained system information"},
+                                            {255, L"Successful login to the server"}};
+    int previous = 0;
+    for (const Shown& shown : recorder->steps) {
+        SCOPED_TRACE(shown.code);
+        EXPECT_EQ(shown.text, texts.at(shown.code));
+        EXPECT_GE(shown.progress, previous);
+        previous = shown.progress;
+        EXPECT_EQ(shown.loginEnabled, shown.code == 255);
+    }
+    EXPECT_EQ(recorder->steps.back().progress, 100);
+    EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page");
+
+    // Neither the password nor its digest reaches a log or the standard output.
+    ShutDown();
+    uint8_t digest[16];
+    Md5Digest(digest, zone.password.data(), zone.password.size());
+    const std::string logs = FilesUnder(root / "home" / "Documents" / "Corvane" / "log") + printed;
+    for (const std::string& secret : {zone.password, Md5ToHex(digest)}) {
+        SCOPED_TRACE(secret);
+        EXPECT_EQ(logs.find(secret), std::string::npos);
+    }
+}
+
+TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
+{
+    struct Case {
+        const char* name;
+        std::wstring password;
+        bool pages;
+        int last;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"wrong password", L"not-it", true, 3, L"User authentication failed"},
+        {"no page list", L"atrium-pw", false, 6, L"Failed to obtain system information"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.pages)
+            zone.pagesJson.clear();
+        StartWith(kServer);
+        Fill(L"Atrium", c.password);
+        Enter();
+        ASSERT_TRUE(PumpUntil([&] { return !recorder->steps.empty() && recorder->steps.back().code == c.last; },
+                              30000));
+        ASSERT_TRUE(WorkerDone());
+        PumpUntilIdle();
+        EXPECT_EQ(Tip(), c.text);
+        EXPECT_TRUE(LoginEnabled());
+        EXPECT_EQ(g_loginDone, 0);
+        EXPECT_TRUE(boxes.empty()) << "a failed step shows no box";
+        SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+        ShutDown();
+        peer->Stop();
+    }
+}
+
+TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)
+{
+    // An empty IP: a box for each rebuild of the candidates, twice at start.
+    const std::wstring emptyAddress = L"Control server address cannot be empty";
+    StartWith("", {Answer(IDOK), Answer(IDOK)});
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{emptyAddress, emptyAddress}));
+    boxes.clear();
+    Fill(L"Atrium", L"atrium-pw");
+    Enter({Answer(IDOK)});
+    Fill(L"", L"atrium-pw");
+    Enter({Answer(IDOK)});
+    EXPECT_EQ(boxes,
+              (std::vector<std::wstring>{L"Please check if the control server is online", L"Zone ID cannot be empty"}));
+    EXPECT_EQ(echoes, 0);
+    ShutDown();
+
+    // A silent address: its echoes, the box, and the log-in page unchanged.
+    boxes.clear();
+    StartWith(kSilent);
+    Fill(L"Atrium", L"atrium-pw");
+    Enter({Answer(IDOK)});
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Please check if the control server is online"});
+    EXPECT_EQ(echoes, 4);
+    EXPECT_TRUE(LoginEnabled());
+    EXPECT_FALSE(login->FindChildByName(L"win_info")->IsVisible());
+    EXPECT_EQ(CThreadObject::RunningThreads(), 0);
+    EXPECT_TRUE(peer->Requests().empty());
+}
+
+TEST_F(LoginWindow, EnterDuringALogInProbesAgainButStartsNoSecondWorker)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldLogIn());
+    ASSERT_TRUE(PumpUntil([&] { return Codes() == std::vector<int>{0, 1}; }));
+    EXPECT_EQ(Tip(), L"Start user authentication...");
+    EXPECT_EQ(Progress(), 10);
+    EXPECT_FALSE(LoginEnabled());
+    Screenshot(*login, "tarn-login.png");
+
+    Fill(L"Other", L"other-pw");
+    Enter();
+    EXPECT_EQ(echoes, 2) << "the second Enter probes again";
+    EXPECT_EQ(CThreadObject::RunningThreads(), 1);
+    peer->SetStalled(false);
+    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_EQ(g_loginDone, 1);
+    EXPECT_EQ(Progress(), 100) << "the running log-in kept its own progress";
+    for (const std::string& request : peer->Requests()) {
+        SCOPED_TRACE(request);
+        EXPECT_EQ(request.find("Other"), std::string::npos);
+    }
+    EXPECT_NE(ReadSettings().find("<ZoneID>Atrium</ZoneID>"), std::string::npos);
+}
+
+TEST_F(LoginWindow, AWindowClosedWhileTheServerHoldsTheCheckHearsNoLateStep)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldLogIn());
+    recorder.reset();
+    // The window waits its while for the worker, then leaves it to finish alone.
+    ShutDown();
+    EXPECT_EQ(CThreadObject::RunningThreads(), 1);
+
+    // A notify center that would hear any late step.
+    SNotifyCenter center;
+    StepRecorder late(nullptr);
+    center.addEvent(LoginEventThread::EventID, L"on_event_thread");
+    center.RegisterEventMap(SSubscriber(&StepRecorder::Record, &late));
+    peer->SetStalled(false);
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_TRUE(late.steps.empty());
+    EXPECT_EQ(g_loginDone, 0);
+    EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page") << "the worker ran to its end";
+    center.UnregisterEventMap(SSubscriber(&StepRecorder::Record, &late));
+}
+
+TEST_F(LoginWindow, TheWorkersZoneWriteBesideAnAddressSaveKeepsBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(StartHeldLogIn());
+    login->FindChildByName2<SIPAddressCtrl>(L"edit_device_ip")->SetAddress(127, 0, 0, 46);
+    Script({Answer(IDOK)});
+    peer->SetStalled(false);
+    login->OnBtnSubmitAddr();
+    EXPECT_TRUE(ScriptDone());
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Saved successfully"});
+    const std::string saved = ReadSettings();
+    EXPECT_NE(saved.find("<IP>127.0.0.46</IP>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<ZoneID>Atrium</ZoneID>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("atrium-pw"), std::string::npos) << "the zone password is sealed";
+}
+
+} // namespace
