@@ -13,7 +13,6 @@ struct ServerCandidate {
     std::wstring address;
     // 0 for `IP`, 1-3 for `ReserveIP1`-`ReserveIP3`.
     int slot = 0;
-    bool skip = false;
 };
 
 // True when the address answered one echo.

@@ -5,11 +5,22 @@
 #include "platform/base/Sync.h"
 #include "platform/ui/WinUser.h"
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
-std::atomic<int> g_running{0};
+std::mutex g_runningLock;
+std::condition_variable g_runningChanged;
+int g_running = 0;
+
+void CountThread(int change)
+{
+    std::lock_guard<std::mutex> lock(g_runningLock);
+    g_running += change;
+    g_runningChanged.notify_all();
+}
 
 } // namespace
 
@@ -52,7 +63,7 @@ DWORD ThreadProcedure(LPVOID parameter)
     // What the body held goes before the thread counts as ended.
     run->body = nullptr;
     ResetEvent(run->start);
-    --g_running;
+    CountThread(-1);
     return 0;
 }
 
@@ -78,10 +89,10 @@ bool CThreadObject::StartThread()
     }
     HANDLE started = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     auto* run = new ThreadStart{m_shared, m_shared->start, m_shared->stop, started, ThreadBody()};
-    ++g_running;
+    CountThread(1);
     m_thread = CreateThread(nullptr, 0, ThreadProcedure, run, 0, nullptr);
     if (m_thread == nullptr) {
-        --g_running;
+        CountThread(-1);
         delete run;
         CloseHandle(started);
         return false;
@@ -99,4 +110,14 @@ bool CThreadObject::StopThread(DWORD milliseconds)
     return WaitPumpingSent(m_thread, milliseconds) == WAIT_OBJECT_0;
 }
 
-int CThreadObject::RunningThreads() { return g_running.load(); }
+int CThreadObject::RunningThreads()
+{
+    std::lock_guard<std::mutex> lock(g_runningLock);
+    return g_running;
+}
+
+bool CThreadObject::WaitForThreads(DWORD milliseconds)
+{
+    std::unique_lock<std::mutex> lock(g_runningLock);
+    return g_runningChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return g_running == 0; });
+}

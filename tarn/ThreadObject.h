@@ -27,6 +27,9 @@ public:
     // Workers of every holder whose body has not returned yet, those left to finish
     // alone included.
     static int RunningThreads();
+    // Waits at most `milliseconds` until RunningThreads() is 0, handling no
+    // messages: for the end of the process, once the windows are gone. True when it is.
+    static bool WaitForThreads(DWORD milliseconds);
 
 protected:
     // Made on the UI thread, run on the worker with the stop event. It must hold

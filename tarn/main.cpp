@@ -1,6 +1,14 @@
 // Tarn, the program the operator starts: it brings the console up behind its
 // log-in window and ends from that window's Quit.
 #include "tarn/TarnApp.h"
+#include "tarn/ThreadObject.h"
+
+namespace {
+
+// Longer than a log-in's bounded requests, its retries and its pause together.
+constexpr DWORD kLastWorkerWaitMs = 30000;
+
+} // namespace
 
 int main()
 {
@@ -10,5 +18,8 @@ int main()
         return started;
     const int result = app.Run();
     app.ShutDown();
+    // A log-in worker that its window left to finish alone still writes the settings
+    // and the page list: the process does not end under it.
+    CThreadObject::WaitForThreads(kLastWorkerWaitMs);
     return result;
 }

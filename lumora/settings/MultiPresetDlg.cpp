@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr wchar_t kTitleFontFace[] = L"Microsoft YaHei UI";
 constexpr UINT kMovedStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED;
 
 std::string StoredKey(const std::wstring& title, const std::wstring& group, int number)
@@ -41,7 +42,10 @@ void CMultiPresetDlg::DoDataExchange(CDataExchange* exchange)
 BOOL CMultiPresetDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_titleFont = MakeUiFont(20, FW_BOLD);
+    // The regular face: its light cut, the console's usual one, has no bold.
+    m_titleFont = OwnedFont(CreateFont(20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                       kTitleFontFace));
     if (CWnd* title = GetDlgItem(kTitle))
         title->SetFont(m_titleFont.Get());
 

@@ -5,7 +5,7 @@
 // Clear deletes the preset clicked last, Apply closes with OK and leaves the
 // choice in SelectedIndex and SelectedTitle. Every change is saved at once; Cancel
 // undoes nothing. UI thread only.
-#include "lumora/foundation/UiFont.h"
+#include "platform/gdi/GdiScoped.h"
 #include "lumora/settings/PresetListCtrl.h"
 #include "platform/mfc/Afx.h"
 

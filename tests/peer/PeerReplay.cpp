@@ -6,8 +6,10 @@
 
 namespace {
 
-// How often a step waiting for a link looks again.
-constexpr int kLinkPollMs = 5;
+// How often a step waiting for a link looks again, and how long a drop waits for
+// the links to go.
+constexpr int kLinkPollMs = 1;
+constexpr int kLinkGoneMs = 1000;
 
 } // namespace
 
@@ -82,14 +84,22 @@ bool PeerReplay::Perform(const ReplayStep& step)
         m_peer.SendReply(step.text);
         break;
     case ReplayAction::Drop:
-        m_peer.DropLinks();
-        // Played on once the links are gone, so a later step meets the next link only.
-        m_peer.WaitForOpenLinks(0, 1000);
+    case ReplayAction::Reset: {
+        const size_t accepted = m_peer.AcceptTimes().size();
+        if (step.action == ReplayAction::Drop)
+            m_peer.DropLinks();
+        else
+            m_peer.ResetLinks();
+        // Played on once the links are gone, so a later step meets the next link only;
+        // a client that is back already shows as a new acceptance.
+        for (int waited = 0; waited < kLinkGoneMs; waited += kLinkPollMs) {
+            if (m_peer.OpenLinks() == 0 || m_peer.AcceptTimes().size() > accepted)
+                break;
+            if (!Pause(kLinkPollMs))
+                return false;
+        }
         break;
-    case ReplayAction::Reset:
-        m_peer.ResetLinks();
-        m_peer.WaitForOpenLinks(0, 1000);
-        break;
+    }
     case ReplayAction::AwaitLink:
         return AwaitLink();
     }

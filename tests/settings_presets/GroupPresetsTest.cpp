@@ -300,6 +300,31 @@ TEST_F(GroupPresets, RenameRefusesAnEmptyTheSameOrAPipedTitleAndStoresANewOne)
     EXPECT_EQ(file.find("Morning||G||1"), std::string::npos);
 }
 
+TEST_F(GroupPresets, ARowWithoutAStoredPresetLeftEnabledByAMoveIsRenamedOnlyOnScreen)
+{
+    CMultiPresetDlg& list = OpenList();
+    ClickRow(2);
+    PressInList(CMultiPresetDlg::kMoveUp);
+    ASSERT_EQ(Row(2).GetWindowText(), L"Preset 2");
+    ASSERT_TRUE(Row(2).IsWindowEnabled());
+    const Presets moved = Stored();
+    Headless().SetModalScript({nullptr, [](HWND window) {
+                                   if (dynamic_cast<CModifyPresetNameDlg*>(CWnd::FromHandlePermanent(window)) !=
+                                       nullptr) {
+                                       ::SetDlgItemTextW(window, CModifyPresetNameDlg::kName, L"Spare");
+                                       PostClick(window, IDOK);
+                                   }
+                                   return true;
+                               }});
+    Headless().Click(CenterOf(Row(2)));
+    Headless().Click(CenterOf(Row(2)));
+    PumpUntilIdle();
+    EXPECT_EQ(Row(2).GetWindowText(), L"Spare");
+    EXPECT_EQ(list.SelectedTitle, L"Spare");
+    EXPECT_EQ(Stored(), moved);
+    EXPECT_EQ(moved.count(L"Evening||G||2"), 1u);
+}
+
 TEST_F(GroupPresets, ClearAsksThenEmptiesTheRowAndDeletesThePreset)
 {
     CMultiPresetDlg& list = OpenList();
@@ -421,6 +446,7 @@ TEST_F(GroupPresets, ApplyFromTheListSendsTheLineStoresItAsRecentAndButton1032Fo
                                    }
                                    return true;
                                }});
+    main.ViewMode = 0;
     size_t before = peer->Text().Lines().size();
     PressInMain(IDC_LUMORA_PRESET3);
     EXPECT_EQ(PresetLinesSince(before), std::vector<std::string>{"matrix set TX2 RX2"});
@@ -432,6 +458,9 @@ TEST_F(GroupPresets, ApplyFromTheListSendsTheLineStoresItAsRecentAndButton1032Fo
     EXPECT_EQ(FileValue("Recently||G||0"), "matrix set TX2 RX2");
     EXPECT_TRUE(main.Preset1Button.IsWindowEnabled());
     Headless().SetModalScript({});
+    // The server's answer to the line rebuilds the walls.
+    EXPECT_TRUE(PumpUntil([&] { return main.RefreshAfterReply == 0; }, 10000));
+    EXPECT_EQ(main.ViewMode, 1);
 
     // 1032 applies the same line after its own question; 1033 applies number 1.
     Headless().SetMessageBoxScript(nullptr);
@@ -492,6 +521,24 @@ TEST_F(GroupPresets, WithTheEmptyGroupEveryRowIsDisabledAndApplySendsNothing)
     EXPECT_TRUE(PresetLinesSince(before).empty());
     EXPECT_TRUE(Headless().MessageBoxes().empty());
     EXPECT_EQ(Stored(), kStored);
+}
+
+TEST_F(GroupPresets, ApplyWithoutAChoiceSendsNothingAndKeepsTheRecentPreset)
+{
+    CSettingsDocument::GetInstance()->SetPreset(L"Recently||G||0", L"matrix set TX1 RX1");
+    CLumoraDlg& main = *Lumora();
+    main.Preset1Button.EnableWindow(FALSE);
+    Headless().SetModalScript({nullptr, [](HWND window) {
+                                   if (dynamic_cast<CMultiPresetDlg*>(CWnd::FromHandlePermanent(window)) != nullptr)
+                                       PostClick(window, IDOK);
+                                   return true;
+                               }});
+    const size_t before = peer->Text().Lines().size();
+    PressInMain(IDC_LUMORA_PRESET3);
+    EXPECT_TRUE(PresetLinesSince(before).empty());
+    EXPECT_TRUE(Headless().MessageBoxes().empty());
+    EXPECT_EQ(CSettingsDocument::GetInstance()->GetPreset(L"Recently||G||0"), L"matrix set TX1 RX1");
+    EXPECT_TRUE(main.Preset1Button.IsWindowEnabled()) << "the buttons are refreshed all the same";
 }
 
 TEST_F(GroupPresets, Button1037AsksForTheRoutingAndStoresNothing)

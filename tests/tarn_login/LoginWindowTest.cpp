@@ -16,7 +16,6 @@
 #include "tarn/TarnEvents.h"
 #include "tarn/ThreadObject.h"
 #include "tests/platform_support/PumpUntil.h"
-#include "tests/platform_support/WaitUntil.h"
 
 #include <arpa/inet.h>
 
@@ -122,7 +121,7 @@ protected:
             peer->Stop();
         TarnTree::TearDown();
         // Nothing of a log-in may outlive the test's settings folder.
-        EXPECT_TRUE(WaitUntil([] { return CThreadObject::RunningThreads() == 0; }, 30000));
+        EXPECT_TRUE(CThreadObject::WaitForThreads(30000));
         SetProbeFunctions(nullptr, nullptr);
     }
 
@@ -262,6 +261,11 @@ TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
         EXPECT_TRUE(LoginEnabled());
         EXPECT_EQ(g_loginDone, 0);
         EXPECT_TRUE(boxes.empty()) << "a failed step shows no box";
+        LoginEventThread unknown(login);
+        unknown.nValue = 42;
+        SNotifyCenter::getSingleton().FireEventSync(&unknown);
+        EXPECT_EQ(unknown.handled, 0) << "a code without a text is not a step";
+        EXPECT_EQ(Tip(), c.text);
         SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
         ShutDown();
         peer->Stop();
@@ -336,8 +340,9 @@ TEST_F(LoginWindow, AWindowClosedWhileTheServerHoldsTheCheckHearsNoLateStep)
     StepRecorder late(nullptr);
     center.addEvent(LoginEventThread::EventID, L"on_event_thread");
     center.RegisterEventMap(SSubscriber(&StepRecorder::Record, &late));
+    EXPECT_FALSE(CThreadObject::WaitForThreads(0)) << "the end of the process waits for it";
     peer->SetStalled(false);
-    ASSERT_TRUE(WorkerDone());
+    ASSERT_TRUE(CThreadObject::WaitForThreads(30000));
     PumpUntilIdle();
     EXPECT_TRUE(late.steps.empty());
     EXPECT_EQ(g_loginDone, 0);

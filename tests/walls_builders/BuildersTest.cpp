@@ -383,7 +383,7 @@ TEST_F(BuildersTest, TheZonesParsedWallsAndMultiviewLayoutsGatherInOnePanePerWal
     model.GetFScenesOfWall("Gallery", fscenes);
     std::vector<CJsonDataManager::MScenePtr> mscenes;
     model.GetMScenesOfDevice("MV-1", e_DevKind_MSceneOverlay, mscenes);
-    ASSERT_EQ(scenes.size(), 4u);
+    ASSERT_EQ(scenes.size(), 7u);
     ASSERT_EQ(vscenes.size(), 2u);
     ASSERT_EQ(fscenes.size(), 1u);
     ASSERT_EQ(mscenes.size(), 2u);
@@ -397,18 +397,18 @@ TEST_F(BuildersTest, TheZonesParsedWallsAndMultiviewLayoutsGatherInOnePanePerWal
         h.BuildWallPane(record.get());
     for (const auto& record : mscenes)
         h.BuildWallPane(record.get());
-    ASSERT_EQ(h.Panels.size(), 4u);
-    const std::wstring titles[] = {L"Lobby", L"Stage", L"Gallery", L"MV-1"};
-    const size_t layouts[] = {4, 2, 1, 0};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(h.Panels.size(), 6u);
+    const std::wstring titles[] = {L"Lobby", L"Wall10", L"Wall1", L"Stage", L"Gallery", L"MV-1"};
+    const size_t layouts[] = {4, 1, 2, 2, 1, 0};
+    for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(h.Panels[i]->Title, titles[i]);
         EXPECT_EQ(h.Panels[i]->Layouts.size(), layouts[i]);
         // One pane per page, each panel at its page's right edge.
         EXPECT_EQ(PlaceOf(h.Panels[i]).right, static_cast<int>(1565 * (i + 1)));
     }
-    EXPECT_EQ(h.Panels[3]->MSceneLayouts.size(), 2u);
-    EXPECT_EQ(h.Panels[3]->Kind, e_DevKind_MSceneOverlay);
+    EXPECT_EQ(h.Panels[5]->MSceneLayouts.size(), 2u);
+    EXPECT_EQ(h.Panels[5]->Kind, e_DevKind_MSceneOverlay);
     model.ClearAll();
 }
 

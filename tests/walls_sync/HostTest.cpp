@@ -5,8 +5,11 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
 
 namespace sync_test {
 namespace {
@@ -115,6 +118,60 @@ TEST_F(Host, ASelectionDuringAPanelsModalLoopRebuildsAtOnceAndFreesThePanelAfter
     PumpUntilIdle();
     EXPECT_FALSE(IsWindow(panelWindow));
     EXPECT_FALSE(IsWindow(paneWindow));
+}
+
+TEST_F(Host, ASelectionWhileACustomLayoutDialogRunsRebuildsAtOnceAndFreesThePanelAfterItsHandler)
+{
+    StartConsole();
+    RebuildChooser();
+    SelectFirstRow();
+    const auto& items = List().Items;
+    const auto multiview =
+        std::find_if(items.begin(), items.end(), [](const MonitorItem& item) { return item.TrueName == "MV1"; });
+    ASSERT_NE(multiview, items.end());
+    Lumora()->SendMessage(UM_MONITOR_ITEM_SELECTED, static_cast<WPARAM>(multiview - items.begin()), List().RebuildCount);
+    PumpUntilIdle();
+    CDisplayWndListLWDlg& host = Lumora()->WallHost;
+    ASSERT_EQ(host.Panels.size(), 1u);
+    CTVWallInfoDlg* panel = host.Panels.front();
+    const HWND panelWindow = panel->GetSafeHwnd();
+    const HWND paneWindow = host.Panes.front()->GetSafeHwnd();
+    CTVInfoStatic& list = panel->LayoutList;
+    const auto create = std::find_if(list.Items.begin(), list.Items.end(), [](const LayoutListItem& row) { return row.Type == 1; });
+    ASSERT_NE(create, list.Items.end());
+    const CPoint press = create->RowRect.CenterPoint();
+
+    // In the dialog's loop the user picks row 0 of the chooser; once that is handled
+    // the dialog is cancelled.
+    bool rebuiltDuringLoop = false;
+    bool panelAliveDuringLoop = false;
+    HWND dialog = nullptr;
+    HeadlessBackend::Current()->SetModalScript(
+        {[&](HWND window) {
+             if (dynamic_cast<CCustomizeLayoutDlg*>(CWnd::FromHandlePermanent(window)) == nullptr)
+                 return;
+             dialog = window;
+             Lumora()->PostMessage(UM_MONITOR_ITEM_SELECTED, 0, List().RebuildCount);
+         },
+         [&](HWND window) {
+             if (window == dialog && !rebuiltDuringLoop && !host.Panels.empty() && host.Panels.front() != panel) {
+                 rebuiltDuringLoop = true;
+                 panelAliveDuringLoop = IsWindow(panelWindow) && !IsWindowVisible(panelWindow);
+                 ::PostMessage(window, WM_COMMAND, MAKEWPARAM(1038, BN_CLICKED), 0);
+             }
+             return true;
+         }});
+    HeadlessBackend::Current()->AdvanceTime(1000);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    HeadlessBackend::Current()->SetModalScript({});
+    EXPECT_TRUE(rebuiltDuringLoop) << "the row is rebuilt at once";
+    EXPECT_TRUE(panelAliveDuringLoop) << "the old panel lives, hidden, while its dialog runs";
+    PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(panelWindow));
+    EXPECT_FALSE(IsWindow(paneWindow));
+    ASSERT_EQ(host.Panels.size(), 1u);
+    EXPECT_EQ(host.Panels.front()->Title, L"Rx1");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -207,8 +208,12 @@ TEST_F(Notifications, ANewWallListFromTheServerClosesOnlyTheWallPanesWindows)
     std::ostringstream list;
     list << file.rdbuf();
     peer->Text().SendReply("vscene json string:\r\n" + list.str());
-    ASSERT_TRUE(PumpUntil([&] { return walls[0]->Windows.empty() && walls[1]->Windows.empty() && walls[2]->Windows.empty(); },
-                          5000));
+    // The routing that follows may mirror windows again; the ones placed here must be gone.
+    auto kept = [](const CTVWallDlg* pane) {
+        const std::vector<std::string> names = PaneWindows(*pane);
+        return std::find(names.begin(), names.end(), "Kept") != names.end();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return std::none_of(walls.begin(), walls.end(), kept); }, 5000));
     EXPECT_EQ(PaneWindows(*multiview), std::vector<std::string>{"Kept"});
 }
 

@@ -14,6 +14,8 @@
 #include "lumora/walls/WallBuildList.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace sync_test {
 namespace {
@@ -268,6 +270,100 @@ TEST_F(Rebuild, AParamSetReplyFollowsTheCurrentPanelOnlyWithSync)
     EXPECT_EQ(Lumora()->WallHost.Panes.size(), 3u);
     EXPECT_EQ(Lumora()->ViewMode, 1);
     EXPECT_TRUE(PumpUntil([&] { return LinesStartingWith("param get").back() == "param get Gallery Hall Stage "; }, 5000));
+}
+
+// The wall zone: walls "Wall10" and "Wall1", scenes of equal sequence, a free
+// receiver without aliasName and an overlay multiview device whose custom layouts
+// the settings file stores.
+class WallsZone : public Rebuild {
+protected:
+    void SetUp() override
+    {
+        Rebuild::SetUp();
+        const std::string folder = std::string(CORVANE_TEST_DATA) + "/zone_walls";
+        zone = PeerZone::Load(folder);
+        WriteSettings(kServerAddress, zone.zoneId, zone.password);
+        const std::filesystem::path settings = root / "home" / "Documents" / "Corvane" / "Corvane.xml";
+        std::string text = ReadText(settings.string());
+        text.insert(text.find("</AdvCfg>"), ReadText(folder + "/custom_layouts.xml"));
+        std::ofstream(settings) << text;
+    }
+    static std::string ReadText(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> PanelLayouts() const
+    {
+        std::vector<std::string> layouts;
+        for (const CTVWallInfoDlg* panel : Lumora()->WallHost.Panels) {
+            for (const auto& item : panel->Layouts)
+                layouts.push_back(item.WallName + "-" + item.LayoutName);
+            for (const auto& item : panel->MSceneLayouts)
+                layouts.push_back(item.LayoutName);
+        }
+        return layouts;
+    }
+};
+
+TEST_F(WallsZone, EachEntryBuildsItsPanesAndSendsItsLines)
+{
+    StartConsole();
+    RebuildChooser();
+    std::vector<std::string> rows;
+    for (const MonitorItem& item : List().Items)
+        rows.push_back(item.TrueName);
+    // The device list names R8 (no aliasName) by its trueName; R9 is no device and
+    // has no name to show.
+    EXPECT_EQ(rows, (std::vector<std::string>{"R1", "R2", "R4", "R8", "MVX", "Wall10", "Wall1", "Lobby"}));
+    EXPECT_EQ(List().Items[3].DisplayName, "R8");
+
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::string> lines;
+        std::vector<std::string> layouts;
+    };
+    const Case cases[] = {
+        {"R1", 0, {"matrix get R1", "param get R1 "}, {}},
+        // "Wall1" also takes the scenes of "Wall10"; both are asked, in build order.
+        {"Wall1", 3, {"matrix get R1 R2 R1 R2 R1 R2", "param get Wall10 Wall1 "}, {"Wall10-A", "Wall1-A", "Wall1-B"}},
+        {"Wall10", 3, {"matrix get R1 R2", "param get Wall10 "}, {"Wall10-A"}},
+        // Only the three-part custom layouts of this device are added.
+        {"MVX", 2, {"matrix get", "param get MVX "}, {"Quad", "PiP", "Two", "Three"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Choose(c.name, c.kind, c.lines.size()), c.lines);
+        EXPECT_EQ(PanelLayouts(), c.layouts);
+    }
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    const auto three = model->FindMScene("MVX", "Three");
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->windows.size(), 3u);
+    EXPECT_EQ(three->Locked, 1);
+    for (const char* absent : {"Pair", "Four", "Elsewhere"})
+        EXPECT_EQ(model->FindMScene("MVX", absent), nullptr) << absent;
+    EXPECT_EQ(model->FindMScene("MV1", "Elsewhere"), nullptr);
+}
+
+TEST_F(WallsZone, AGroupRebuildBuildsEqualSequenceScenesByLayoutseqAndTheReceiverAfterThem)
+{
+    StartConsole();
+    peer->Text().SetMuted(true);
+    Lumora()->WallHost.ReceiverGroupName = L"Sync";
+    const size_t before = LineCount();
+    Lumora()->SendMessage(UM_REBUILD_WALLS, 0, 0);
+    EXPECT_EQ(PanelLayouts(), (std::vector<std::string>{"Wall10-A", "Wall1-A", "Wall1-B"}));
+    std::vector<std::wstring> titles;
+    for (const CTVWallInfoDlg* panel : Lumora()->WallHost.Panels)
+        titles.push_back(panel->Title);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Wall10", L"Wall1", L"R8"}));
+    ASSERT_TRUE(WaitForLines(before + 1));
+    EXPECT_EQ(ReceivedLines()[before], "param get Wall10 Wall1 R8 ");
+    EXPECT_EQ(Lumora()->StatusText, L"Sync");
 }
 
 } // namespace

@@ -140,5 +140,49 @@ TEST_F(Sync, AFollowedRoutingReplyStopsOffPagePreviewsAndLeavesNoPreviewPaused)
     }
 }
 
+TEST_F(Sync, ANullSourceClosesTheReceiversWindowsOrTheNamedWindow)
+{
+    CTVWallLMDlg* pane = ShowHall();
+    ASSERT_NE(pane, nullptr);
+    struct Case {
+        const char* name;
+        int kind;
+        const char* target;
+        const char* window;
+        std::vector<std::string> left;
+    };
+    // Windows as "name/cell": a mirrored one and a user-dropped one on Rx1 carry
+    // the cell's receiver alike.
+    const std::vector<std::string> all = {"/Rx1", "/Rx2", "W1/Rx1", "W2/", "W2/Rx2"};
+    const Case cases[] = {
+        {"a receiver, kind 0", 0, "Rx1", "W2", {"/Rx2", "W2/", "W2/Rx2"}},
+        {"a receiver, kind 1", 1, "Rx2", "", {"/Rx1", "W1/Rx1", "W2/"}},
+        {"no receiver", 0, "", "W1", all},
+        {"a window, kind 3", 3, "Rx1", "W2", {"/Rx1", "/Rx2", "W1/Rx1", "W2/Rx2"}},
+        {"a window, kind 4", 4, "", "W1", {"/Rx1", "/Rx2", "W2/", "W2/Rx2"}},
+        {"a window, kind 5", 5, "", "W9", all},
+        {"a window, kind 7", 7, "", "W2", {"/Rx1", "/Rx2", "W1/Rx1", "W2/Rx2"}},
+        {"another kind", 2, "Rx1", "W1", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->CloseAllWindows();
+        PumpUntilIdle();
+        for (const std::string& label : all) {
+            const size_t slash = label.find('/');
+            auto* window = new CVideoDlg(label.substr(slash + 1), std::string(), label.substr(0, slash), 0);
+            window->Create(pane);
+            pane->AddWindow(window);
+        }
+        EXPECT_EQ(Lumora()->ApplyWindowEvent(c.kind, "null", c.target, c.window, 0), 1);
+        PumpUntilIdle();
+        std::vector<std::string> left;
+        for (const CVideoDlg* window : pane->Windows)
+            left.push_back(window->WindowName + "/" + window->CellName);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
 } // namespace
 } // namespace sync_test
