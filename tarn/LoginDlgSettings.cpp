@@ -13,6 +13,7 @@
 #include "platform/soui/StockEvents.h"
 #include "tarn/LangAdapter.h"
 #include "tarn/SIPAddressCtrl.h"
+#include "tarn/SettingsPageActions.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/TarnMessageBox.h"
@@ -90,13 +91,10 @@ void CLoginDlg::OnCbxLangChange(EventArgs* evt)
         return;
     SLogManager::Info(L"@@@Login dialog lang change");
     const auto* change = static_cast<EventCBSelChange*>(evt);
-    const CLangAdapter::Item* item = CLangAdapter::GetItem(change->nCurSel);
-    if (change->nCurSel == -1 || item == nullptr)
+    if (!StoreLanguageChoice(change->nCurSel))
         return;
-    CSettingsDocument* document = CSettingsDocument::GetInstance();
-    document->UpdateValues([item](SettingsValues& values) { values.Language = item->code; });
-    document->SetLanguage(std::to_string(item->code));
-    SLogManager::Info(L"@@@Login dialog lang change type: " + std::to_wstring(item->code));
+    SLogManager::Info(L"@@@Login dialog lang change type: " +
+                      std::to_wstring(CLangAdapter::GetItem(change->nCurSel)->code));
 }
 
 void CLoginDlg::OnBtnSubmitPwd(SWindow* host)
@@ -130,32 +128,9 @@ void CLoginDlg::OnBtnSubmitPwd(SWindow* host)
 
 void CLoginDlg::OnBtnSubmitAddr()
 {
-    auto* control = FindChildByName2<SIPAddressCtrl>(L"edit_device_ip");
-    if (control == nullptr)
+    if (!SubmitServerAddress(this))
         return;
-    BYTE octets[4] = {};
-    control->GetAddress(octets[0], octets[1], octets[2], octets[3]);
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
-    const std::wstring address = text;
-    if (address.empty() || address == kEmptyAddress) {
-        TarnNotice(L"control server address empty");
-        return;
-    }
-    if (!IsIpv4Address(WideToAnsi(address).c_str())) {
-        TarnNotice(L"wrong ip");
-        return;
-    }
-    ServerLoginRecord record;
-    record.IP = WideToUtf8(address);
-    CSettingsDocument* document = CSettingsDocument::GetInstance();
-    if (document->SetServerAddresses(record) != 1) {
-        TarnNotice(L"save failed");
-        return;
-    }
-    document->Load(GetSettingsFolder());
     auto check = std::make_shared<CheckParamEventNotify>(this);
     check->nValue = 1;
     SNotifyCenter::getSingleton().FireEventAsync(check);
-    TarnNotice(L"save success");
 }

@@ -63,6 +63,13 @@ PageList* GetPageList()
     return g_pageList.get();
 }
 
+PageList& CreatePageList()
+{
+    if (!g_pageList)
+        g_pageList = std::make_unique<PageList>();
+    return *g_pageList;
+}
+
 bool ParseZonePages(PageList& list, const std::string& reply, const std::string& zoneId)
 {
     list.clear();
@@ -104,8 +111,6 @@ bool FetchZonePages(const std::wstring& zoneId)
     HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, kPageListLimits);
     if (status != 200)
         return false;
-    if (!g_pageList)
-        g_pageList = std::make_unique<PageList>();
-    ParseZonePages(*g_pageList, WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
+    ParseZonePages(CreatePageList(), WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
     return true;
 }

@@ -26,6 +26,8 @@ using PageList = std::vector<PageEntry>;
 
 // The process-wide list; null until the first page list arrived.
 PageList* GetPageList();
+// The process-wide list, made empty when there is none yet.
+PageList& CreatePageList();
 
 // Empties `list` and fills it with the pages the reply lists for `zoneId`
 // (exact, case-sensitive match), falling back to a local page; always true.

@@ -6,11 +6,13 @@
 #include "tarn/SLumora.h"
 #include "tarn/SRadioEx.h"
 #include "tarn/SToolbox.h"
+#include "tarn/SWkeWebkit.h"
 #include "tarn/SmartIMEdit.h"
 #include "tarn/TarnTabCtrl.h"
 
 void RegisterTarnControls(SOUI::SApplication& app)
 {
+    app.RegisterWindowClass<SWkeWebkit>();
     app.RegisterSkinClass<QSSkinImgList>();
     app.RegisterWindowClass<SIPAddressCtrl>();
     app.RegisterWindowClass<SRadioEx>();

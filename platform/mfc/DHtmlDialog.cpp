@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Folders.h"
+#include "platform/web/WkeInput.h"
 #include "platform/web/WkeLibrary.h"
 
 #include <cstdio>
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr const wchar_t* kBrowserClass = L"CorvaneHtmlBrowser";
-// The middle button's messages, which nothing else of the platform sends yet.
-constexpr UINT kMiddleDown = 0x0207;
-constexpr UINT kMiddleUp = 0x0208;
-constexpr UINT kMiddleDoubleClick = 0x0209;
-// In the high word of a key message's lParam.
-constexpr DWORD kKeyRepeat = 0x4000;
-constexpr DWORD kKeyExtended = 0x0100;
 
 // resources/html/<id>.html beside the program, else the source tree's.
 std::string HtmlResource(UINT id)
@@ -46,33 +40,6 @@ void RegisterBrowserClass(WNDPROC procedure)
         return RegisterClassExW(&windowClass) != 0;
     }();
     (void)registered;
-}
-
-unsigned MouseFlags(WPARAM keys)
-{
-    unsigned flags = 0;
-    if (keys & MK_CONTROL)
-        flags |= WKE_CONTROL;
-    if (keys & MK_SHIFT)
-        flags |= WKE_SHIFT;
-    if (keys & MK_LBUTTON)
-        flags |= WKE_LBUTTON;
-    if (keys & MK_MBUTTON)
-        flags |= WKE_MBUTTON;
-    if (keys & MK_RBUTTON)
-        flags |= WKE_RBUTTON;
-    return flags;
-}
-
-unsigned KeyFlags(LPARAM lParam)
-{
-    const DWORD high = HIWORD(static_cast<DWORD>(lParam));
-    unsigned flags = 0;
-    if (high & kKeyRepeat)
-        flags |= WKE_REPEAT;
-    if (high & kKeyExtended)
-        flags |= WKE_EXTENDED;
-    return flags;
 }
 
 bool HasScheme(const std::wstring& url)
@@ -216,33 +183,33 @@ LRESULT CDHtmlDialog::OnBrowserMessage(UINT message, WPARAM wParam, LPARAM lPara
         engine.wkeKillFocus(m_view);
         return 0;
     case WM_KEYDOWN:
-        engine.wkeFireKeyDownEvent(m_view, static_cast<unsigned>(wParam), KeyFlags(lParam), false);
+        engine.wkeFireKeyDownEvent(m_view, static_cast<unsigned>(wParam), WkeKeyFlags(lParam), false);
         return 0;
     case WM_KEYUP:
-        engine.wkeFireKeyUpEvent(m_view, static_cast<unsigned>(wParam), KeyFlags(lParam), false);
+        engine.wkeFireKeyUpEvent(m_view, static_cast<unsigned>(wParam), WkeKeyFlags(lParam), false);
         return 0;
     case WM_CHAR:
-        engine.wkeFireKeyPressEvent(m_view, static_cast<unsigned>(wParam), KeyFlags(lParam), false);
+        engine.wkeFireKeyPressEvent(m_view, static_cast<unsigned>(wParam), WkeKeyFlags(lParam), false);
         return 0;
     case WM_MOUSEWHEEL: {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ::ScreenToClient(browser, &point);
         engine.wkeFireMouseWheelEvent(m_view, point.x, point.y, GET_WHEEL_DELTA_WPARAM(wParam),
-                                      MouseFlags(LOWORD(wParam)));
+                                      WkeMouseFlags(LOWORD(wParam)));
         return 0;
     }
     default:
         break;
     }
-    if (message >= WM_MOUSEMOVE && message <= kMiddleDoubleClick) {
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == kMiddleDown) {
+    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
             ::SetFocus(browser);
             ::SetCapture(browser);
-        } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == kMiddleUp) {
+        } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
             ::ReleaseCapture();
         }
         engine.wkeFireMouseEvent(m_view, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                 MouseFlags(wParam));
+                                 WkeMouseFlags(wParam));
         return 0;
     }
     return DefWindowProcW(browser, message, wParam, lParam);

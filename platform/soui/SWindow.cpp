@@ -252,11 +252,20 @@ BOOL SWindow::IsVisible(BOOL checkParent) const
 
 void SWindow::SetVisible(BOOL visible, BOOL update)
 {
-    ModifyState(visible ? 0 : WndState_Invisible, visible ? WndState_Invisible : 0);
+    const DWORD before = ModifyState(visible ? 0 : WndState_Invisible, visible ? WndState_Invisible : 0);
+    if (((before ^ m_state) & WndState_Invisible) != 0)
+        NotifyShown();
     if (!visible && m_host != nullptr)
         m_host->OnSwndHidden(this);
     if (update && m_parent != nullptr)
         m_parent->InvalidateRect(m_rect);
+}
+
+void SWindow::NotifyShown()
+{
+    SendSwndMessage(WM_SHOWWINDOW, IsVisible(TRUE));
+    for (SWindow* child : m_children)
+        child->NotifyShown();
 }
 
 BOOL SWindow::IsDisabled(BOOL checkParent) const

@@ -8,7 +8,9 @@
 // to take a message or pass it on to its base: WM_CREATE, WM_DESTROY, WM_SIZE,
 // WM_PAINT (wParam: the IRenderTarget*), WM_SETFOCUS, WM_KILLFOCUS, the mouse
 // messages (lParam: the point in host client coordinates), WM_MOUSEHOVER,
-// WM_MOUSELEAVE, WM_KEYDOWN, WM_KEYUP, WM_CHAR and WM_IME_STARTCOMPOSITION.
+// WM_MOUSELEAVE, WM_KEYDOWN, WM_KEYUP, WM_CHAR and WM_IME_STARTCOMPOSITION, and
+// WM_SHOWWINDOW (wParam: shown with all its ancestors) to a window and its whole
+// subtree whenever one of them is shown or hidden.
 // Everything runs on the UI thread.
 #include "platform/soui/SEventSet.h"
 #include "platform/soui/SLayoutPos.h"
@@ -24,8 +26,6 @@ namespace SOUI {
 
 class SHostWnd;
 class SSkinObjBase;
-
-constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 
 // State bits of a window.
 constexpr DWORD WndState_Normal = 0x00;
@@ -203,6 +203,7 @@ private:
     static SWindow* Typed(SWindow* found, const wchar_t* className, const std::wstring& key);
     void SetHost(SHostWnd* host);
     void SendDestroy();
+    void NotifyShown();
     void Relayout();
     bool ApplyClass(const std::wstring& name, BOOL loading);
 

@@ -22,6 +22,10 @@ public:
     virtual void TopLevelChanged(HWND window) {}
     // Called on the UI thread with the surface pixels that changed.
     virtual void Present(HWND window, const Region& damage) {}
+    // A top-level window brought to the front, and asked to draw attention to itself
+    // (on) or to stop (off). UI thread only.
+    virtual void RaiseTopLevel(HWND window) {}
+    virtual void FlashTopLevel(HWND window, bool on) {}
 
     // A native widget of the desktop (a GtkWidget*) shown over a window of the tree:
     // at `rect` of its client area (none: the whole client area), only while the

@@ -244,6 +244,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE)
             ShowWindow(window, SW_MINIMIZE);
+        else if ((wParam & 0xFFF0) == SC_MAXIMIZE)
+            ShowWindow(window, SW_MAXIMIZE);
+        else if ((wParam & 0xFFF0) == SC_RESTORE)
+            ShowWindow(window, SW_RESTORE);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {

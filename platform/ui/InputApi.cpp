@@ -1,6 +1,21 @@
 // Capture, focus, activation, cursors, keyboard state and mouse tracking.
+#include "platform/ui/Backend.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowTree.h"
+
+namespace {
+
+HWND TopLevelOf(HWND window)
+{
+    if (!IsWindow(window))
+        return nullptr;
+    while (const HWND parent = WindowTree::ParentOf(window))
+        window = parent;
+    return window;
+}
+
+} // namespace
 
 HWND SetCapture(HWND window) { return InputRouter::Instance().SetCapture(IsWindow(window) ? window : nullptr); }
 
@@ -29,6 +44,28 @@ HWND SetActiveWindow(HWND window)
 }
 
 HWND GetActiveWindow() { return InputRouter::Instance().Active(); }
+
+BOOL SetForegroundWindow(HWND window)
+{
+    const HWND top = TopLevelOf(window);
+    if (top == nullptr)
+        return FALSE;
+    InputRouter::Instance().SetActive(top);
+    Backend::Get().RaiseTopLevel(top);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() { return InputRouter::Instance().Active(); }
+
+BOOL FlashWindow(HWND window, BOOL invert)
+{
+    const HWND top = TopLevelOf(window);
+    if (top == nullptr)
+        return FALSE;
+    const bool active = InputRouter::Instance().Active() == top;
+    Backend::Get().FlashTopLevel(top, invert != FALSE);
+    return active ? TRUE : FALSE;
+}
 
 HCURSOR LoadCursorW(HINSTANCE, HCURSOR id) { return id; }
 

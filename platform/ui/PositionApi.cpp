@@ -30,6 +30,7 @@ struct Applied {
     HWND window = nullptr;
     bool moved = false;
     bool sized = false;
+    bool maximised = false;
     bool topLevel = false;
     RECT client{};
     RECT rect{};
@@ -118,6 +119,7 @@ BOOL ApplyPositions(const std::vector<PositionChange>& changes)
             }
             result.client = found->client;
             result.rect = found->rect;
+            result.maximised = (found->style & WS_MAXIMIZE) != 0;
             applied.push_back(result);
         }
     }
@@ -129,7 +131,7 @@ BOOL ApplyPositions(const std::vector<PositionChange>& changes)
             SendMessage(result.window, WM_MOVE, 0,
                         MAKELPARAM(result.rect.left + result.client.left, result.rect.top + result.client.top));
         if (result.sized)
-            SendMessage(result.window, WM_SIZE, 0,
+            SendMessage(result.window, WM_SIZE, result.maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
                         MAKELPARAM(result.client.right - result.client.left, result.client.bottom - result.client.top));
     }
     for (const auto& change : changes)

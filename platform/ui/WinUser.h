@@ -76,6 +76,9 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_SIZING = 0x0214;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
@@ -88,6 +91,15 @@ constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 // WM_SYSCOMMAND commands (the low four bits of wParam are the system's own).
 constexpr WPARAM SC_MINIMIZE = 0xF020;
+// Maximised: SW_MAXIMIZE; restored: back from minimised or maximised (SW_RESTORE).
+constexpr WPARAM SC_MAXIMIZE = 0xF030;
+constexpr WPARAM SC_RESTORE = 0xF120;
+// WM_SIZE's wParam: how the window was sized.
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+// An input method starts composing; the focused window may place its windows
+// (ImmSetCompositionWindow, ImmSetCandidateWindow).
+constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -220,6 +232,8 @@ constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWNOACTIVATE = 4;
 // Sets WS_MINIMIZE on a top-level window (shown, not activated); SW_SHOWNORMAL clears it.
 constexpr int SW_MINIMIZE = 6;
+// Clears WS_MINIMIZE and WS_MAXIMIZE; a maximised window goes back to its place before.
+constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND window, int command);
 // Visible when the window and all its ancestors carry WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);
@@ -411,12 +425,14 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 inline HCURSOR const IDC_ARROW = reinterpret_cast<HCURSOR>(32512);
 inline HCURSOR const IDC_IBEAM = reinterpret_cast<HCURSOR>(32513);
 inline HCURSOR const IDC_WAIT = reinterpret_cast<HCURSOR>(32514);
+inline HCURSOR const IDC_CROSS = reinterpret_cast<HCURSOR>(32515);
 inline HCURSOR const IDC_SIZENWSE = reinterpret_cast<HCURSOR>(32642);
 inline HCURSOR const IDC_SIZENESW = reinterpret_cast<HCURSOR>(32643);
 inline HCURSOR const IDC_SIZEWE = reinterpret_cast<HCURSOR>(32644);
 inline HCURSOR const IDC_SIZENS = reinterpret_cast<HCURSOR>(32645);
 inline HCURSOR const IDC_SIZEALL = reinterpret_cast<HCURSOR>(32646);
 inline HCURSOR const IDC_HAND = reinterpret_cast<HCURSOR>(32649);
+inline HCURSOR const IDC_HELP = reinterpret_cast<HCURSOR>(32651);
 // Only the system cursors exist; their handles are their ids.
 HCURSOR LoadCursorW(HINSTANCE instance, HCURSOR id);
 inline HCURSOR LoadCursor(HINSTANCE instance, HCURSOR id) { return LoadCursorW(instance, id); }
@@ -431,6 +447,13 @@ HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
+// Activates the window's top-level window and asks the desktop to raise it; FALSE
+// for no window.
+BOOL SetForegroundWindow(HWND window);
+HWND GetForegroundWindow();
+// Asks the desktop to draw attention to the window's top-level window once (invert
+// TRUE) or to stop (FALSE); returns whether it was the active window.
+BOOL FlashWindow(HWND window, BOOL invert);
 
 constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_TAB = 0x09;
@@ -444,6 +467,11 @@ constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_F5 = 0x74;
+constexpr UINT VK_F12 = 0x7B;
+// Bits of the high word of a key message's lParam.
+constexpr WORD KF_EXTENDED = 0x0100;
+constexpr WORD KF_REPEAT = 0x4000;
 SHORT GetKeyState(int virtualKey);
 
 // Touch gestures.

@@ -33,6 +33,8 @@ public:
     RECT rect{0, 0, 0, 0};
     // The client area relative to the window's top-left corner.
     RECT client{0, 0, 0, 0};
+    // Where a maximised window goes back to on SW_RESTORE.
+    std::optional<RECT> restoreRect;
     // Top-level windows only.
     std::shared_ptr<Surface> surface;
     // What needs painting, in client coordinates.

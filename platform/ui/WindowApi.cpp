@@ -393,7 +393,31 @@ int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessage(wind
 
 BOOL ShowWindow(HWND window, int command)
 {
+    if (command == SW_RESTORE && IsWindow(window)) {
+        std::optional<RECT> before;
+        {
+            Lock lock(Tree().Mutex());
+            Window* found = Tree().Get(window);
+            if (found == nullptr)
+                return FALSE;
+            found->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            before.swap(found->restoreRect);
+        }
+        if (before)
+            SetWindowPos(window, nullptr, before->left, before->top, before->right - before->left,
+                         before->bottom - before->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Backend::Get().TopLevelChanged(window);
+        command = SW_SHOWNORMAL;
+    }
     if (command == SW_MAXIMIZE && IsWindow(window)) {
+        {
+            Lock lock(Tree().Mutex());
+            Window* found = Tree().Get(window);
+            if (found == nullptr)
+                return FALSE;
+            if ((found->style & WS_MAXIMIZE) == 0)
+                found->restoreRect = found->rect;
+        }
         RECT area{0, 0, 0, 0};
         if (const HWND parent = WindowTree::ParentOf(window))
             GetClientRect(parent, &area);

@@ -20,4 +20,13 @@ __attribute__((visibility("default"))) bool corvaneWebStandInDownload(wkeWebView
 // The input fired at the view, one line each ("keydown 13", "char 97", "mouse 513 10 20"),
 // valid until the next call for the view.
 __attribute__((visibility("default"))) const char* corvaneWebStandInFired(wkeWebView view);
+// The host's other calls to the view, one line each ("load URL", "resize W H",
+// "place L T R B", "place none", "focus", "killfocus", "debug NAME VALUE"), valid
+// until the next call for the view.
+__attribute__((visibility("default"))) const char* corvaneWebStandInCalls(wkeWebView view);
+// What the page reports from now on: its caret (view coordinates) and the cursor it wants.
+__attribute__((visibility("default"))) void corvaneWebStandInSetCaret(wkeWebView view, wkeRect caret);
+__attribute__((visibility("default"))) void corvaneWebStandInSetCursor(wkeWebView view, int type);
+// The page's picture changed in this rectangle (view coordinates).
+__attribute__((visibility("default"))) void corvaneWebStandInPaint(wkeWebView view, int x, int y, int width, int height);
 }

@@ -5,6 +5,9 @@ ZoneEncoders::ZoneEncoders(const PeerZone& zone)
     for (const PeerEncoder& encoder : zone.encoders) {
         EncoderOptions options;
         options.address = encoder.address;
+        // A second's worth of pictures: the band sweeps the bars once a second, so
+        // any two moments less than a second apart show different pictures.
+        options.frameCount = options.framesPerSecond;
         m_encoders.push_back(std::make_unique<EncoderServer>(options));
     }
 }

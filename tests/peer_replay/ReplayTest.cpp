@@ -129,6 +129,9 @@ TEST_F(Replay, DropsAndResetsEndTheLinksAtTheirPointsAndALinkAwaitedGetsTheRest)
     const Case cases[] = {{"drop", ReplayAction::Drop, 0}, {"reset", ReplayAction::Reset, ECONNRESET}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The previous case's link may still be open on the peer's side; counting it
+        // as this case's link would send "one" to a closed client.
+        ASSERT_TRUE(peer.WaitForOpenLinks(0, 3000));
         Listener before;
         ASSERT_TRUE(peer.WaitForOpenLinks(1, 3000));
         ReplayPlan plan;

@@ -61,14 +61,11 @@ TEST_F(TarnTree, EveryLayoutBuildsWithItsTagsIncludesAndSkinsFound)
         EXPECT_NE(host.Create(nullptr), nullptr) << layout;
     }
     // The page forms are read by the main window from files of their own; here they
-    // go into a tab control as the main window puts them. The web page's control
-    // comes with the web view.
+    // go into a tab control as the main window puts them.
     STabCtrl pages;
     for (const char* form : {"LAYOUT:PAGE_LUMORA", "LAYOUT:PAGE_WEB"}) {
         SXmlDoc doc;
         ASSERT_TRUE(kit.LoadXmlDocment(doc, Utf8BytesToWide(form)));
-        if (std::string(form) == "LAYOUT:PAGE_WEB" && kit.CreateWindowByName(L"wkeWebkit") == nullptr)
-            continue;
         EXPECT_GE(pages.InsertItem(doc.root().child(L"page")), 0) << form;
     }
     PumpUntilIdle();

@@ -32,6 +32,7 @@ void TarnTree::SetUp()
     fs::create_directories(tarnFolder);
     fs::create_directories(root / "elsewhere");
     fs::copy(fs::path(CORVANE_SOURCE_DIR) / "resources" / "uires", tarnFolder / "uires", fs::copy_options::recursive);
+    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "resources" / "xml", bin / "xml", fs::copy_options::recursive);
     WriteDefaultSettings(SettingsXml("127.0.0.220", "1", "admin"));
     if (const char* home = std::getenv("HOME"))
         m_previousHome = home;

@@ -1,6 +1,6 @@
 #pragma once
 // Tarn started for real on the headless backend from a temporary tree: bin/ (the
-// program's folder, with the default settings file), TARN/uires (a copy of the
+// program's folder, with the default settings file and the page templates), TARN/uires (a copy of the
 // resources), a HOME of its own, and an unrelated current folder. Modal dialogs
 // are answered by a script of steps, one step each time a modal loop idles.
 #include "platform/backend/headless/HeadlessBackend.h"

@@ -31,6 +31,8 @@ const CursorName kCursorNames[] = {
     {IDC_SIZENS, "ns-resize", GDK_SB_V_DOUBLE_ARROW},
     {IDC_SIZEALL, "move", GDK_FLEUR},
     {IDC_HAND, "pointer", GDK_HAND2},
+    {IDC_CROSS, "crosshair", GDK_CROSSHAIR},
+    {IDC_HELP, "help", GDK_QUESTION_ARROW},
 };
 
 SIZE MonitorSize()
@@ -111,6 +113,19 @@ void GtkBackend::TopLevelCreated(HWND window) { Changed(window); }
 void GtkBackend::TopLevelDestroyed(HWND window) { Changed(window); }
 
 void GtkBackend::TopLevelChanged(HWND window) { Changed(window); }
+
+void GtkBackend::RaiseTopLevel(HWND window)
+{
+    Reconcile(window);
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        gtk_window_present(it->second->Native());
+}
+
+void GtkBackend::FlashTopLevel(HWND window, bool on)
+{
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        gtk_window_set_urgency_hint(it->second->Native(), on ? TRUE : FALSE);
+}
 
 void GtkBackend::Changed(HWND window)
 {

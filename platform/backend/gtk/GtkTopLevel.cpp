@@ -7,6 +7,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -97,6 +98,7 @@ GtkTopLevel::GtkTopLevel(HWND window, Defer defer, NativeOwner nativeOwner)
     m_im = gtk_im_multicontext_new();
     gtk_im_context_set_use_preedit(m_im, FALSE);
     g_signal_connect(m_im, "commit", G_CALLBACK(OnCommit), this);
+    g_signal_connect(m_im, "preedit-start", G_CALLBACK(OnPreeditStart), this);
 }
 
 GtkTopLevel::~GtkTopLevel()
@@ -308,7 +310,19 @@ void GtkTopLevel::PlaceInputMethod()
     const HWND focus = InputRouter::Instance().Focus();
     if (focus == nullptr || !GetWindowRect(focus, &caret))
         return;
-    const GdkRectangle area{caret.left - m_placed.left, caret.top - m_placed.top, 1, caret.bottom - caret.top};
+    // The focused window's own place for the composition: its caret's area.
+    COMPOSITIONFORM form{};
+    if (ImmGetCompositionWindow(ImmGetContext(focus), &form) && form.dwStyle != CFS_DEFAULT) {
+        RECT placed = form.rcArea;
+        if (placed.bottom <= placed.top)
+            placed = RECT{form.ptCurrentPos.x, form.ptCurrentPos.y, form.ptCurrentPos.x + 1, form.ptCurrentPos.y + 1};
+        POINT corner{placed.left, placed.top};
+        ClientToScreen(focus, &corner);
+        caret = RECT{corner.x, corner.y, corner.x + (placed.right - placed.left), corner.y + (placed.bottom - placed.top)};
+    }
+    const GdkRectangle area{caret.left - m_placed.left, caret.top - m_placed.top,
+                            std::max<int>(1, form.dwStyle != CFS_DEFAULT ? caret.right - caret.left : 1),
+                            caret.bottom - caret.top};
     gtk_im_context_set_cursor_location(m_im, &area);
 }
 
@@ -372,6 +386,14 @@ gboolean GtkTopLevel::OnKey(GtkWidget*, GdkEventKey* event, gpointer self)
         Add(input);
     top->AddText(text);
     return TRUE;
+}
+
+// The focused window places the input method's windows, as on Windows.
+void GtkTopLevel::OnPreeditStart(GtkIMContext*, gpointer self)
+{
+    if (const HWND focus = InputRouter::Instance().Focus())
+        SendMessage(focus, WM_IME_STARTCOMPOSITION, 0, 0);
+    static_cast<GtkTopLevel*>(self)->PlaceInputMethod();
 }
 
 void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self)

@@ -52,6 +52,7 @@ private:
     static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static gboolean OnTouch(GtkWidget*, GdkEventTouch* event, gpointer self);
     static void OnCommit(GtkIMContext*, const gchar* text, gpointer self);
+    static void OnPreeditStart(GtkIMContext*, gpointer self);
 
     void MoveTo(POINT screen);
     // The window of the native widget that has the focus, or null when the surface has it.

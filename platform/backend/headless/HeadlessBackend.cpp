@@ -93,6 +93,31 @@ std::vector<HeadlessBackend::MessageBoxRecord> HeadlessBackend::MessageBoxes() c
     return m_messageBoxes;
 }
 
+void HeadlessBackend::RaiseTopLevel(HWND window)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_raised.push_back(window);
+}
+
+void HeadlessBackend::FlashTopLevel(HWND window, bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (on)
+        m_flashed.push_back(window);
+}
+
+std::vector<HWND> HeadlessBackend::Raised() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_raised;
+}
+
+std::vector<HWND> HeadlessBackend::Flashed() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_flashed;
+}
+
 void HeadlessBackend::SetModalScript(ModalScript script)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -42,6 +42,13 @@ public:
     bool ModalLoopIdle(HWND window) override;
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
 
+    // What was asked of the desktop: raises and flashes of top-level windows, in order.
+    void RaiseTopLevel(HWND window) override;
+    void FlashTopLevel(HWND window, bool on) override;
+    std::vector<HWND> Raised() const;
+    // One entry per flash asked for (on only).
+    std::vector<HWND> Flashed() const;
+
     // Input, in screen coordinates; it is handled when the UI thread next looks.
     void MouseMove(POINT screen);
     void MouseDown(POINT screen, bool right = false);
@@ -67,4 +74,6 @@ private:
     MessageBoxScript m_messageBoxScript;
     std::vector<MessageBoxRecord> m_messageBoxes;
     ModalScript m_modalScript;
+    std::vector<HWND> m_raised;
+    std::vector<HWND> m_flashed;
 };

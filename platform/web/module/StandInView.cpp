@@ -105,7 +105,7 @@ StandInView::StandInView()
 {
     m_messages = CreateWindowExW(0, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     SetWindowLongPtr(m_messages, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    Resize(1, 1);
+    Repaint(1, 1);
     m_worker = std::thread([this] { Work(); });
 }
 
@@ -140,6 +140,7 @@ LRESULT StandInView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 void StandInView::LoadUrl(const std::string& url)
 {
+    Note("load " + url);
     if (MayNavigate(url, true, "a load"))
         Start(url);
 }
@@ -255,11 +256,40 @@ void StandInView::LoadHtml(const std::string& html)
 
 void StandInView::Resize(int width, int height)
 {
+    Note("resize " + std::to_string(width) + " " + std::to_string(height));
+    Repaint(width, height);
+}
+
+void StandInView::Repaint(int width, int height)
+{
     if (m_picture.Fill(width, height, 0xFF000000u | kWebStandInColour))
         ReportPaint(m_picture.Dc(), 0, 0, m_picture.Width(), m_picture.Height());
 }
 
 void StandInView::Record(const std::string& line) { m_fired += line + "\n"; }
+
+void StandInView::Note(const std::string& line) { m_calls += line + "\n"; }
+
+void StandInView::Place(const RECT* rect)
+{
+    if (rect == nullptr) {
+        Note("place none");
+        return;
+    }
+    Note("place " + std::to_string(rect->left) + " " + std::to_string(rect->top) + " " + std::to_string(rect->right) +
+         " " + std::to_string(rect->bottom));
+}
+
+void StandInView::SetDebugConfig(const std::string& name, const std::string& value)
+{
+    Note("debug " + name + " " + value);
+}
+
+const std::string& StandInView::Calls()
+{
+    m_callsCopy = m_calls;
+    return m_callsCopy;
+}
 
 bool StandInView::FireMouse(unsigned message, int x, int y, unsigned flags)
 {

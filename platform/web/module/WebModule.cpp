@@ -186,4 +186,28 @@ const char* corvaneWebStandInFired(wkeWebView view)
     return standIn != nullptr ? standIn->Fired().c_str() : "";
 }
 
+const char* corvaneWebStandInCalls(wkeWebView view)
+{
+    StandInView* standIn = StandIn(view);
+    return standIn != nullptr ? standIn->Calls().c_str() : "";
+}
+
+void corvaneWebStandInSetCaret(wkeWebView view, wkeRect caret)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->SetCaret(caret);
+}
+
+void corvaneWebStandInSetCursor(wkeWebView view, int type)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->SetCursorType(type);
+}
+
+void corvaneWebStandInPaint(wkeWebView view, int x, int y, int width, int height)
+{
+    if (StandInView* standIn = StandIn(view))
+        standIn->ReportPaint(standIn->ViewDC(), x, y, width, height);
+}
+
 } // extern "C"
