@@ -9,6 +9,7 @@
 #include "lumora/foundation/WsceneWindowReply.h"
 
 #include <list>
+#include <mutex>
 #include <string>
 
 class CJsonDataManager;
@@ -95,8 +96,13 @@ public:
     std::atomic<int> CommandResponseTimeout{3000};
     // Set by "param get" and "vscene layout getjson"; cleared by the reply that answers either.
     std::atomic<BYTE> ReplyAwaited{0};
-    std::string VsceneLayoutJson;
-    std::string Wscene2Json;
+
+    // The texts of the last video-wall layout and wscene2 JSON replies (CR LF turned
+    // into blanks). The receive thread rewrites them; any thread reads a copy.
+    std::string GetVsceneLayoutJson() const;
+    std::string GetWscene2Json() const;
+    void ClearVsceneLayoutJson();
+    void ClearWscene2Json();
 
 private:
     enum class Echo { None, Pending };
@@ -114,6 +120,10 @@ private:
     bool ReplaceWallList(const std::string& reply, StoreJson store);
     void OnVsceneReply(const std::string& reply, VsceneReplyKind kind, Echo echo);
     void OnWsceneReply(const std::string& reply, WsceneReplyKind kind, Echo echo);
+
+    mutable std::mutex m_jsonLock;
+    std::string VsceneLayoutJson;
+    std::string Wscene2Json;
 
     CRITICAL_SECTION ReassemblyLock;
     std::string ReassemblyBuffer;

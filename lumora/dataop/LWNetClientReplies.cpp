@@ -115,14 +115,44 @@ void CLWNetClient::OnVsceneLayoutJson(const std::string& text)
     BYTE awaited = 1;
     if (!ReplyAwaited.compare_exchange_strong(awaited, 0))
         return;
-    VsceneLayoutJson = ReplaceAll(text, "\r\n", " ");
+    {
+        std::lock_guard<std::mutex> guard(m_jsonLock);
+        VsceneLayoutJson = ReplaceAll(text, "\r\n", " ");
+    }
     PostToOwner(UM_VSCENE_LAYOUT_JSON_REPLY, 0, 0);
 }
 
 void CLWNetClient::OnWscene2Json(const std::string& text)
 {
-    Wscene2Json = ReplaceAll(text, "\r\n", " ");
+    {
+        std::lock_guard<std::mutex> guard(m_jsonLock);
+        Wscene2Json = ReplaceAll(text, "\r\n", " ");
+    }
     PostToOwner(UM_WSCENE2_JSON_REPLY, 0, 0);
+}
+
+std::string CLWNetClient::GetVsceneLayoutJson() const
+{
+    std::lock_guard<std::mutex> guard(m_jsonLock);
+    return VsceneLayoutJson;
+}
+
+std::string CLWNetClient::GetWscene2Json() const
+{
+    std::lock_guard<std::mutex> guard(m_jsonLock);
+    return Wscene2Json;
+}
+
+void CLWNetClient::ClearVsceneLayoutJson()
+{
+    std::lock_guard<std::mutex> guard(m_jsonLock);
+    VsceneLayoutJson.clear();
+}
+
+void CLWNetClient::ClearWscene2Json()
+{
+    std::lock_guard<std::mutex> guard(m_jsonLock);
+    Wscene2Json.clear();
 }
 
 // "mscene change <device> <layout> <window> <encoder> ... success": the words of the

@@ -9,6 +9,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/foundation/VsceneWindowReply.h"
 #include "lumora/foundation/WsceneWindowReply.h"
+#include "lumora/settings/PresetWorker.h"
 #include "lumora/walls/DeviceInfoThreads.h"
 
 #include <cstdio>
@@ -97,6 +98,8 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_BN_CLICKED(IDC_LUMORA_TX_FULLSCREEN, &CLumoraDlg::OnBtnTxFullScreen)
     ON_BN_CLICKED(IDC_LUMORA_POWER_ON, &CLumoraDlg::OnBtnPowerOn)
     ON_BN_CLICKED(IDC_LUMORA_POWER_OFF, &CLumoraDlg::OnBtnPowerOff)
+    ON_MESSAGE(UM_PRESET_SAVE, &CLumoraDlg::OnPresetSave)
+    ON_MESSAGE(UM_PRESET_RECALL, &CLumoraDlg::OnPresetRecall)
     ON_BN_CLICKED(IDC_LUMORA_PRESET1, &CLumoraDlg::OnBtnRecentPreset)
     ON_BN_CLICKED(IDC_LUMORA_PRESET2, &CLumoraDlg::OnBtnPresetOne)
     ON_BN_CLICKED(IDC_LUMORA_PRESET3, &CLumoraDlg::OnBtnMorePresets)
@@ -111,6 +114,7 @@ CLumoraDlg::CLumoraDlg(int left, int top, int right, int bottom)
     VsceneLayoutEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     Wscene2Event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     DeviceDetailEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    m_presetWorker = std::make_unique<CPresetWorker>(std::vector<HANDLE>{VsceneLayoutEvent, Wscene2Event});
 }
 
 CLumoraDlg::~CLumoraDlg()
@@ -121,6 +125,7 @@ CLumoraDlg::~CLumoraDlg()
     // below are no-ops then.
     JoinConnectThread();
     JoinLogoThread();
+    m_presetWorker.reset();
     if (theApp.m_pMainWnd == this)
         theApp.m_pMainWnd = nullptr;
     CloseHandle(VsceneLayoutEvent);
@@ -382,6 +387,7 @@ void CLumoraDlg::OnDestroy()
     // window goes, so nothing they started outlives it.
     ClearViews();
     m_deviceInfo->StopAll();
+    StopPresetJobs();
     JoinConnectThread();
     JoinLogoThread();
     m_drainWindow = m_hWnd;

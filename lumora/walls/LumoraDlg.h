@@ -16,6 +16,7 @@
 //   LumoraDlgWalls.cpp       the panes of the chosen display unit, group rebuilds
 //   LumoraDlgSync.cpp        window events and routing of other consoles on the walls
 //   LumoraDlgNotifications.cpp  wall notifications, JSON replies, buttons 1050 and 1051
+//   LumoraDlgPresets.cpp     quick preset save and recall on the preset worker
 //   LumoraDlgGroupPresets.cpp   the group preset buttons 1032 to 1034 and 1037
 //
 // Buttons (template 102): id, template text, member
@@ -45,6 +46,7 @@
 #include <vector>
 
 class CDisplayDev;
+class CPresetWorker;
 class CTVWallLMDlg;
 class CLMDevice;
 class CWinThread;
@@ -134,6 +136,9 @@ public:
     // ---- Presets and display power (LumoraDlgPower.cpp) ------------------------------
     // Asks, then switches every display of the shown walls on or off.
     void SwitchDisplayPower(bool on);
+    // Asks before overwriting a stored slot, then queues a capture that stores under
+    // `slot` and tells the panels shown now. -1 does nothing.
+    void SavePreset(int slot);
     // 1032 enabled for a stored recent preset; 1033 captioned and enabled by the
     // group's preset number 1 (LumoraDlgGroupPresets.cpp).
     void RefreshRecentPresetButton();
@@ -179,7 +184,8 @@ public:
     RECT InitialRect{0, 0, 0, 0};
     int ZoneReplyHandled = 0;
     int StartupChainArmed = 0;
-    // Written on the UI thread before the preset thread that reads it starts.
+    // The slot of the last save or recall request. No thread reads it: each job
+    // carries its own slot.
     int PresetSlot = 0;
     // Auto-reset; set by the reply handlers, waited on by worker threads.
     HANDLE VsceneLayoutEvent = nullptr;
@@ -272,6 +278,10 @@ protected:
     void OnBtnMorePresets();
     void OnBtnCapturePreset();
 
+    // ---- Quick presets (LumoraDlgPresets.cpp), sent by the preset popup ---------------
+    LRESULT OnPresetSave(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPresetRecall(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -293,6 +303,9 @@ private:
     // that were meant for it.
     void DrainQueuedPayloads(HWND window);
     void DestroyChild(CDialog& child);
+    // Drops the queued preset jobs, ends the running one and joins the worker: before
+    // the client or the window goes.
+    void StopPresetJobs();
     bool AskToApplyPreset(const std::wstring& name);
     void SendGroupPreset(const std::wstring& value);
 
@@ -314,6 +327,7 @@ private:
     void FollowRoutingReply(WPARAM wParam);
 
     std::unique_ptr<DeviceInfoThreads> m_deviceInfo;
+    std::unique_ptr<CPresetWorker> m_presetWorker;
     CWinThread* m_connectThread = nullptr;
     // The address of the running connection attempt, and whether another address
     // was asked for while it runs.

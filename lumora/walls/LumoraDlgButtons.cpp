@@ -158,6 +158,7 @@ void CLumoraDlg::OnBtnClose()
     ClearViews();
     // No thread of ours may still read the client or the model when they go.
     m_deviceInfo->StopAll();
+    StopPresetJobs();
     CLWNetClient::ReleaseInstance();
     CJsonDataManager* model = CJsonDataManager::GetInstance();
     model->ClearAll();

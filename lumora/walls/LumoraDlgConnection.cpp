@@ -65,6 +65,7 @@ void CLumoraDlg::ConnectCenterDevice()
     ClearViews();
 
     // The client goes only once no thread of ours still works with it.
+    StopPresetJobs();
     JoinConnectThread();
     CLWNetClient::ReleaseInstance();
     Connecting = 1;

@@ -4,10 +4,13 @@
 
 #include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UiFont.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
+#include "lumora/settings/PresetCapture.h"
+#include "lumora/settings/PresetImplDlg.h"
 #include "lumora/walls/TVWallDlg.h"
 #include "lumora/walls/SingleScreenLMDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
@@ -143,6 +146,8 @@ BOOL CTVWallInfoDlg::OnInitDialog()
     LayoutList.Create(L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_CENTER, ListRect(), this, 0xFFFF);
     LayoutList.Kind = Kind;
     LayoutList.ShowWindow(SW_SHOW);
+    for (int slot = 1; slot <= 3; ++slot)
+        MarkStoredPreset(slot);
     return TRUE;
 }
 
@@ -219,15 +224,36 @@ BOOL CTVWallInfoDlg::OnHelpInfo(HELPINFO*) { return FALSE; }
 
 LRESULT CTVWallInfoDlg::OnPanelIgnored(WPARAM, LPARAM) { return 0; }
 
-// Refreshing the marks of stored presets comes with the preset popup.
-LRESULT CTVWallInfoDlg::OnPresetSaved(WPARAM, LPARAM) { return 0; }
+LRESULT CTVWallInfoDlg::OnPresetSaved(WPARAM wParam, LPARAM)
+{
+    MarkStoredPreset(static_cast<int>(wParam));
+    return 0;
+}
+
+void CTVWallInfoDlg::MarkStoredPreset(int slot)
+{
+    if (slot < 1 || slot > 3 || CSettingsDocument::GetInstance()->GetPreset(QuickPresetKey(slot)).empty())
+        return;
+    CPngButton& button = PresetButtons[slot - 1];
+    button.Highlighted = 1;
+    button.FontWeight = FW_BOLD;
+    if (button.GetSafeHwnd() != nullptr)
+        button.Invalidate();
+}
 
 void CTVWallInfoDlg::OnBtnPreset1() { OpenPreset(1); }
 void CTVWallInfoDlg::OnBtnPreset2() { OpenPreset(2); }
 void CTVWallInfoDlg::OnBtnPreset3() { OpenPreset(3); }
 
-// The quick-preset popup comes with the presets; until then a press does nothing.
-void CTVWallInfoDlg::OpenPreset(int) {}
+// The popup runs under the modal guard: a rebuild of the walls meanwhile retires the
+// panel only once the popup has ended.
+void CTVWallInfoDlg::OpenPreset(int slot)
+{
+    ModalGuard guard(this);
+    CPresetImplDlg popup(this);
+    popup.Slot = slot;
+    popup.DoModal();
+}
 
 void CTVWallInfoDlg::OnBtnUp() { PageList(false); }
 

@@ -60,6 +60,9 @@ public:
     bool RemoveMSceneLayout(const std::string& deviceName, const std::string& layoutName);
     // Fixes (lock != 0) or frees the windows of the layout the pane shows.
     void ApplyLayoutLock(int lock);
+    // Draws the button of quick preset `slot` (1 to 3) pressed and bold when the slot
+    // holds a stored value; a mark is never taken back.
+    void MarkStoredPreset(int slot);
 
     // The host's clean-up: hides the panel and its pane at once and deletes both
     // (the panel takes the pane over) as soon as no handler of the panel or its

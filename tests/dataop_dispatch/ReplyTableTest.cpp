@@ -96,10 +96,10 @@ std::vector<ReplyCase> ReplyCases()
          {"7024 0 0", "7025 0 0", "4027 0 0", "1154 0 0"}, nullptr,
          [](CLWNetClient& client) {
              EXPECT_NE(Model().FindFScene("Gallery-Pair"), nullptr);
-             EXPECT_EQ(client.Wscene2Json, ReplaceAll(Wscene2Payload(), "\r\n", " "));
+             EXPECT_EQ(client.GetWscene2Json(), ReplaceAll(Wscene2Payload(), "\r\n", " "));
          }},
         {"wscene2 list without JSON keeps its text", "wscene2 json string:\r\nnone", {"4027 0 0", "1154 0 0"},
-         nullptr, [](CLWNetClient& client) { EXPECT_EQ(client.Wscene2Json, "none"); }},
+         nullptr, [](CLWNetClient& client) { EXPECT_EQ(client.GetWscene2Json(), "none"); }},
         {"zone list of the configured zone", "zone json string:\r\n" + SamplePayload("zones.json"), {"1155 0 0"},
          [](CLWNetClient&) {
              CSettingsDocument::GetInstance()->UpdateValues([](SettingsValues& values) { values.ZoneID = L"Lobby"; });
@@ -208,12 +208,12 @@ std::vector<ReplyCase> ReplyCases()
         {"vscene layout JSON while awaited", "vscene layout json string:\r\n{\"name\": \"Stage\",\r\n\"layout\": \"Show\"}",
          {"4025 0 0"}, [](CLWNetClient& client) { client.ReplyAwaited = 1; },
          [](CLWNetClient& client) {
-             EXPECT_EQ(client.VsceneLayoutJson, "{\"name\": \"Stage\", \"layout\": \"Show\"}");
+             EXPECT_EQ(client.GetVsceneLayoutJson(), "{\"name\": \"Stage\", \"layout\": \"Show\"}");
              EXPECT_EQ(client.ReplyAwaited, 0);
          }},
         {"vscene layout JSON while nothing is awaited", "vscene layout json string:\r\n{}", {},
-         [](CLWNetClient& client) { client.VsceneLayoutJson = "before"; },
-         [](CLWNetClient& client) { EXPECT_EQ(client.VsceneLayoutJson, "before"); }},
+         [](CLWNetClient& client) { client.ClearVsceneLayoutJson(); },
+         [](CLWNetClient& client) { EXPECT_EQ(client.GetVsceneLayoutJson(), ""); }},
 
         // wscene2 window replies.
         {"wscene2 window open", "wscene2 window open Gallery-Main W2 1 0 1 1 Enc1 success",

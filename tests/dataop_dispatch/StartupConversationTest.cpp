@@ -119,7 +119,7 @@ TEST(StartupConversation, TheSampleZoneFillsTheWholeModel)
     EXPECT_EQ(Model().ZoneRx.size(), 10u);
     EXPECT_EQ(Model().GetRoutedTx("Rx9"), "Enc2");
     EXPECT_EQ(Model().GetParam("brightness"), "80");
-    EXPECT_NE(client.Wscene2Json.find("Gallery-Main"), std::string::npos);
+    EXPECT_NE(client.GetWscene2Json().find("Gallery-Main"), std::string::npos);
     EXPECT_EQ(peer.Text().Lines().size(), 9u);
 
     // Another console opens a window and announces a device; this one then moves the window.

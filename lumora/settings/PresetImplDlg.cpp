@@ -1,0 +1,116 @@
+#include "lumora/settings/PresetImplDlg.h"
+
+#include "lumora/foundation/DarkLook.h"
+#include "lumora/foundation/DialogKeyFilter.h"
+#include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/UiFont.h"
+#include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/settings/PresetCapture.h"
+
+namespace {
+
+constexpr int kButtonWidth = 220;
+constexpr int kButtonHeight = 80;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPresetImplDlg, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_NCHITTEST()
+    ON_WM_SIZE()
+    ON_BN_CLICKED(kCloseId, &CPresetImplDlg::OnBtnClose)
+    ON_BN_CLICKED(kSaveId, &CPresetImplDlg::OnBtnSave)
+    ON_BN_CLICKED(kRecallId, &CPresetImplDlg::OnBtnRecall)
+END_MESSAGE_MAP()
+
+void CPresetImplDlg::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, kCloseId, CloseButton);
+    DDX_Control(exchange, kSaveId, SaveButton);
+    DDX_Control(exchange, kRecallId, RecallButton);
+}
+
+BOOL CPresetImplDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // Save is always drawn pressed, with a bold caption.
+    DarkLook::SkinButton(SaveButton, L"UI_PRESET9");
+    SaveButton.Highlighted = 1;
+    SaveButton.FontWeight = FW_BOLD;
+    SaveButton.Invalidate();
+    DarkLook::SkinButton(RecallButton, L"UI_PRESET10");
+
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width();
+    const int height = client.Height();
+    CloseButton.MoveWindow(width - 94, 20, 74, 66);
+    // The close picture keeps its own size (the button takes it from the place
+    // given): squeezed into 74 x 66 its right edge would be cut off.
+    const std::wstring& skins = theApp.SkinFolder;
+    CloseButton.LoadImages((skins + L"Close.png").c_str(), (skins + L"Close_pre.png").c_str(), nullptr);
+    const int saveX = static_cast<int>((width - 490) / 2 * theApp.DpiZoom);
+    SaveButton.MoveWindow(saveX, height - 180, kButtonWidth, kButtonHeight);
+    RecallButton.MoveWindow(saveX + 270, height - 180, kButtonWidth, kButtonHeight);
+
+    CRect box;
+    GetWindowRect(&box);
+    SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RecallButton.EnableWindow(CSettingsDocument::GetInstance()->GetPreset(QuickPresetKey(Slot)).empty() ? FALSE
+                                                                                                          : TRUE);
+    return TRUE;
+}
+
+BOOL CPresetImplDlg::PreTranslateMessage(MSG* message) { return FilterEnterEscape(this, message); }
+
+LRESULT CPresetImplDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    DarkLook::PaintFrameAfter(this, message);
+    return result;
+}
+
+BOOL CPresetImplDlg::OnEraseBkgnd(CDC* dc) { return DarkLook::EraseBackground(this, dc); }
+
+LRESULT CPresetImplDlg::OnNcHitTest(CPoint point) { return DarkLook::ClientAsCaption(CDialog::OnNcHitTest(point)); }
+
+void CPresetImplDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    DarkLook::RoundCorners(this);
+}
+
+void CPresetImplDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    const int saved = dc.SaveDC();
+    CRect text;
+    GetClientRect(&text);
+    text.top = static_cast<int>(text.top + 80 * theApp.ScaleX);
+    text.left = static_cast<int>(text.left + 30 * theApp.ScaleY);
+    text.right = static_cast<int>(text.right - 30 * theApp.ScaleY);
+    const OwnedFont font = MakeUiFont(30, FW_NORMAL);
+    dc.SelectObject(font.Get());
+    dc.SetTextColor(RGB(240, 240, 240));
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(CLanguageTable::GetInstance()->Translate(L"UI_PRESET_OPERATE"), &text, DT_CENTER | DT_WORDBREAK);
+    dc.RestoreDC(saved);
+}
+
+void CPresetImplDlg::OnBtnClose() { EndDialog(IDCANCEL); }
+
+void CPresetImplDlg::OnBtnSave() { HandToMainWindow(UM_PRESET_SAVE); }
+
+void CPresetImplDlg::OnBtnRecall() { HandToMainWindow(UM_PRESET_RECALL); }
+
+void CPresetImplDlg::HandToMainWindow(UINT message)
+{
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
+        main->SendMessage(message, static_cast<WPARAM>(Slot), 0);
+    EndDialog(IDOK);
+}

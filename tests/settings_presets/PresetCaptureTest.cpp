@@ -1,0 +1,155 @@
+// Quick preset captures on the preset zone: what a slot stores, in which order,
+// which panels are told, and what a silent server, an early reply and a recall
+// asked for at once change.
+#include "tests/settings_presets/PresetJobsConsole.h"
+
+#include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/UserMessages.h"
+
+namespace {
+
+constexpr char kServerAddress[] = "127.0.0.192";
+
+constexpr char kLayoutJson[] = R"({"name": "Stage", "layout": "Show", "compositescreens": [{"name": "Main", "windows": )"
+                               R"([{"name": "Win1", "tx": "Enc1", "hsize": 3840, "vsize": 1080, "hstart": 0, )"
+                               R"("vstart": 0, "layerseq": 1}]}]})";
+constexpr char kWscene2Json[] =
+    R"([{"name": "GalleryA-0001-Grid", "n": 1, "m": 2, "hsize": 1920, "vsize": 1080, "sequence": 1, )"
+    R"("maxlayerinrx": 4, "rxArray": [[{"devName": "RxG1", "trueName": "RxG1"}, {"devName": "RxG2", )"
+    R"("trueName": "RxG2"}]], "windows": [{"name": "W1", "tx": "Enc2", "hsize": 2, "vsize": 1, "hstart": 0, )"
+    R"("vstart": 0, "layerseq": 1, "mode": "overlay"}], "group": [{"name": "Walls", "sequence": 1}]}, )"
+    R"({"name": "GalleryB-0002-Wide", "n": 1, "m": 1, "hsize": 1920, "vsize": 1080, "sequence": 2, )"
+    R"("maxlayerinrx": 4, "rxArray": [[{"devName": "RxG3", "trueName": "RxG3"}]], "windows": [], )"
+    R"("group": [{"name": "Walls", "sequence": 1}]}])";
+
+class PresetCapture : public PresetJobsConsole {
+protected:
+    void SetUp() override
+    {
+        PresetJobsConsole::SetUp();
+        StartPresetZone(kServerAddress);
+    }
+    void ExpectMarks(const std::vector<int>& marked)
+    {
+        for (CTVWallInfoDlg* panel : Lumora()->WallHost.Panels) {
+            for (int slot = 1; slot <= 3; ++slot) {
+                SCOPED_TRACE(slot);
+                const bool expected = std::find(marked.begin(), marked.end(), slot) != marked.end();
+                EXPECT_EQ(panel->PresetButtons[slot - 1].Highlighted, expected ? 1 : 0);
+                EXPECT_EQ(panel->PresetButtons[slot - 1].FontWeight, expected ? FW_BOLD : FW_NORMAL);
+            }
+        }
+    }
+};
+
+TEST_F(PresetCapture, SaveThroughThePanelStoresEveryGroupInItsOrderAndMarksEveryPanel)
+{
+    const Press press = PressPreset(Lumora()->WallHost.Panels.front(), 1, CPresetImplDlg::kSaveId);
+    EXPECT_TRUE(press.questions.empty()) << "nothing stored yet, nothing to overwrite";
+    ASSERT_TRUE(PumpUntil([] { return !Stored(1).empty(); }, 10000));
+    // The tile device adds nothing; of the two "Hall" scenes the one of the current
+    // layout; its missing cell gives NULL, its empty one nothing; one wscene2 request
+    // for both wscene2 walls.
+    const std::string expected =
+        std::string("matrix set Enc1 Rx1;matrix set NULL Rx2;"
+                    "mscene change MVO PiP W1 Enc1 W2 NULL ;"
+                    "param set MVO PiP;param set Hall Day;param set Stage Show;param set GalleryA 0001-Grid;"
+                    "param set GalleryB 0002-Wide;"
+                    "scene connect Hall-Day Enc1 NULL ;"
+                    "vscene layout update ") +
+        kLayoutJson + ";vscene getjson;wscene2 update " + kWscene2Json +
+        ";wscene2 getjson;"
+        "matrix get RxH1 RxH3 ;matrix get;"
+        "param get MVO;param get Hall;param get Stage;param get GalleryA;param get GalleryB;";
+    EXPECT_EQ(WideToUtf8(Stored(1)), expected);
+    const std::string bytes = peer->Text().ReceivedBytes();
+    size_t requests = 0;
+    for (size_t at = bytes.find("vscene layout getjson Stage Show"); (at = bytes.find("wscene2 getjson\r\n", at)) !=
+                                                                      std::string::npos;
+         ++at)
+        ++requests;
+    EXPECT_EQ(requests, 1u) << "one wscene2 request for two walls";
+    ASSERT_TRUE(PumpUntil([this] { return Lumora()->WallHost.Panels.front()->PresetButtons[0].Highlighted == 1; }, 5000));
+    ExpectMarks({1});
+
+    // Saving the stored slot again asks first; Cancel keeps the value.
+    CSettingsDocument::GetInstance()->SetPreset(QuickPresetKey(1), L"matrix set Enc2 Rx1;");
+    const Press again = PressPreset(Lumora()->WallHost.Panels.front(), 1, CPresetImplDlg::kSaveId, 1038);
+    ASSERT_EQ(again.questions, std::vector<std::wstring>{L"Preset 1 already holds a preset. Replace it?"});
+    EXPECT_TRUE(again.popupOpenDuringQuestion);
+    PumpUntilIdle();
+    EXPECT_EQ(Stored(1), L"matrix set Enc2 Rx1;");
+}
+
+TEST_F(PresetCapture, ASilentServerTimesOutAndWhatWasGatheredIsStoredAndMarked)
+{
+    Lumora()->MonitorChooser.Entries = {{"Rx1", "Desk", e_MonitorReceiver}, {"Stage", "Stage", e_MonitorVideoWall}};
+    peer->Text().SetMuted(true);
+    testing::internal::CaptureStdout();
+    Lumora()->SendMessage(UM_PRESET_SAVE, 2, 0);
+    const bool stored = PumpUntil([] { return !Stored(2).empty(); }, 10000);
+    const std::string traces = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(Stored(2), L"matrix set Enc1 Rx1;");
+    EXPECT_NE(traces.find("recv vscene timeout!\r\n"), std::string::npos) << traces;
+    EXPECT_TRUE(PumpUntil([this] { return Lumora()->WallHost.Panels.front()->PresetButtons[1].Highlighted == 1; }, 5000));
+}
+
+// The requests answer inside their own call, as a reply handled before the capture
+// starts waiting would: the events were reset before the requests, so they count.
+TEST_F(PresetCapture, RepliesThatComeBeforeTheWaitStillGiveTheLayouts)
+{
+    CLWNetClient& client = *CLWNetClient::GetInstance();
+    HANDLE layoutEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    HANDLE wscene2Event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    CPresetCapture capture({{"Stage", "Stage", e_MonitorVideoWall}, {"GalleryB", "GalleryB", e_MonitorVideoWall}},
+                           client, *CJsonDataManager::GetInstance(), layoutEvent, wscene2Event);
+    int requests = 0;
+    capture.RequestVsceneLayout = [&](const std::string& wall, const std::string& layout) {
+        ++requests;
+        EXPECT_EQ(wall + " " + layout, "Stage Show");
+        client.ReplyAwaited = 1;
+        client.OnVsceneLayoutJson("{\"layout\":\r\n\"Show\"}");
+        SetEvent(layoutEvent);
+    };
+    capture.RequestWscene2 = [&] {
+        ++requests;
+        client.OnWscene2Json("[]");
+        SetEvent(wscene2Event);
+    };
+    const std::atomic<bool> stop{false};
+    std::string value;
+    ASSERT_TRUE(capture.Run(stop, value));
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(value, "param set Stage Show;param set GalleryB 0002-Wide;vscene layout update {\"layout\": \"Show\"};"
+                     "vscene getjson;wscene2 update [];wscene2 getjson;matrix get;param get Stage;param get GalleryB;");
+    CloseHandle(layoutEvent);
+    CloseHandle(wscene2Event);
+}
+
+TEST_F(PresetCapture, ARecallAskedForRightAfterACaptureLeavesTheCapturedSlotAndItsMarkAlone)
+{
+    Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
+    Lumora()->SendMessage(UM_PRESET_RECALL, 2, 0);
+    ASSERT_TRUE(PumpUntil([] { return !Stored(1).empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([this] { return Lumora()->WallHost.Panels.front()->PresetButtons[0].Highlighted == 1; }, 5000));
+    EXPECT_TRUE(Stored(2).empty());
+    ExpectMarks({1});
+}
+
+TEST_F(PresetCapture, ACommandThatCouldNotGoOutAsOneLineIsLeftOutWithALogLine)
+{
+    CJsonDataManager::GetInstance()->SetRoute("Rx2", "Enc2\nparam");
+    HANDLE unused = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    CPresetCapture capture({{"Rx1", "", e_MonitorReceiver}, {"Rx2", "", e_MonitorReceiver}},
+                           *CLWNetClient::GetInstance(), *CJsonDataManager::GetInstance(), unused, unused);
+    const std::atomic<bool> stop{false};
+    std::string value;
+    ASSERT_TRUE(capture.Run(stop, value));
+    EXPECT_EQ(value, "matrix set Enc1 Rx1;");
+    EXPECT_NE(LogText().find("preset command left out, it holds a separator or line break: matrix set Enc2\\nparam Rx2"),
+              std::string::npos);
+    CloseHandle(unused);
+}
+
+} // namespace
