@@ -1,0 +1,215 @@
+// Tarn as the demo runs it, on an X server of its own: the program logs in through
+// typed input to the sample zone on this program's loopback range, shows both page
+// tabs with the console playing the encoders, and its Schedule tab shows the
+// control server's page.
+#include "peer/ControlPeer.h"
+#include "peer/ZoneEncoders.h"
+#include "platform_gtk/TestDesktop.h"
+#include "platform_support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kServer = "127.0.0.73";
+const std::vector<std::string> kEncoders = {"127.0.0.74", "127.0.0.75"};
+// The screen of run-on-xvfb, which the main window covers.
+constexpr RECT kScreen{0, 0, 1280, 1024};
+
+bool IsYellowBar(uint32_t rgb)
+{
+    const int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    return red > 200 && green > 200 && blue < 60;
+}
+
+// The schedule page's background, #f4f1e8.
+bool IsSchedulePaper(uint32_t rgb)
+{
+    const int red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    return std::abs(red - 0xf4) < 6 && std::abs(green - 0xf1) < 6 && std::abs(blue - 0xe8) < 6;
+}
+
+int CountPoints(const TestDesktop::Pixels& pixels, bool (*matches)(uint32_t))
+{
+    int found = 0;
+    for (int y = 0; y < pixels.height; y += 4)
+        for (int x = 0; x < pixels.width; x += 4)
+            found += matches(pixels.At(x, y)) ? 1 : 0;
+    return found;
+}
+
+// The smallest rectangle around every pixel of the bars' yellow.
+RECT YellowArea(const TestDesktop::Pixels& pixels)
+{
+    RECT area{pixels.width, pixels.height, 0, 0};
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (IsYellowBar(pixels.At(x, y))) {
+                area.left = std::min<LONG>(area.left, x);
+                area.top = std::min<LONG>(area.top, y);
+                area.right = std::max<LONG>(area.right, x + 1);
+                area.bottom = std::max<LONG>(area.bottom, y + 1);
+            }
+    return area;
+}
+
+TestDesktop::Pixels Cut(const TestDesktop::Pixels& pixels, const RECT& area)
+{
+    TestDesktop::Pixels cut;
+    cut.width = area.right - area.left;
+    cut.height = area.bottom - area.top;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            cut.rgb.push_back(pixels.At(x, y));
+    return cut;
+}
+
+class TarnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const fs::path data = fs::path(TestDesktop::TempPath("documents")) / "Corvane";
+        fs::create_directories(data);
+        std::ofstream(data / "Corvane.xml") << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Local>\n<IP>" << kServer
+                                            << "</IP>\n<Language>1</Language>\n<Log>0</Log>\n</Local>\n";
+
+        zone = PeerZone::Load(CORVANE_TEST_DATA "/zone_sample");
+        zone.MoveTo(kServer, kEncoders);
+        peer = std::make_unique<ControlPeer>(kServer, zone);
+        ASSERT_TRUE(peer->Start());
+        encoders = std::make_unique<ZoneEncoders>(zone);
+        StartTarn(data.parent_path().string());
+    }
+
+    void TearDown() override
+    {
+        if (m_tarn > 0) {
+            ::kill(m_tarn, SIGTERM);
+            ::waitpid(m_tarn, nullptr, 0);
+        }
+        encoders.reset();
+        if (peer)
+            peer->Stop();
+    }
+
+    void StartTarn(const std::string& documents)
+    {
+        std::vector<std::string> settings;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+            if (std::string(*entry).rfind("XDG_DOCUMENTS_DIR=", 0) != 0 &&
+                std::string(*entry).rfind("UBSAN_OPTIONS=", 0) != 0)
+                settings.emplace_back(*entry);
+        settings.push_back("XDG_DOCUMENTS_DIR=" + documents);
+        // Tarn runs WebKit: the same type-check exception as this program's own.
+        settings.push_back(
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=" CORVANE_WEBKIT_UBSAN_SUPPRESSIONS);
+        std::vector<char*> environment;
+        for (std::string& entry : settings)
+            environment.push_back(entry.data());
+        environment.push_back(nullptr);
+        char* arguments[] = {const_cast<char*>(CORVANE_TARN_PROGRAM), nullptr};
+        ASSERT_EQ(posix_spawn(&m_tarn, CORVANE_TARN_PROGRAM, nullptr, nullptr, arguments, environment.data()), 0);
+    }
+
+    // Tarn's visible window, once it shows.
+    std::string TarnWindow()
+    {
+        std::string window;
+        WaitUntil(
+            [&] {
+                window = TestDesktop::Run("xdotool search --onlyvisible --pid " + std::to_string(m_tarn) +
+                                          " --name '^Corvane$' | head -n 1")
+                             .output;
+                return !window.empty() || ::waitpid(m_tarn, nullptr, WNOHANG) != 0;
+            },
+            30000);
+        while (!window.empty() && window.back() == '\n')
+            window.pop_back();
+        return window;
+    }
+
+    void ClickAt(const std::string& window, int x, int y)
+    {
+        EXPECT_EQ(TestDesktop::Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " click 1")
+                      .exitCode,
+                  0);
+    }
+
+    void TypeText(const std::string& text)
+    {
+        EXPECT_EQ(TestDesktop::Run("xdotool type --delay 20 '" + text + "'").exitCode, 0);
+    }
+
+    bool ServerSaw(const std::string& text) const
+    {
+        for (const ReceivedLine& line : peer->Text().Lines())
+            if (line.text == text)
+                return true;
+        return false;
+    }
+
+    PeerZone zone;
+    std::unique_ptr<ControlPeer> peer;
+    std::unique_ptr<ZoneEncoders> encoders;
+
+private:
+    pid_t m_tarn = -1;
+};
+
+} // namespace
+
+TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingAndTheSchedulePage)
+{
+    const std::string login = TarnWindow();
+    ASSERT_FALSE(login.empty()) << "the log-in window did not show";
+    // The log-in page's fields below the 80-pixel header, as scripts/run types into them.
+    const int middle = (kScreen.right - kScreen.left) / 2;
+    TestDesktop::Run("xdotool windowfocus --sync " + login);
+    ClickAt(login, middle, 293);
+    TypeText(zone.zoneId);
+    ClickAt(login, middle, 389);
+    TypeText(zone.password);
+    ASSERT_EQ(TestDesktop::Run("xdotool key Return").exitCode, 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && encoders->AllStreaming(25); }, 60000));
+    // The tiles and the first display's wall pane play: thousands of yellow points.
+    TestDesktop::Pixels first;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            first = TestDesktop::Grab(kScreen);
+            return CountPoints(first, IsYellowBar) > 1000;
+        },
+        30000));
+    const std::string shot = std::string(CORVANE_SOURCE_DIR) + "/docs/tarn-console.png";
+    EXPECT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
+    first = TestDesktop::Grab(kScreen);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
+    const RECT bars = YellowArea(first);
+    ASSERT_LT(bars.left, bars.right);
+    EXPECT_GT(TestDesktop::Differing(Cut(first, bars), Cut(second, bars), 40), 1000)
+        << "the bars did not move between two grabs 500 ms apart";
+
+    // The Schedule tab: the right half of the tab band along the bottom.
+    const std::string window = TarnWindow();
+    ClickAt(window, middle + middle / 2, kScreen.bottom - 50);
+    EXPECT_TRUE(WaitUntil([&] { return CountPoints(TestDesktop::Grab(kScreen), IsSchedulePaper) > 20000; }, 30000))
+        << "the Schedule page did not show";
+}
