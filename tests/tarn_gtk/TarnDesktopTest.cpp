@@ -69,17 +69,6 @@ RECT YellowArea(const TestDesktop::Pixels& pixels)
     return area;
 }
 
-TestDesktop::Pixels Cut(const TestDesktop::Pixels& pixels, const RECT& area)
-{
-    TestDesktop::Pixels cut;
-    cut.width = area.right - area.left;
-    cut.height = area.bottom - area.top;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            cut.rgb.push_back(pixels.At(x, y));
-    return cut;
-}
-
 class TarnDesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -204,7 +193,7 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
     const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
     const RECT bars = YellowArea(first);
     ASSERT_LT(bars.left, bars.right);
-    EXPECT_GT(TestDesktop::Differing(Cut(first, bars), Cut(second, bars), 40), 1000)
+    EXPECT_GT(TestDesktop::Differing(TestDesktop::Cut(first, bars), TestDesktop::Cut(second, bars), 40), 1000)
         << "the bars did not move between two grabs 500 ms apart";
 
     // The Schedule tab: the right half of the tab band along the bottom.
