@@ -2,7 +2,9 @@
 
 #include "platform/base/Time.h"
 
+#include <chrono>
 #include <cstring>
+#include <mutex>
 
 FrameQueue::FrameQueue()
 {
@@ -18,6 +20,7 @@ FrameQueue::~FrameQueue()
 void FrameQueue::Allocate(int count)
 {
     CriticalSectionLock guard(Lock);
+    m_woken = false;
     while (static_cast<int>(ReadyList.size() + FreeList.size()) < count)
         FreeList.push_back(std::make_unique<FrameBuffer>());
 }
@@ -42,12 +45,25 @@ int FrameQueue::PushFrame(const uint8_t* data, int length)
     buffer->Length = length;
     buffer->Stamp = GetTickCount();
     ReadyList.push_back(std::move(buffer));
+    m_changed.notify_all();
     return 0;
 }
 
 bool FrameQueue::PopFrame(FrameBuffer& into)
 {
-    CriticalSectionLock guard(Lock);
+    return WaitFrame(into, 0);
+}
+
+bool FrameQueue::WaitFrame(FrameBuffer& into, DWORD milliseconds)
+{
+    std::unique_lock<std::recursive_mutex> guard(Lock.mutex);
+    if (milliseconds != 0)
+        m_changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                           [this] { return !ReadyList.empty() || m_woken; });
+    if (m_woken) {
+        m_woken = false;
+        return false;
+    }
     if (ReadyList.empty())
         return false;
     std::unique_ptr<FrameBuffer> buffer = std::move(ReadyList.front());
@@ -59,6 +75,13 @@ bool FrameQueue::PopFrame(FrameBuffer& into)
     into.Stamp = buffer->Stamp;
     FreeList.push_back(std::move(buffer));
     return true;
+}
+
+void FrameQueue::Wake()
+{
+    CriticalSectionLock guard(Lock);
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 int FrameQueue::ReadyCount()

@@ -4,6 +4,7 @@
 // picture is allocated while the preview plays.
 #include "platform/base/Sync.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -35,10 +36,18 @@ public:
     // Hands the oldest ready picture over to `into` and frees its buffer; false
     // when none is ready.
     bool PopFrame(FrameBuffer& into);
+    // PopFrame once a picture is ready: false when none came within `milliseconds`
+    // or Wake was called.
+    bool WaitFrame(FrameBuffer& into, DWORD milliseconds);
+    // Ends the current (or the next) WaitFrame at once: a stopping preview calls it.
+    void Wake();
     int ReadyCount();
 
 private:
     std::list<std::unique_ptr<FrameBuffer>> ReadyList;
     std::list<std::unique_ptr<FrameBuffer>> FreeList;
     CRITICAL_SECTION Lock;
+    // Signalled, under Lock, by a new picture or Wake.
+    std::condition_variable_any m_changed;
+    bool m_woken = false;
 };

@@ -319,6 +319,9 @@ void CNetTcpC::ServeLink()
     ::close(socket);
     Socket = -1;
     LastActivity = 0;
+    // A frame cut off by the end of this link never completes; left in the buffer it
+    // would swallow the first reply of the next link.
+    ReceiveLength = 0;
     const bool lost = ExitReason == 0;
     if (lost)
         ExitReason = -1;

@@ -104,6 +104,7 @@ int CPreviewStream::StopPreview()
 void CPreviewStream::StopThreads()
 {
     StopRequested = true;
+    Frames.Wake();
     {
         // Wakes a download thread blocked in a receive; the thread itself closes
         // the socket.

@@ -15,8 +15,10 @@ constexpr int kAttempts = 5;
 constexpr DWORD kRetryPauseMs = 100;
 constexpr DWORD kFailedSocketPauseMs = 200;
 constexpr ULONGLONG kNoDataLimitMs = 3000;
-// About 10 s of 10-ms polls without a picture before the online picture shows.
-constexpr int kEmptyPollLimit = 1000;
+// About 10 s without a picture before the online picture shows.
+constexpr ULONGLONG kNoPictureLimitMs = 10000;
+// The longest wait for a picture; a stop ends it at once.
+constexpr DWORD kPictureWaitMs = 100;
 // The MJPEG decoder reduces by at most 2^3 both ways.
 constexpr int kMaxReduction = 3;
 
@@ -108,10 +110,12 @@ bool CPreviewStream::DownloadRun()
         if (result != MjpegPartReader::Result::ConnectionLost) {
             lastData = GetTickCount64();
             if (result == MjpegPartReader::Result::Picture) {
+                // The next part is waited for in the receive itself.
                 Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
                 Receiving = true;
+            } else {
+                Sleep(1);
             }
-            Sleep(1);
             continue;
         }
         Log()->Print("Download thread: the http socket get error...pThis = %p", static_cast<void*>(this));
@@ -169,7 +173,7 @@ void CPreviewStream::PlayThread()
         return;
     }
     const auto working = std::make_unique<FrameBuffer>();
-    int emptyPolls = 0;
+    ULONGLONG lastPicture = GetTickCount64();
     bool onlineShown = false;
     bool sizeKnown = false;
     while (!StopRequested) {
@@ -177,16 +181,19 @@ void CPreviewStream::PlayThread()
             Sleep(5);
             continue;
         }
-        if (!Frames.PopFrame(*working)) {
-            if (emptyPolls++ > kEmptyPollLimit) {
-                emptyPolls = 0;
+        // Waits for the download thread's next picture rather than polling for it:
+        // sixteen tiles polling every 10 ms woke more often than they drew.
+        if (!Frames.WaitFrame(*working, kPictureWaitMs)) {
+            if (GetTickCount64() - lastPicture > kNoPictureLimitMs) {
+                lastPicture = GetTickCount64();
                 if (!onlineShown)
                     DrawStatusImage("tx_online.png");
                 onlineShown = true;
             }
-            Sleep(10);
             continue;
         }
+        if (Paused || StopRequested)
+            continue;
         try {
             // The run's first picture decodes full size: until then the stream's size is unknown.
             const int reduction = sizeKnown ? ChooseReduction() : 0;
@@ -209,12 +216,11 @@ void CPreviewStream::PlayThread()
             }
             DrawPicture(picture);
             ++DrawnPictures;
-            emptyPolls = 0;
+            lastPicture = GetTickCount64();
             onlineShown = false;
         } catch (const std::exception& error) {
             Log()->Print("A Play thread get a exception, the picture is dropped: %s", error.what());
         }
-        Sleep(10);
     }
     Log()->Print("A Play thread has exit!");
 }

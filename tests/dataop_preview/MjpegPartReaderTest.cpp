@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -233,4 +234,30 @@ TEST(FrameQueue, KeepsThirtyPicturesInOrderAndDropsTheRest)
     queue.FreeAll();
     EXPECT_EQ(queue.ReadyCount(), 0);
     EXPECT_EQ(queue.PushFrame(bytes, 10), -1);
+}
+
+TEST(FrameQueue, AWaitEndsWithThePictureAnotherThreadPushesOrWithAWake)
+{
+    FrameQueue queue;
+    queue.Allocate();
+    const std::string picture = FakeJpeg(4000);
+    FrameBuffer working;
+    // The bound only keeps a broken wake from hanging the test.
+    constexpr DWORD kBound = 60000;
+
+    std::thread pusher([&] { queue.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), 4000); });
+    EXPECT_TRUE(queue.WaitFrame(working, kBound));
+    EXPECT_EQ(working.Length, 4000);
+    pusher.join();
+
+    std::thread waker([&] { queue.Wake(); });
+    EXPECT_FALSE(queue.WaitFrame(working, kBound)) << "a stop ends the wait without a picture";
+    waker.join();
+
+    // A wake that comes before the wait ends that one wait only.
+    queue.Wake();
+    queue.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), 3000);
+    EXPECT_FALSE(queue.WaitFrame(working, kBound));
+    EXPECT_TRUE(queue.WaitFrame(working, kBound));
+    EXPECT_EQ(working.Length, 3000);
 }

@@ -42,6 +42,18 @@ RECT XGeometry(const std::string& id)
     return RECT{x, y, x + width, y + height};
 }
 
+// Waits until the manager has taken the new window on and made it the active one.
+// Until then its own requests for the window are still to come, and one that came
+// after ours (the activation, the first placement) would undo it, as on a user's
+// desktop too.
+bool ManagedAndActive(const std::string& id)
+{
+    char active[32];
+    std::snprintf(active, sizeof active, "0x%lx", std::stoul(id));
+    return TestDesktop::PumpUntil([&] { return Has(Property(id, "WM_STATE"), "Normal"); }) &&
+           TestDesktop::PumpUntil([&] { return Has(TestDesktop::Run("xprop -root _NET_ACTIVE_WINDOW").output, active); });
+}
+
 } // namespace
 
 TEST(GtkWindowManager, AWindowMinimisedThroughItsStyleIsIconifiedAndRestored)
@@ -51,12 +63,7 @@ TEST(GtkWindowManager, AWindowMinimisedThroughItsStyleIsIconifiedAndRestored)
     HWND window = TestScene::Create(L"Corvane minimise");
     std::string id;
     ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = XWindowNamed("Corvane minimise")).empty(); }));
-    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return Has(Property(id, "WM_STATE"), "Normal"); }));
-    // The new window is the active one: wait until the manager has done that request,
-    // or it would come after the minimise and undo it, as a user's desktop does too.
-    char active[32];
-    std::snprintf(active, sizeof active, "0x%lx", std::stoul(id));
-    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return Has(TestDesktop::Run("xprop -root _NET_ACTIVE_WINDOW").output, active); }));
+    ASSERT_TRUE(ManagedAndActive(id));
 
     SetMinimised(window, true);
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return Has(Property(id, "WM_STATE"), "Iconic"); }))
@@ -79,6 +86,7 @@ TEST(GtkWindowManager, AFullScreenWindowCoversTheScreen)
     HWND window = TestScene::Create(L"Corvane full screen");
     std::string id;
     ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = XWindowNamed("Corvane full screen")).empty(); }));
+    ASSERT_TRUE(ManagedAndActive(id));
     const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     ASSERT_EQ(screen.right, 1280);
 

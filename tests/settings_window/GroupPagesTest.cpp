@@ -109,8 +109,9 @@ TEST_F(GroupPagesTest, TheEnvironmentDialogStoresOnOkAndOnCancelAndANewIconIsACh
         caption = title;
         shownUrl = ItemText(dialog, 1058);
         SetDlgItemText(dialog, 1058, L"http://127.0.0.183/b2");
-        ClickItem(dialog, 1060);
+        // Before the chooser: the chosen path lies in this run's own temporary folder.
         SaveShot(dialog, "receiver-group-environment.png");
+        ClickItem(dialog, 1060);
         ClickItem(dialog, IDCANCEL);
     });
     WhenModal([&](HWND chooser) {

@@ -332,4 +332,43 @@ TEST_F(MainWindowTest, AfterAnAddressSavedHereTheNextLogInProbesTheNewAddress)
     EXPECT_EQ(std::count(echoed.begin(), echoed.end(), std::string(kServer)), 0);
 }
 
+TEST_F(MainWindowTest, MaximiseAndRestoreButtonsSwapWhenALayoutHasBoth)
+{
+    ASSERT_EQ(LogIn({WebPage(0, "Schedule"), LocalPage(1)}), 0);
+    // The shipped layout has neither; a layout that has both swaps them.
+    auto* maximise = new SWindow();
+    maximise->SetName(L"btn_max");
+    main->InsertChild(maximise);
+    auto* restore = new SWindow();
+    restore->SetName(L"btn_restore");
+    restore->SetVisible(FALSE);
+    main->InsertChild(restore);
+    SetWindowPos(mainWnd, nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOMOVE);
+
+    maximise->FireCommand();
+    PumpUntilIdle();
+    RECT rect{};
+    GetWindowRect(mainWnd, &rect);
+    EXPECT_EQ(rect.right - rect.left, 1920);
+    EXPECT_TRUE(restore->IsVisible());
+    EXPECT_FALSE(maximise->IsVisible());
+
+    restore->FireCommand();
+    PumpUntilIdle();
+    GetWindowRect(mainWnd, &rect);
+    EXPECT_EQ(rect.right - rect.left, 1000);
+    EXPECT_FALSE(restore->IsVisible());
+    EXPECT_TRUE(maximise->IsVisible());
+}
+
+TEST_F(MainWindowTest, ClosingTarnEndsTheConsoleBeforeItsWindows)
+{
+    ASSERT_EQ(LogIn({WebPage(0, "Schedule"), LocalPage(1)}), 0);
+    ResetFakeLumora();
+    ShutDown();
+    EXPECT_EQ(FakeLumoraCalls(), "UninitLumora\n");
+    EXPECT_FALSE(IsWindow(mainWnd));
+    EXPECT_FALSE(IsWindow(loginWnd));
+}
+
 } // namespace

@@ -129,6 +129,11 @@ TEST_F(WebViewTest, EdgeCasesOfTheControl)
              EXPECT_NE(Fired().find("mouse 516 30 10\nmouse 512 290 210\nmouse 517 290 210\n"), std::string::npos)
                  << Fired();
          }},
+        {"the wheel goes to the page with its delta",
+         [&] {
+             SendMessage(host->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(200, 150));
+             EXPECT_EQ(CountLines(Fired(), "wheel -120"), 1) << Fired();
+         }},
         {"a new window asked for by the page raises the event and opens none",
          [&] {
              std::wstring asked;

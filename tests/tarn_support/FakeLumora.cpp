@@ -85,7 +85,9 @@ void ReloginLumora() { Record("ReloginLumora"); }
 
 void UninitLumora()
 {
-    Record("UninitLumora");
+    // The console's window must end while its parent exists.
+    const bool orphaned = g_console != nullptr && !IsWindow(g_console);
+    Record(orphaned ? "UninitLumora after its parent" : "UninitLumora");
     DestroyConsole();
 }
 

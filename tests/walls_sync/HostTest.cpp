@@ -7,6 +7,7 @@
 #include "lumora/walls/TVWallDlg.h"
 #include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
@@ -27,6 +28,17 @@ protected:
         PumpUntilIdle();
     }
     bool Shown(CWnd& button) const { return (button.GetStyle() & WS_VISIBLE) != 0; }
+    static void AddKeptWindow(CTVWallDlg& pane)
+    {
+        auto* window = new CVideoDlg(std::string(), std::string(), "Kept", 0);
+        window->Create(&pane);
+        pane.AddWindow(window);
+    }
+    static int KeptWindows(const CTVWallDlg& pane)
+    {
+        return static_cast<int>(std::count_if(pane.Windows.begin(), pane.Windows.end(),
+                                              [](const CVideoDlg* window) { return window->WindowName == "Kept"; }));
+    }
 };
 
 TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
@@ -65,6 +77,8 @@ TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         main.ViewMode = step.viewMode;
+        for (CTVWallDlg* pane : host.Panes)
+            AddKeptWindow(*pane);
         const size_t before = LinesStartingWith("matrix get").size();
         if (step.forward)
             host.PageForward(step.n);
@@ -80,6 +94,12 @@ TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
         EXPECT_EQ(gets.size() - before, static_cast<size_t>(step.matrixGets));
         if (step.matrixGets != 0)
             EXPECT_EQ(gets.back(), "matrix get");
+        // A real change closes every pane's windows (the routing that follows may mirror others).
+        for (const CTVWallDlg* pane : host.Panes)
+            EXPECT_EQ(KeptWindows(*pane), step.matrixGets != 0 ? 0 : 1);
+        for (CTVWallDlg* pane : host.Panes)
+            pane->CloseAllWindows();
+        PumpUntilIdle();
     }
     host.PageForward(1);
     SaveScreenshot(host.GetSafeHwnd(), "wall-host.png");

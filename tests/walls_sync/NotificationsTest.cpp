@@ -100,6 +100,16 @@ protected:
             names.push_back(window->name + "@" + window->tx + ":" + std::to_string(window->hstart));
         return names;
     }
+    CTVWallLMDlg* SingleWallPane() const
+    {
+        return Lumora()->WallHost.Panes.size() == 1 ? dynamic_cast<CTVWallLMDlg*>(Lumora()->WallHost.Panes.front())
+                                                    : nullptr;
+    }
+    static int PaneNamed(const CTVWallDlg& pane, const std::string& name)
+    {
+        const std::vector<std::string> names = PaneWindows(pane);
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
     static std::vector<std::string> PaneWindows(const CTVWallDlg& pane)
     {
         std::vector<std::string> names;
@@ -127,6 +137,8 @@ TEST_F(Notifications, VsceneEventsReachTheShownPaneAndEachWritesItsTrace)
     EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)),
               "recv vscene window open event\n");
     EXPECT_EQ(MainWindows(), (std::vector<std::string>{"Win1@Enc1", "Win2@Enc2", "Win3@Enc3"}));
+    CTVWallLMDlg* pane = SingleWallPane();
+    EXPECT_EQ(PaneNamed(*pane, "Win3"), 1) << "mirrored";
 
     EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowChangeTx, VReply("Win3", "Enc4")),
               "recv vscene window changetx event\n");
@@ -142,6 +154,7 @@ TEST_F(Notifications, VsceneEventsReachTheShownPaneAndEachWritesItsTrace)
     EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowClose, VReply("Win3")),
               "recv vscene window close event\n");
     EXPECT_EQ(MainWindows(), initial);
+    EXPECT_EQ(PaneNamed(*pane, "Win3"), 0);
     EXPECT_EQ(Lumora()->SendMessage(UM_VSCENE_EVENT, 2, 0), 1) << "no record";
 }
 
@@ -255,6 +268,13 @@ TEST_F(Notifications, WithAGroupOrAMultiviewPaneNothingChangesAndTheRecordIsFree
     EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowOpen, VReply("Win3", "Enc3", 0)).find("recv vscene"),
               std::string::npos);
     EXPECT_EQ(MainWindows().size(), 2u);
+
+    Lumora()->WallHost.ClearHost();
+    EXPECT_EQ(Lumora()->SendMessage(UM_VSCENE_EVENT, static_cast<WPARAM>(VsceneReplyKind::WindowOpen),
+                                    VReply("Win3", "Enc3", 0)),
+              1)
+        << "no pane";
+    EXPECT_EQ(MainWindows().size(), 2u);
 }
 
 TEST_F(Notifications, AJsonReplyBeforeItsWaiterStillReleasesIt)
@@ -334,6 +354,18 @@ TEST_F(Notifications, TheFullScreenButtonTwiceLeavesOneSecondStrip)
     EXPECT_EQ(Lumora()->TxFullStrip.TileCount(), tiles);
     EXPECT_FALSE(Lumora()->WallHost.IsWindowVisible());
     EXPECT_TRUE(Lumora()->WallHost.Panes.empty());
+}
+
+TEST_F(Notifications, AFollowedRoutingReplyMirrorsEachWindowOfTheShownVsceneLayout)
+{
+    CTVWallLMDlg* pane = ShowStage();
+    ASSERT_NE(pane, nullptr);
+    pane->CloseAllWindows();
+    PumpUntilIdle();
+    peer->Text().SendReply("matrix information:\r\nEnc2 Rx1");
+    ASSERT_TRUE(PumpUntil([&] { return PaneNamed(*pane, "Win1") == 1 && PaneNamed(*pane, "Win2") == 1; }, 5000))
+        << "one window per window of the layout's screen";
+    EXPECT_EQ(pane->Windows.size(), 2u);
 }
 
 } // namespace

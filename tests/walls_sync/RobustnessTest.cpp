@@ -116,8 +116,9 @@ TEST_F(Robustness, ReplayedTrafficWithDropsAndResetsKeepsTheWallInStepAndLeavesN
         ASSERT_TRUE(PumpUntil([&] { return peer->Text().OpenLinks() == 1; }, RemainingMs()));
         const std::string window = "WinZ" + std::to_string(cycle);
         peer->Text().SendReply("vscene window open Stage Show Main " + window + " 0 0 320 180 Enc1 success");
-        ASSERT_TRUE(PumpUntil([&] { return MainScreenHas(window) && MainScreenHas("WinS"); }, RemainingMs()));
-        EXPECT_FALSE(MainScreenHas("WinR")) << "closed before the list came";
+        // A reset may discard what the client had not read yet (the list, "WinS"), so
+        // only what came after the last reset is certain.
+        ASSERT_TRUE(PumpUntil([&] { return MainScreenHas(window); }, RemainingMs()));
         EXPECT_EQ(Lumora()->WallHost.Panes.size(), 1u);
     }
     EXPECT_TRUE(WithinBound());
@@ -131,6 +132,22 @@ TEST_F(Robustness, ReplayedTrafficWithDropsAndResetsKeepsTheWallInStepAndLeavesN
     PumpUntilIdle();
     for (HWND window : gone)
         EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Robustness, AReplyCutOffByALostLinkDoesNotSpoilTheFirstReplyOfTheNextLink)
+{
+    StartConsole();
+    RebuildChooser();
+    ASSERT_NE(ShowStage(), nullptr);
+    const size_t accepted = peer->Text().AcceptTimes().size();
+    // The orderly close delivers the half block before the end of the link.
+    peer->Text().SendRaw("vscene window open Stage Show Main WinCut 0 0 ");
+    peer->Text().DropLinks();
+    ASSERT_TRUE(PumpUntil([&] { return peer->Text().AcceptTimes().size() > accepted && peer->Text().OpenLinks() == 1; },
+                          RemainingMs()));
+    peer->Text().SendReply("vscene window open Stage Show Main WinNext 0 0 320 180 Enc1 success");
+    EXPECT_TRUE(PumpUntil([&] { return MainScreenHas("WinNext"); }, 5000));
+    EXPECT_FALSE(MainScreenHas("WinCut"));
 }
 
 } // namespace

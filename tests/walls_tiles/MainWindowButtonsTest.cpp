@@ -3,6 +3,7 @@
 #include "tests/walls_tiles/ConsoleTiles.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
@@ -85,6 +86,7 @@ TEST_F(MainWindowButtons, TheButtonsStandWhereTheTableSaysWithTheirPicturesAndCa
     // The window buttons stay hidden after a passed user check, as here.
     for (CPngButton* button : {&Lumora()->EnviroCallButton, &Lumora()->TxFullScreenButton, &Lumora()->PowerOffButton})
         button->ShowWindow(SW_SHOW);
+    ShowStatusPictures(Lumora()->TxStrip);
     SaveScreenshot(Lumora()->GetSafeHwnd(), "main-window-buttons.png");
 }
 
@@ -190,6 +192,74 @@ TEST_F(MainWindowButtons, CloseAsksFirstAndMinimiseIconifiesTheHostsWindow)
     EXPECT_FALSE(main.CloseButton.IsWindowEnabled());
     EXPECT_EQ(CJsonDataManager::GetInstance()->FindTransmitter("Enc1"), nullptr) << "the model is emptied in place";
     HeadlessBackend::Current()->SetMessageBoxScript({});
+}
+
+TEST_F(MainWindowButtons, BackFromTheFullScreenGridRebuildsTheRowAndPlaysItsFirstPage)
+{
+    StartConsole();
+    CLumoraDlg& main = *Lumora();
+    const std::vector<std::string> row = StripNames();
+    main.SendMessage(WM_COMMAND, IDC_LUMORA_TX_FULLSCREEN, 0);
+    ASSERT_EQ(main.ViewMode, 2);
+    ASSERT_GT(main.TxFullStrip.TileCount(), 0);
+    ASSERT_EQ(main.TxStrip.TileCount(), 0);
+    main.TxFullScreenActive = 1;
+    main.StatusText.clear();
+
+    main.SendMessage(WM_COMMAND, IDC_LUMORA_BACK, 0);
+    EXPECT_EQ(main.ViewMode, 0);
+    EXPECT_EQ(main.TxFullScreenActive, 0);
+    EXPECT_EQ(main.TxFullStrip.TileCount(), 0);
+    EXPECT_FALSE(main.TxFullStrip.IsWindowVisible());
+    EXPECT_TRUE(main.TxStrip.IsWindowVisible());
+    EXPECT_TRUE(main.WallHost.IsWindowVisible());
+    EXPECT_EQ(StripNames(), row);
+    for (size_t i = 0; i < main.TxStrip.Tiles.size(); ++i) {
+        const CWndStatic& tile = *main.TxStrip.Tiles[i];
+        SCOPED_TRACE(tile.TrueName);
+        EXPECT_EQ(tile.Visible, i < 6 ? 1 : 0);
+        EXPECT_EQ(tile.PreviewStarted, i < 6 && tile.Online != 0 ? 1 : 0);
+    }
+    for (CPngButton* shown : {&main.PowerOnButton, &main.PowerOffButton, &main.AllButton, &main.TxFullScreenButton})
+        EXPECT_TRUE(shown->IsWindowVisible());
+    // The paging arrows beside the strip keep their unscaled widths.
+    const CRect strip = InMain(main.TxStrip);
+    const CRect left = InMain(main.VideoListLeftButton);
+    const CRect right = InMain(main.VideoListRightButton);
+    EXPECT_EQ(left.left, strip.left - 96);
+    EXPECT_EQ(left.Width(), 91);
+    EXPECT_EQ(right.left, strip.right + 10);
+    EXPECT_EQ(right.Width(), 300);
+    EXPECT_EQ(left.bottom, strip.bottom);
+    EXPECT_FALSE(main.VideoListLeftButton.IsWindowEnabled());
+    EXPECT_EQ(main.StatusText, CLanguageTable::GetInstance()->Translate(L"NOTIFY_CONN_CENTER_DEV_SUCC"));
+    EXPECT_TRUE(PumpUntil([&] { return StripTile("Enc1")->Preview.IsReceiving(); }, 10000));
+}
+
+TEST_F(MainWindowButtons, BackOnTheRowKeepsItsTilesAndStopsPreviewsOffThePage)
+{
+    StartConsole();
+    CLumoraDlg& main = *Lumora();
+    std::vector<HWND> tiles;
+    for (const auto& tile : main.TxStrip.Tiles)
+        tiles.push_back(tile->GetSafeHwnd());
+    // A tile off the page that still plays, as one a wall window showed.
+    CWndStatic& seventh = *main.TxStrip.Tiles[6];
+    seventh.StartPreview(StreamUrl());
+    seventh.PreviewStarted = 1;
+    main.TvWallLeftButton.ShowWindow(SW_SHOW);
+    main.ViewMode = 1;
+
+    main.SendMessage(WM_COMMAND, IDC_LUMORA_BACK, 0);
+    std::vector<HWND> after;
+    for (const auto& tile : main.TxStrip.Tiles)
+        after.push_back(tile->GetSafeHwnd());
+    EXPECT_EQ(after, tiles) << "nothing is rebuilt";
+    EXPECT_EQ(seventh.PreviewStarted, 0);
+    EXPECT_EQ(seventh.Preview.GetRendererCount(), 0);
+    EXPECT_EQ(main.TxStrip.Tiles[0]->PreviewStarted, 1);
+    EXPECT_FALSE(main.TvWallLeftButton.IsWindowVisible());
+    EXPECT_EQ(main.ViewMode, 0);
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(StripLayoutTest, TheRowPlacesSixToAPageAndPreviewsTheFirstPageOnly)
     EXPECT_EQ(strip->Tiles[0]->PreviewStartedAtBuild, 1);
     EXPECT_TRUE(Button(1016)->IsWindowEnabled()) << "the row runs past the strip";
     EXPECT_EQ(strip->MoreTiles, 1);
+    ShowStatusPictures(*strip);
     SaveScreenshot(host, "tile-strip.png");
 }
 

@@ -12,6 +12,7 @@
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/base/Time.h"
 #include "platform/ui/UiClock.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ public:
 
 class TileDrag : public ConsoleTiles {
 protected:
+    // Covers a reception the text client records between reading the real tick
+    // count and the switch to the test's clock.
+    static constexpr DWORD kTickMargin = 1000;
+
     void SetUp() override
     {
         ConsoleTiles::SetUp();
@@ -38,8 +43,16 @@ protected:
         // These tests place their own panes: the monitor chooser must not choose a
         // display unit and replace them when the clock moves.
         Lumora()->KillTimer(CLumoraDlg::kStartupTimer);
-        // The drop interval reads the tick count: it follows the test's clock.
-        UiClock::Instance().SetManual(true, true);
+        // The drop interval reads the tick count: it follows the test's clock from
+        // here on, which first moves past the real tick count. A tick count that ran
+        // backwards would put the text client's last reception in the future, and
+        // the client would drop the link as silent and refuse lines while it
+        // reconnects.
+        UiClock& clock = UiClock::Instance();
+        const ULONGLONG real = GetTickCount64();
+        if (real + kTickMargin > clock.Now())
+            clock.Advance(static_cast<DWORD>(real + kTickMargin - clock.Now()));
+        clock.SetManual(true, true);
         theApp.OperateTxIntervalTime = 500;
         tile = StripTile("Enc1");
         ASSERT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000));
@@ -268,6 +281,7 @@ protected:
             CJsonDataManager& model = *CJsonDataManager::GetInstance();
             model.SetSceneJson(ZoneWallsFile("scenes.json").c_str());
             model.SetVSceneJson(ZoneWallsFile("vscenes.json").c_str());
+            model.SetFSceneJson(ZoneWallsFile("wscene2.json").c_str());
             wall = new CTVWallLMDlg(&Lumora()->WallHost);
             ASSERT_TRUE(wall->Create(&Lumora()->WallHost));
             wall->MoveWindow(50, 50, 800, 450, TRUE);
@@ -391,6 +405,28 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     EXPECT_EQ(wall->Windows[1]->ScreenName, "1_0") << "the receiver's cell";
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+
+    // A wscene2 window is found by its name alone.
+    ShowLayout(7, "Gallery-Grid");
+    tile->MirrorWindowEvent("", "G1", 0);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    CVideoDlg* listed = wall->Windows[0];
+    EXPECT_EQ(listed->WindowName, "G1");
+    EXPECT_EQ(listed->OwnerTile, tile);
+    CRect place = wall->GetScreenRectByName("G1");
+    wall->ClientToScreen(&place);
+    EXPECT_EQ(WindowRect(listed->GetSafeHwnd()), place);
+    tile->MirrorWindowEvent("", "G1", 1);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    EXPECT_EQ(wall->Windows[0], listed) << "the shown window is reused";
+    tile->MirrorWindowEvent("", "G9", 0);
+    tile->MirrorWindowEvent("F1", "", 0);
+    EXPECT_EQ(wall->Windows.size(), 1u) << "an unknown window or no window name";
+    wall->WallName = "Gallery-Gone";
+    tile->MirrorWindowEvent("", "G1", 0);
+    EXPECT_EQ(wall->Windows.size(), 1u) << "a layout the model no longer holds";
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(LinesStartingWith("wscene2"), std::vector<std::string>{}) << "a mirrored window sends nothing";
 
     AddSidePanes();
     peer->Text().ClearRecord();

@@ -99,6 +99,15 @@ void SaveScreenshot(HWND window, const char* name)
     HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SOURCE_DIR) + "/docs/" + name);
 }
 
+void ShowStatusPictures(VideoListDlg& strip)
+{
+    for (const auto& tile : strip.Tiles) {
+        tile->Preview.StopPreview();
+        tile->Invalidate();
+    }
+    PumpUntilIdle();
+}
+
 void TileTest::SetUp()
 {
     UiClock::Instance().SetManual(true, true);

@@ -38,6 +38,9 @@ long Pixel(HWND window, int x, int y);
 CRect WindowRect(HWND window);
 // Saves the window's rendering under docs/.
 void SaveScreenshot(HWND window, const char* name);
+// Stops the strip's previews and repaints its tiles, so that each shows its status
+// picture and name: a live picture depends on when the screenshot is taken.
+void ShowStatusPictures(VideoListDlg& strip);
 
 // A 1920 x 1080 top-level host with the buttons 1013, 1016 (disabled) and 1031,
 // recording what is posted to it.
