@@ -113,6 +113,28 @@ TEST_F(MainWindowTest, AWebTabHidesTheConsoleAndTheLocalTabShowsItOrMakesItAnewA
     EXPECT_EQ(FakeLumoraCalls(), "ShowLumora 0\nShowLumora 1\n");
 }
 
+TEST_F(MainWindowTest, IndexesWithGapsOrTwiceSetTitlesAndSelectByIndex)
+{
+    // Sorted: Schedule (0), Lumora (2), Twice (2). Titles go to the tab whose position
+    // is the index, so the local tab at position 1 keeps its template's title.
+    ASSERT_EQ(LogIn({WebPage(0, "Schedule"), LocalPage(2), WebPage(2, "Twice")}), 0);
+    ASSERT_EQ(Tabs()->GetItemCount(), 3);
+    EXPECT_EQ(Tabs()->GetItem(0)->GetTitle(), L"Schedule");
+    EXPECT_EQ(Tabs()->GetItem(1)->GetTitle(), L"lumora");
+    EXPECT_EQ(Tabs()->GetItem(2)->GetTitle(), L"Twice");
+    // Position 2 acts on the first page of index 2, the local one.
+    EXPECT_EQ(Tabs()->GetCurSel(), 2);
+    EXPECT_EQ(FakeLumoraCalls(), "ShowLumora 0\n" + InitLine() + "\nShowLumora 1\n");
+    EXPECT_EQ(CountLines(ViewCalls(WebView(2)->GetWebView()), "load " + PageUrl("Twice")), 1);
+
+    ResetFakeLumora();
+    ClickTab(1);
+    EXPECT_EQ(FakeLumoraCalls(), "") << "no page has index 1";
+    ClickTab(0);
+    ClickTab(2);
+    EXPECT_EQ(FakeLumoraCalls(), "ShowLumora 0\nShowLumora 1\n");
+}
+
 TEST_F(MainWindowTest, ASecondLogInReplacesEveryTabAndMakesTheConsoleAgain)
 {
     ASSERT_EQ(LogIn({WebPage(0, "Schedule"), LocalPage(1), WebPage(2, "Status")}), 0);
