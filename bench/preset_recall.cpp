@@ -1,8 +1,8 @@
 // A recall of a 64-line quick preset to a loopback receiver that stamps each line's
 // arrival, beside the same lines sent back to back through SendCommand in the same
 // run. Reported: both times to the last line on the wire, the nominal pauses the
-// recall takes between lines, the time the same sleeps take alone on this machine,
-// and (recall - that time) / bare. Target: at most 1.2.
+// recall takes between lines, the time it spent in them, and (recall - that time) /
+// bare. Target: at most 1.2.
 #include "LineSink.h"
 
 #include "lumora/dataop/LWNetClient.h"
@@ -65,6 +65,7 @@ void RecallBesideBareSends(benchmark::State& state)
     for (auto _ : state) {
         double bareMs = 0;
         double recallMs = 0;
+        std::chrono::nanoseconds paused{0};
         {
             LineSink sink(kAddress, kPort);
             CLWNetClient client;
@@ -77,17 +78,12 @@ void RecallBesideBareSends(benchmark::State& state)
                     client.SendCommand(line.c_str());
             });
             recallMs = MillisecondsToLastLine(sink, 2 * count,
-                                              [&] { CPresetRecall(Utf8ToWide(value), client).Run(); });
+                                              [&] { CPresetRecall(Utf8ToWide(value), client).Run(nullptr, &paused); });
         }
         state.counters["lines"] = static_cast<double>(count);
         state.counters["bare_ms"] = bareMs;
         state.counters["recall_ms"] = recallMs;
-        // The sleeps alone: on a loaded machine each takes longer than asked.
-        const auto sleepStart = LineSink::Clock::now();
-        for (const std::string& line : lines)
-            std::this_thread::sleep_for(std::chrono::milliseconds(CPresetRecall::PauseAfter(line)));
-        const double pausedMs =
-            std::chrono::duration<double, std::milli>(LineSink::Clock::now() - sleepStart).count();
+        const double pausedMs = std::chrono::duration<double, std::milli>(paused).count();
         state.counters["nominal_pause_ms"] = pauseMs;
         state.counters["paused_ms"] = pausedMs;
         state.counters["ratio"] = (recallMs - pausedMs) / bareMs;

@@ -17,8 +17,10 @@ int CPresetRecall::PauseAfter(const std::string& piece)
     return 1;
 }
 
-int CPresetRecall::Run(const std::atomic<bool>* stop)
+int CPresetRecall::Run(const std::atomic<bool>* stop, std::chrono::nanoseconds* paused)
 {
+    if (paused != nullptr)
+        *paused = std::chrono::nanoseconds(0);
     std::vector<std::wstring> pieces;
     SplitText(m_value, L";", pieces);
     int sent = 0;
@@ -32,7 +34,10 @@ int CPresetRecall::Run(const std::atomic<bool>* stop)
         const std::string line = WideToUtf8(piece);
         if (m_client.SendCommand(line.c_str()) > 0)
             ++sent;
+        const auto pauseStart = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(PauseAfter(line)));
+        if (paused != nullptr)
+            *paused += std::chrono::steady_clock::now() - pauseStart;
     }
     return sent;
 }

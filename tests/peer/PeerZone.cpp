@@ -1,33 +1,13 @@
 #include "tests/peer/PeerZone.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/peer/PeerFiles.h"
+
 #include <stdexcept>
 #include <utility>
 
 #include <json/json.h>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A payload file ends the reply; its final line end would only add a blank
-// line.
-std::string ReadPayload(const std::string& path)
-{
-    std::string text = ReadFile(path);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
 
 PeerAudience AudienceOf(const std::string& name, const std::string& where)
 {
@@ -57,7 +37,7 @@ PeerRule RuleOf(const Json::Value& entry, const std::string& folder, const std::
         PeerReply reply;
         reply.text = item["text"].asString();
         if (item.isMember("file"))
-            reply.text += ReadPayload(folder + "/" + item["file"].asString());
+            reply.text += ReadPeerPayload(folder + "/" + item["file"].asString());
         reply.to = AudienceOf(item["to"].asString(), where);
         rule.replies.push_back(std::move(reply));
     }
@@ -158,12 +138,7 @@ void PeerZone::MoveTo(const std::string& serverAddress, const std::vector<std::s
 PeerZone PeerZone::Load(const std::string& folder)
 {
     const std::string path = folder + "/zone.json";
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream text(ReadFile(path));
-    if (!Json::parseFromStream(builder, text, &root, &errors) || !root.isObject())
-        throw std::runtime_error(path + ": " + (errors.empty() ? "not a JSON object" : errors));
+    const Json::Value root = ReadPeerJsonObject(path);
 
     PeerZone zone;
     zone.folder = folder;
@@ -171,9 +146,9 @@ PeerZone PeerZone::Load(const std::string& folder)
         zone.zoneId = root["zone"].asString();
         zone.password = root["password"].asString();
         if (root.isMember("pages"))
-            zone.pagesJson = ReadFile(folder + "/" + root["pages"].asString());
+            zone.pagesJson = ReadPeerFile(folder + "/" + root["pages"].asString());
         if (root.isMember("logo"))
-            zone.logoPng = ReadFile(folder + "/" + root["logo"].asString());
+            zone.logoPng = ReadPeerFile(folder + "/" + root["logo"].asString());
         if (root.isMember("address"))
             zone.address = root["address"].asString();
         int index = 0;

@@ -1,23 +1,13 @@
 #include "tests/peer/ReplayPlan.h"
 
+#include "tests/peer/PeerFiles.h"
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <json/json.h>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ReplayStep StepOf(const Json::Value& entry, const std::string& folder, const std::string& where)
 {
@@ -27,11 +17,7 @@ ReplayStep StepOf(const Json::Value& entry, const std::string& folder, const std
     if (entry.isMember("reply")) {
         step.text = entry["reply"].asString();
         if (entry.isMember("file")) {
-            std::string payload = ReadFile(folder + "/" + entry["file"].asString());
-            // The block end follows the payload; its own last line end would add a blank line.
-            while (!payload.empty() && (payload.back() == '\n' || payload.back() == '\r'))
-                payload.pop_back();
-            step.text += payload;
+            step.text += ReadPeerPayload(folder + "/" + entry["file"].asString());
         }
     } else if (entry["drop"].asBool()) {
         step.action = ReplayAction::Drop;
@@ -49,12 +35,7 @@ ReplayStep StepOf(const Json::Value& entry, const std::string& folder, const std
 
 ReplayPlan ReplayPlan::Load(const std::string& path)
 {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream text(ReadFile(path));
-    if (!Json::parseFromStream(builder, text, &root, &errors) || !root.isObject())
-        throw std::runtime_error(path + ": " + (errors.empty() ? "not a JSON object" : errors));
+    const Json::Value root = ReadPeerJsonObject(path);
 
     ReplayPlan plan;
     const std::string folder = std::filesystem::path(path).parent_path().string();

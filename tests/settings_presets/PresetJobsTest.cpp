@@ -56,19 +56,38 @@ TEST_F(PresetJobs, RecallSendsTheStoredLinesInOrderAndRefusesAPieceEditedToHoldA
               std::string::npos);
 }
 
-TEST_F(PresetJobs, UninitDuringACaptureWaitingOnASilentServerWakesItAndStoresNothing)
+TEST_F(PresetJobs, UninitOrCloseDuringACaptureWaitingOnASilentServerWakesItAndStoresNothing)
 {
+    const struct {
+        const char* name;
+        std::function<void(CLumoraDlg&)> leave;
+    } cases[] = {
+        {"the Close button", [](CLumoraDlg& main) { main.SendMessage(WM_COMMAND, IDC_LUMORA_CLOSE, 0); }},
+        {"UninitLumora", [](CLumoraDlg&) { UninitLumora(); }},
+    };
     Lumora()->MonitorChooser.Entries = {{"Rx1", "Desk", e_MonitorReceiver}, {"Stage", "Stage", e_MonitorVideoWall}};
     peer->Text().SetMuted(true);
-    Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
-    ASSERT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine("vscene layout getjson Stage Show", 0); }, 5000));
-    EXPECT_EQ(PresetThreads(), 1);
-    testing::internal::CaptureStdout();
-    UninitLumora();
-    const std::string traces = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(traces.find("recv vscene"), std::string::npos) << traces;
-    EXPECT_TRUE(Stored(1).empty());
-    EXPECT_EQ(PresetThreads(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->Text().ClearRecord();
+        Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
+        ASSERT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine("vscene layout getjson Stage Show", 0); }, 5000));
+        EXPECT_EQ(PresetThreads(), 1);
+        testing::internal::CaptureStdout();
+        c.leave(*Lumora());
+        const std::string traces = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(traces.find("recv vscene"), std::string::npos) << traces;
+        EXPECT_TRUE(Stored(1).empty());
+        EXPECT_EQ(PresetThreads(), 0);
+        if (Lumora() != nullptr) {
+            // The closed console connects again for the next case.
+            peer->Text().SetMuted(false);
+            Lumora()->ConnectCenterDevice();
+            ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->Connecting == 0; },
+                                  10000));
+            peer->Text().SetMuted(true);
+        }
+    }
 }
 
 TEST_F(PresetJobs, ANewConnectionDuringALongRecallGetsNoLineOfIt)

@@ -368,5 +368,40 @@ TEST_F(Notifications, AFollowedRoutingReplyMirrorsEachWindowOfTheShownVsceneLayo
     EXPECT_EQ(pane->Windows.size(), 2u);
 }
 
+TEST_F(Notifications, AFollowedRoutingReplyMirrorsTheWindowsOfAWscene2WallAndAMultiviewLayout)
+{
+    StartConsole();
+    RebuildChooser();
+    struct Case {
+        const char* entry;
+        std::vector<std::string> windows;
+    };
+    const Case cases[] = {{"Gallery", {"W1"}}, {"MV1", {"W1", "W2"}}};
+    // No "param info" either: it would apply each panel's first layout meanwhile.
+    peer->Text().SetMuted(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Choose(c.entry);
+        ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
+        CTVWallDlg* pane = Lumora()->WallHost.Panes.front();
+        if (auto* wall = dynamic_cast<CTVWallLMDlg*>(pane)) {
+            wall->WallKind = e_DevKind_WScene2;
+            wall->WallName = "Gallery-Main";
+        } else if (auto* multiview = dynamic_cast<CTVWallLMMSceneDlg*>(pane)) {
+            multiview->DeviceLayoutName = "PiP";
+        }
+        pane->CloseAllWindows();
+        PumpUntilIdle();
+        peer->Text().SendReply("matrix information:\r\nEnc2 Rx1");
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return std::all_of(c.windows.begin(), c.windows.end(),
+                                   [&](const std::string& name) { return PaneNamed(*pane, name) == 1; });
+            },
+            5000));
+        EXPECT_EQ(pane->Windows.size(), c.windows.size()) << testing::PrintToString(PaneWindows(*pane));
+    }
+}
+
 } // namespace
 } // namespace sync_test
