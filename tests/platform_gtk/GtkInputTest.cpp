@@ -5,10 +5,64 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// Puts the characters' keysyms on keycodes the keyboard map leaves empty, for the
+// lifetime of the object. xdotool then finds them in the map. Otherwise it maps a
+// spare keycode only while it types each character, and a client that reads a key
+// event after the map has moved on to the next character translates it as that one.
+class ExtraKeysyms {
+public:
+    explicit ExtraKeysyms(const std::wstring& characters) : m_display(XOpenDisplay(nullptr))
+    {
+        if (m_display == nullptr)
+            return;
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(m_display, &first, &last);
+        int perCode = 0;
+        KeySym* map = XGetKeyboardMapping(m_display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+        size_t next = 0;
+        for (int code = last; code >= first && next < characters.size(); --code) {
+            bool empty = true;
+            for (int i = 0; i < perCode; ++i)
+                empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+            if (!empty)
+                continue;
+            KeySym symbol = 0x01000000 | static_cast<KeySym>(characters[next++]);
+            XChangeKeyboardMapping(m_display, code, 1, &symbol, 1);
+            m_codes.push_back(code);
+        }
+        XFree(map);
+        XSync(m_display, False);
+    }
+    ~ExtraKeysyms()
+    {
+        if (m_display == nullptr)
+            return;
+        for (const int code : m_codes) {
+            KeySym none = NoSymbol;
+            XChangeKeyboardMapping(m_display, code, 1, &none, 1);
+        }
+        XSync(m_display, False);
+        XCloseDisplay(m_display);
+    }
+    ExtraKeysyms(const ExtraKeysyms&) = delete;
+    ExtraKeysyms& operator=(const ExtraKeysyms&) = delete;
+
+    size_t Mapped() const { return m_codes.size(); }
+
+private:
+    Display* m_display;
+    std::vector<int> m_codes;
+};
 
 class GtkInput : public ::testing::Test {
 protected:
@@ -102,14 +156,20 @@ TEST_F(GtkInput, TypedTextArrivesAsCharacters)
     struct Case {
         const char* arguments;
         std::wstring expected;
+        bool beyondTheLayout;
     };
     const Case cases[] = {
-        {"type --delay 30 'Ab1 !'", L"Ab1 !"},
-        {"key --delay 30 Return BackSpace Tab", L"\r\b\t"},
-        // Characters that the keyboard map lacks come through the input method.
-        {"type --delay 30 '控制台'", L"控制台"},
+        {"type --delay 30 'Ab1 !'", L"Ab1 !", false},
+        {"key --delay 30 Return BackSpace Tab", L"\r\b\t", false},
+        // Characters beyond the keyboard's layout come through the input method.
+        {"type --delay 30 '控制台'", L"控制台", true},
     };
     for (const Case& c : cases) {
+        std::unique_ptr<ExtraKeysyms> extra;
+        if (c.beyondTheLayout) {
+            extra = std::make_unique<ExtraKeysyms>(c.expected);
+            ASSERT_EQ(extra->Mapped(), c.expected.size());
+        }
         const auto received = Inject(c.arguments, {WM_CHAR}, c.expected.size());
         EXPECT_EQ(Characters(received), c.expected) << c.arguments;
     }

@@ -44,6 +44,12 @@ protected:
 
 TEST_F(PresetCapture, SaveThroughThePanelStoresEveryGroupInItsOrderAndMarksEveryPanel)
 {
+    // A second panel beside the one of the chosen row.
+    std::vector<CLMDeviceRX> spare;
+    ASSERT_EQ(CJsonDataManager::GetInstance()->GetReceiversByName("Rx2", spare), 1);
+    Lumora()->WallHost.BuildWallPane(&spare.front());
+    PumpUntilIdle();
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 2u);
     const Press press = PressPreset(Lumora()->WallHost.Panels.front(), 1, CPresetImplDlg::kSaveId);
     EXPECT_TRUE(press.questions.empty()) << "nothing stored yet, nothing to overwrite";
     ASSERT_TRUE(PumpUntil([] { return !Stored(1).empty(); }, 10000));
@@ -69,7 +75,7 @@ TEST_F(PresetCapture, SaveThroughThePanelStoresEveryGroupInItsOrderAndMarksEvery
          ++at)
         ++requests;
     EXPECT_EQ(requests, 1u) << "one wscene2 request for two walls";
-    ASSERT_TRUE(PumpUntil([this] { return Lumora()->WallHost.Panels.front()->PresetButtons[0].Highlighted == 1; }, 5000));
+    ASSERT_TRUE(PumpUntil([this] { return Lumora()->WallHost.Panels.back()->PresetButtons[0].Highlighted == 1; }, 5000));
     ExpectMarks({1});
 
     // Saving the stored slot again asks first; Cancel keeps the value.
