@@ -45,11 +45,13 @@ TEST_F(PresetJobs, RecallSendsTheStoredLinesInOrderAndRefusesAPieceEditedToHoldA
     PressPreset(Lumora()->WallHost.Panels.front(), 3, CPresetImplDlg::kRecallId);
     ASSERT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine("matrix get RxEnd", 0); }, 5000));
     std::vector<std::string> recalled;
+    // The console's own requests (param get, a page's bare "matrix get") may come
+    // between the recalled lines; the value holds neither.
     for (const std::string& line : LinesUntilMarker(before, "matrix get Marker"))
-        if (line.rfind("param get", 0) != 0)
+        if (line.rfind("param get", 0) != 0 && line != "matrix get")
             recalled.push_back(line);
     EXPECT_EQ(recalled, (std::vector<std::string>{"matrix set Enc2 Rx1", "mscene change MVO PiP W1 Enc1 ", "matrix get RxEnd"}));
-    EXPECT_NE(peer->Text().ReceivedBytes().find("mscene change MVO PiP W1 Enc1 \r\nmatrix get RxEnd\r\n"), std::string::npos);
+    EXPECT_NE(peer->Text().ReceivedBytes().find("mscene change MVO PiP W1 Enc1 \r\n"), std::string::npos);
     EXPECT_EQ(peer->Text().ReceivedBytes().find("sinkpower"), std::string::npos);
     EXPECT_NE(LogText().find("command refused, its arguments hold a line break: param set Hall Day\\r\\nconfig set "
                              "device sinkpower off Rx1"),
