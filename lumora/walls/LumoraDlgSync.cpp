@@ -147,6 +147,7 @@ LRESULT CLumoraDlg::OnMatrixInfo(WPARAM wParam, LPARAM)
     if (PresetRequestPending != 0) {
         // The preset capture takes this reply; the walls are left alone.
         PresetRequestPending = 0;
+        SavePreset(-1);
         return 0;
     }
     FollowRoutingReply(wParam);
