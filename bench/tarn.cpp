@@ -3,7 +3,8 @@
 //
 //   TarnStartToLogInPaint      Tarn's start until its log-in window has painted,
 //   BareLogInLayoutPaint       beside the settings load plus the log-in layout built
-//                              and painted once in a bare kit host;
+//                              and painted once in a bare kit host, as large as the
+//                              desktop like Tarn's;
 //   LogInToConsolePaint        the log-in until the console's first complete paint
 //                              (every encoder streaming to it, its previews and its
 //                              first display's wall pane drawn, the UI idle),
@@ -200,7 +201,11 @@ void BareLogInLayoutPaint(benchmark::State& state)
         RegisterTarnNamedIds(app);
         SOUI::SHostWnd host(L"LAYOUT:XML_LOGINWND");
         host.Create(nullptr);
-        host.ShowWindow(SW_SHOW);
+        // At the size Tarn gives its log-in window: the whole desktop.
+        RECT desktop{};
+        ::GetWindowRect(GetDesktopWindow(), &desktop);
+        SetWindowPos(host.m_hWnd, HWND_TOPMOST, 0, 0, desktop.right - desktop.left, desktop.bottom - desktop.top,
+                     SWP_SHOWWINDOW);
         PumpUntilIdle();
         state.PauseTiming();
         host.DestroyWindow();

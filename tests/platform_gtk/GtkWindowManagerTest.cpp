@@ -1,4 +1,4 @@
-// Minimise and full screen as a user's window manager sees them: these cases run
+// Minimise, full screen, a flash and the foreground as a user's window manager sees them: these cases run
 // with openbox on their X server (run-on-xvfb starts it for this suite).
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
@@ -102,4 +102,27 @@ TEST(GtkWindowManager, AFullScreenWindowCoversTheScreen)
     EXPECT_TRUE(TestDesktop::PumpUntil(
         [&] { return !Has(Property(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN"); }));
     DestroyWindow(window);
+}
+
+TEST(GtkWindowManager, AFlashAsksForAttentionAndTheForegroundWindowBecomesActive)
+{
+    HWND first = TestScene::Create(L"Corvane flash");
+    std::string firstId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(firstId = XWindowNamed("Corvane flash")).empty(); }));
+    ASSERT_TRUE(ManagedAndActive(firstId));
+    HWND second = TestScene::Create(L"Corvane front");
+    std::string secondId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(secondId = XWindowNamed("Corvane front")).empty(); }));
+    ASSERT_TRUE(ManagedAndActive(secondId));
+
+    FlashWindow(first, TRUE);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return Has(Property(firstId, "WM_HINTS"), "urgency"); }))
+        << Property(firstId, "WM_HINTS");
+    FlashWindow(first, FALSE);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return !Has(Property(firstId, "WM_HINTS"), "urgency"); }));
+
+    EXPECT_TRUE(SetForegroundWindow(first));
+    EXPECT_TRUE(ManagedAndActive(firstId));
+    DestroyWindow(second);
+    DestroyWindow(first);
 }

@@ -72,17 +72,22 @@ TestDesktop::Pixels TestDesktop::LoadPng(const std::string& path)
 TestDesktop::Pixels TestDesktop::Grab(const RECT& area)
 {
     const std::string path = TempPath("screen.png");
-    Pixels cut;
     if (Run("import -window root png:" + path).exitCode != 0)
-        return cut;
+        return {};
     const Pixels screen = LoadPng(path);
     if (area.left < 0 || area.top < 0 || area.right > screen.width || area.bottom > screen.height)
-        return cut;
+        return {};
+    return Cut(screen, area);
+}
+
+TestDesktop::Pixels TestDesktop::Cut(const Pixels& pixels, const RECT& area)
+{
+    Pixels cut;
     cut.width = area.right - area.left;
     cut.height = area.bottom - area.top;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            cut.rgb.push_back(screen.At(x, y));
+            cut.rgb.push_back(pixels.At(x, y));
     return cut;
 }
 

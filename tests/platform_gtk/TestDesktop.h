@@ -29,6 +29,8 @@ public:
     };
     // An area of the X screen, from a screenshot of the root window.
     static Pixels Grab(const RECT& area);
+    // An area of a picture; the area must lie inside it.
+    static Pixels Cut(const Pixels& pixels, const RECT& area);
     static Pixels LoadPng(const std::string& path);
     // How many pixels differ in some channel by more than `tolerance`; sizes must match.
     static int Differing(const Pixels& a, const Pixels& b, int tolerance);

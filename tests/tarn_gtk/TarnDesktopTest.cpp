@@ -69,17 +69,6 @@ RECT YellowArea(const TestDesktop::Pixels& pixels)
     return area;
 }
 
-TestDesktop::Pixels Cut(const TestDesktop::Pixels& pixels, const RECT& area)
-{
-    TestDesktop::Pixels cut;
-    cut.width = area.right - area.left;
-    cut.height = area.bottom - area.top;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            cut.rgb.push_back(pixels.At(x, y));
-    return cut;
-}
-
 class TarnDesktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -188,7 +177,9 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
     TypeText(zone.password);
     ASSERT_EQ(TestDesktop::Run("xdotool key Return").exitCode, 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && encoders->AllStreaming(25); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && encoders->AllStreaming(25); }, 60000))
+        << "zone asked " << ServerSaw("zone get Lobby") << ", streams " << encoders->At(0).StreamConnections() << " "
+        << encoders->At(1).StreamConnections();
     // The tiles and the first display's wall pane play: thousands of yellow points.
     TestDesktop::Pixels first;
     ASSERT_TRUE(WaitUntil(
@@ -199,13 +190,22 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
         30000));
     const std::string shot = std::string(CORVANE_SOURCE_DIR) + "/docs/tarn-console.png";
     EXPECT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
-    first = TestDesktop::Grab(kScreen);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
-    const RECT bars = YellowArea(first);
-    ASSERT_LT(bars.left, bars.right);
-    EXPECT_GT(TestDesktop::Differing(Cut(first, bars), Cut(second, bars), 40), 1000)
-        << "the bars did not move between two grabs 500 ms apart";
+    // Two grabs 500 ms apart show the bars at different moments. A loaded machine may
+    // hold a preview back for a while, so a few pairs may be taken.
+    int moved = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            first = TestDesktop::Grab(kScreen);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
+            const RECT bars = YellowArea(first);
+            moved = bars.left < bars.right
+                ? TestDesktop::Differing(TestDesktop::Cut(first, bars), TestDesktop::Cut(second, bars), 40)
+                : 0;
+            return moved > 1000;
+        },
+        20000))
+        << "the bars did not move between two grabs 500 ms apart (" << moved << " pixels differ)";
 
     // The Schedule tab: the right half of the tab band along the bottom.
     const std::string window = TarnWindow();

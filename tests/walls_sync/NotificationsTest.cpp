@@ -368,7 +368,7 @@ TEST_F(Notifications, AFollowedRoutingReplyMirrorsEachWindowOfTheShownVsceneLayo
     EXPECT_EQ(pane->Windows.size(), 2u);
 }
 
-TEST_F(Notifications, AFollowedRoutingReplyMirrorsTheWindowsOfAWscene2WallAndAMultiviewLayout)
+TEST_F(Notifications, AFollowedRoutingReplyMirrorsAWscene2WallAMultiviewLayoutAndASingleScreen)
 {
     StartConsole();
     RebuildChooser();
@@ -401,6 +401,15 @@ TEST_F(Notifications, AFollowedRoutingReplyMirrorsTheWindowsOfAWscene2WallAndAMu
             5000));
         EXPECT_EQ(pane->Windows.size(), c.windows.size()) << testing::PrintToString(PaneWindows(*pane));
     }
+
+    // A single screen shows its receiver's source.
+    Choose("Rx1");
+    ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
+    CTVWallDlg* screen = Lumora()->WallHost.Panes.front();
+    screen->CloseAllWindows();
+    PumpUntilIdle();
+    peer->Text().SendReply("matrix information:\r\nEnc2 Rx1");
+    EXPECT_TRUE(PumpUntil([&] { return screen->Windows.size() == 1 && screen->Windows.front()->CellName == "Rx1"; }, 5000));
 }
 
 } // namespace
