@@ -421,8 +421,11 @@ def draw_all(folder):
     row_button(folder, "PresetRecent", 130, icon_recent)
     row_button(folder, "Preset", 130, icon_save_preset)
     row_button(folder, "CallEnviro", 136, icon_sliders)
+    # The wall side panel (275 px) places its three quick-preset buttons 82 px apart
+    # (left margin, centre, right margin of a 91-px slot); a button takes its
+    # picture's width, so a picture wider than 82 px would overlap its neighbour.
     for n in ("1", "2", "3"):
-        row_button(folder, "Preset_" + n, 91, lambda c, x, y, s, col, n=n: icon_badge(c, x, y, s, col, n))
+        row_button(folder, "Preset_" + n, 78, lambda c, x, y, s, col, n=n: icon_badge(c, x, y, s, col, n))
     icon_button(folder, "All", 260, 90, icon_all_screens, icon_y=19, icon_s=40)
 
     # Layout lists: scroll buttons, the selected row and the row icons.

@@ -900,3 +900,43 @@ TEST_F(PanelTest, DraggingDownAtTheTopDisablesUpAndDraggingUpScrolls)
 }
 
 } // namespace
+
+namespace {
+
+// The quick-preset buttons take their pictures' widths at the panel's fixed places,
+// so the pictures must leave the three side by side inside the wall host's column.
+TEST_F(PanelTest, TheThreePresetButtonsSitSideBySideInsideThePanel)
+{
+    MakeWallPanel(e_DevKind_Scene, "Hall-Day", kHall);
+    const struct {
+        const char* desktop;
+        float scaleX;
+        float scaleY;
+    } cases[] = {{"1920 x 1080", 1.0f, 1.0f}, {"1280 x 1024", 1024.0f / 1080, 1280.0f / 1920}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        theApp.ScaleX = c.scaleX;
+        theApp.ScaleY = c.scaleY;
+        const int width = static_cast<int>(275 * c.scaleY);
+        panel->MoveWindow(0, 0, width, static_cast<int>(700 * c.scaleX), TRUE);
+        PumpUntilIdle();
+        CRect client;
+        panel->GetClientRect(&client);
+        ASSERT_EQ(client.Width(), width);
+        CRect buttons[3];
+        for (int i = 0; i < 3; ++i) {
+            panel->PresetButtons[i].GetWindowRect(&buttons[i]);
+            panel->ScreenToClient(&buttons[i]);
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(buttons[i].IsRectEmpty());
+            EXPECT_TRUE(panel->PresetButtons[i].IsWindowVisible());
+            EXPECT_GE(buttons[i].left, client.left);
+            EXPECT_LE(buttons[i].right, client.right);
+            EXPECT_LE(buttons[i].bottom, client.bottom);
+        }
+        EXPECT_LT(buttons[0].right, buttons[1].left);
+        EXPECT_LT(buttons[1].right, buttons[2].left);
+    }
+}
+
+} // namespace
