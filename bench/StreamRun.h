@@ -2,8 +2,12 @@
 // What the stream benchmarks share: the process's CPU clock, how long a stream
 // run lasts (CORVANE_BENCH_SECONDS shortens the default 20 seconds), and the
 // run itself: previews started in their windows, the UI served until it ends.
+#include "lumora/dataop/FfmpegDecoder.h"
 #include "lumora/dataop/PreviewStream.h"
 #include "platform/ui/WinUser.h"
+
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +27,28 @@ inline int StreamSeconds()
 {
     const char* text = std::getenv("CORVANE_BENCH_SECONDS");
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
+}
+
+// The baseline of the stream benchmarks: FFmpeg decoding `frame(i)` at full size,
+// one picture per iteration. The process's CPU seconds the loop took, or a negative
+// value (and the run skipped) without the decoder.
+template <typename Frame>
+double DecodeFullSizeAlone(benchmark::State& state, Frame frame)
+{
+    FfmpegDecoder decoder;
+    if (!decoder.Open()) {
+        state.SkipWithError("FFmpeg's MJPEG decoder is not available");
+        return -1.0;
+    }
+    DecodedPicture decoded;
+    int index = 0;
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        const std::string& jpeg = frame(index++);
+        benchmark::DoNotOptimize(
+            decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded));
+    }
+    return ProcessCpuSeconds() - cpuBefore;
 }
 
 // Starts `count` previews of `url`, each in the window `makeWindow(i)` gives.

@@ -71,18 +71,8 @@ HWND MakeWindow(int index)
 
 void BM_FfmpegDecodeAlone(benchmark::State& state)
 {
-    FfmpegDecoder decoder;
-    if (!decoder.Open()) {
-        state.SkipWithError("FFmpeg's MJPEG decoder is not available");
+    if (DecodeFullSizeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); }) < 0)
         return;
-    }
-    DecodedPicture decoded;
-    int index = 0;
-    for (auto _ : state) {
-        const std::string& jpeg = Pictures().Frame(index++);
-        benchmark::DoNotOptimize(
-            decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded));
-    }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

@@ -188,21 +188,11 @@ void BM_BuilderToWire(benchmark::State& state)
 
 void BM_FullSizeDecodeAlone(benchmark::State& state)
 {
-    FfmpegDecoder decoder;
-    if (!decoder.Open()) {
-        state.SkipWithError("FFmpeg's MJPEG decoder is not available");
+    const double cpuSeconds =
+        DecodeFullSizeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); });
+    if (cpuSeconds < 0)
         return;
-    }
-    DecodedPicture decoded;
-    int index = 0;
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        const std::string& jpeg = Pictures().Frame(index++);
-        benchmark::DoNotOptimize(
-            decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded));
-    }
-    state.counters["cpu_ms_per_frame"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
 }
 
 void BM_TilesPlaying(benchmark::State& state)

@@ -16,6 +16,7 @@
 #include "platform/base/Time.h"
 #include "platform/mfc/Afx.h"
 #include "platform/ui/UiClock.h"
+#include "tests/peer/ClientToPeer.h"
 #include "tests/peer/TextPeer.h"
 
 #include <gtest/gtest.h>
@@ -127,14 +128,7 @@ protected:
         tile.DisplayName = "Camera A";
 
         ASSERT_TRUE(peer.Start());
-        CLWNetClient* client = CLWNetClient::GetInstance();
-        client->ServerAddress = L"127.0.0.140";
-        client->ServerPort = TextPeer::kPort;
-        NetTimings timings;
-        timings.ConnectSettle = 0;
-        timings.ServerSettle = 0;
-        client->SetTimings(timings);
-        ASSERT_EQ(client->ConnectServer(), 1);
+        ASSERT_EQ(ConnectClientToPeer(L"127.0.0.140"), 1);
         ASSERT_TRUE(peer.WaitForOpenLinks(1, 3000));
     }
     void TearDown() override

@@ -20,6 +20,7 @@
 #include "platform/base/Time.h"
 #include "platform/ui/UiClock.h"
 #include "tests/peer/PeerZone.h"
+#include "tests/peer/ClientToPeer.h"
 #include "tests/peer/TextPeer.h"
 
 #include <gtest/gtest.h>
@@ -121,14 +122,7 @@ protected:
 
         peer.SetRules(PeerZone::Load(kZoneFolder).rules);
         ASSERT_TRUE(peer.Start());
-        CLWNetClient* client = CLWNetClient::GetInstance();
-        client->ServerAddress = L"127.0.0.150";
-        client->ServerPort = TextPeer::kPort;
-        NetTimings timings;
-        timings.ConnectSettle = 0;
-        timings.ServerSettle = 0;
-        client->SetTimings(timings);
-        ASSERT_EQ(client->ConnectServer(), 1);
+        ASSERT_EQ(ConnectClientToPeer(L"127.0.0.150"), 1);
         ASSERT_TRUE(peer.WaitForOpenLinks(1, 3000));
     }
 

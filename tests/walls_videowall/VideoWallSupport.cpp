@@ -6,6 +6,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "platform/base/Sync.h"
 #include "platform/ui/UiClock.h"
+#include "tests/peer/ClientToPeer.h"
 #include "tests/peer/PeerZone.h"
 
 #include <fstream>
@@ -67,15 +68,7 @@ void VideoWallTest::SetUp()
 
     peer.SetRules(PeerZone::Load(kZoneFolder).rules);
     ASSERT_TRUE(peer.Start());
-    CLWNetClient* client = CLWNetClient::GetInstance();
-    client->ServerAddress = L"127.0.0.130";
-    client->ServerPort = TextPeer::kPort;
-    // The connect's settle pauses only slow the tests down.
-    NetTimings timings;
-    timings.ConnectSettle = 0;
-    timings.ServerSettle = 0;
-    client->SetTimings(timings);
-    ASSERT_EQ(client->ConnectServer(), 1);
+    ASSERT_EQ(ConnectClientToPeer(L"127.0.0.130"), 1);
     ASSERT_TRUE(peer.WaitForOpenLinks(1, 3000));
 }
 
