@@ -29,14 +29,15 @@ inline int StreamSeconds()
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 20;
 }
 
-// The baseline of the stream benchmarks: FFmpeg decoding `frame(i)` at full size,
-// one picture per iteration. The process's CPU seconds the loop took, or a negative
-// value (and the run skipped) without the decoder.
+// The baseline of the stream benchmarks: FFmpeg decoding `frame(i)` at full size
+// (or reduced 2^reduction times both ways), one picture per iteration. The
+// process's CPU seconds the loop took, or a negative value (and the run skipped)
+// without the decoder.
 template <typename Frame>
-double DecodeFullSizeAlone(benchmark::State& state, Frame frame)
+double DecodeAlone(benchmark::State& state, Frame frame, int reduction = 0)
 {
     FfmpegDecoder decoder;
-    if (!decoder.Open()) {
+    if (!decoder.Open(reduction)) {
         state.SkipWithError("FFmpeg's MJPEG decoder is not available");
         return -1.0;
     }

@@ -71,7 +71,7 @@ HWND MakeWindow(int index)
 
 void BM_FfmpegDecodeAlone(benchmark::State& state)
 {
-    if (DecodeFullSizeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); }) < 0)
+    if (DecodeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); }) < 0)
         return;
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -186,10 +186,12 @@ void BM_BuilderToWire(benchmark::State& state)
 
 // ---- (b) Sixteen tiles playing --------------------------------------------------------
 
-void BM_FullSizeDecodeAlone(benchmark::State& state)
+// Decoding alone, at full size (the baseline) and at the quarter size the tiles
+// decode at (what the tiles cannot go below).
+void BM_DecodeAlone(benchmark::State& state)
 {
-    const double cpuSeconds =
-        DecodeFullSizeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); });
+    const double cpuSeconds = DecodeAlone(
+        state, [](int index) -> const std::string& { return Pictures().Frame(index); }, static_cast<int>(state.range(0)));
     if (cpuSeconds < 0)
         return;
     state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
@@ -239,5 +241,5 @@ void BM_TilesPlaying(benchmark::State& state)
 
 BENCHMARK(BM_DropToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuilderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullSizeDecodeAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DecodeAlone)->ArgName("reduction")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TilesPlaying)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

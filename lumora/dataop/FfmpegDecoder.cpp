@@ -2,6 +2,7 @@
 
 #include "lumora/foundation/AppLogFile.h"
 
+#include <cstring>
 #include <exception>
 
 FfmpegDecoder::~FfmpegDecoder()
@@ -34,6 +35,9 @@ bool FfmpegDecoder::Open(int reduction)
         return false;
     }
     m_reduction = reduction;
+    if (f.av_packet_unref != nullptr && f.av_buffer_pool_init != nullptr && f.av_buffer_pool_get != nullptr &&
+        f.av_buffer_pool_uninit != nullptr)
+        m_packetPool = f.av_buffer_pool_init(kPooledPictureSize + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
     return true;
 }
 
@@ -50,13 +54,19 @@ bool FfmpegDecoder::Decode(const uint8_t* data, int length, DecodedPicture& pict
 {
     if (m_context == nullptr || data == nullptr || length <= 0)
         return false;
-    // The packet only borrows the caller's bytes: without a buffer reference the
-    // decoder copies what it keeps.
-    m_packet->data = const_cast<uint8_t*>(data);
-    m_packet->size = length;
-    const int sent = m_library.avcodec_send_packet(m_context, m_packet);
-    m_packet->data = nullptr;
-    m_packet->size = 0;
+    int sent = 0;
+    if (FillPooledPacket(data, length)) {
+        sent = m_library.avcodec_send_packet(m_context, m_packet);
+        m_library.av_packet_unref(m_packet);
+    } else {
+        // The packet only borrows the caller's bytes: without a buffer reference
+        // the decoder copies what it keeps.
+        m_packet->data = const_cast<uint8_t*>(data);
+        m_packet->size = length;
+        sent = m_library.avcodec_send_packet(m_context, m_packet);
+        m_packet->data = nullptr;
+        m_packet->size = 0;
+    }
     if (sent < 0 || m_library.avcodec_receive_frame(m_context, m_picture) < 0)
         return false;
     if (m_picture->data[0] == nullptr || m_picture->data[1] == nullptr || m_picture->data[2] == nullptr ||
@@ -81,6 +91,22 @@ bool FfmpegDecoder::Decode(const uint8_t* data, int length, DecodedPicture& pict
     return true;
 }
 
+bool FfmpegDecoder::FillPooledPacket(const uint8_t* data, int length)
+{
+    if (m_packetPool == nullptr || length > kPooledPictureSize)
+        return false;
+    AVBufferRef* buffer = m_library.av_buffer_pool_get(m_packetPool);
+    if (buffer == nullptr)
+        return false;
+    std::memcpy(buffer->data, data, static_cast<size_t>(length));
+    // The decoder may read this far past the end.
+    std::memset(buffer->data + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    m_packet->buf = buffer;
+    m_packet->data = buffer->data;
+    m_packet->size = length;
+    return true;
+}
+
 void FfmpegDecoder::Free()
 {
     if (m_context != nullptr)
@@ -89,6 +115,9 @@ void FfmpegDecoder::Free()
         m_library.av_frame_free(&m_picture);
     if (m_packet != nullptr)
         m_library.av_packet_free(&m_packet);
+    // Buffers the decoder still holds free the pool when they come back.
+    if (m_packetPool != nullptr)
+        m_library.av_buffer_pool_uninit(&m_packetPool);
     m_codec = nullptr;
     m_reduction = 0;
 }

@@ -40,14 +40,22 @@ public:
     // Decodes one whole JPEG picture.
     bool Decode(const uint8_t* data, int length, DecodedPicture& picture);
 
+    // The largest picture that goes to the decoder in a buffer of its own.
+    static constexpr int kPooledPictureSize = 0x30400;
+
 private:
     void Free();
+    // Puts the picture into a buffer from the decoder's pool, which FFmpeg keeps a
+    // reference to instead of allocating and copying a buffer for every picture;
+    // false (nothing set) without the pool or for a larger picture.
+    bool FillPooledPacket(const uint8_t* data, int length);
 
     FfmpegLibrary& m_library = FfmpegLibrary::Get();
     AVCodecContext* m_context = nullptr;
     const AVCodec* m_codec = nullptr;
     AVFrame* m_picture = nullptr;
     AVPacket* m_packet = nullptr;
+    AVBufferPool* m_packetPool = nullptr;
     int m_reduction = 0;
 };
 

@@ -41,4 +41,8 @@ FfmpegLibrary::FfmpegLibrary()
     Bind(m_avutil, "av_frame_alloc", av_frame_alloc);
     Bind(m_avutil, "av_frame_free", av_frame_free);
     Bind(m_avutil, "av_pix_fmt_get_chroma_sub_sample", av_pix_fmt_get_chroma_sub_sample);
+    Bind(m_avcodec, "av_packet_unref", av_packet_unref);
+    Bind(m_avutil, "av_buffer_pool_init", av_buffer_pool_init);
+    Bind(m_avutil, "av_buffer_pool_get", av_buffer_pool_get);
+    Bind(m_avutil, "av_buffer_pool_uninit", av_buffer_pool_uninit);
 }

@@ -31,6 +31,11 @@ public:
     AVFrame* (*av_frame_alloc)() = nullptr;
     void (*av_frame_free)(AVFrame**) = nullptr;
     int (*av_pix_fmt_get_chroma_sub_sample)(enum AVPixelFormat, int*, int*) = nullptr;
+    // Optional: without them a decoder lets FFmpeg copy every picture it is given.
+    void (*av_packet_unref)(AVPacket*) = nullptr;
+    AVBufferPool* (*av_buffer_pool_init)(size_t, AVBufferRef* (*)(size_t)) = nullptr;
+    AVBufferRef* (*av_buffer_pool_get)(AVBufferPool*) = nullptr;
+    void (*av_buffer_pool_uninit)(AVBufferPool**) = nullptr;
 
     // Serialises the opening of decoders of every preview in the process.
     CRITICAL_SECTION DecoderOpenLock;

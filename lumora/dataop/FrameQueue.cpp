@@ -36,15 +36,18 @@ int FrameQueue::PushFrame(const uint8_t* data, int length)
 {
     if (data == nullptr || length < 0 || length >= FrameBuffer::kCapacity)
         return -1;
-    CriticalSectionLock guard(Lock);
-    if (FreeList.empty())
-        return -1;
-    std::unique_ptr<FrameBuffer> buffer = std::move(FreeList.front());
-    FreeList.pop_front();
-    std::memcpy(buffer->Data.data(), data, static_cast<size_t>(length));
-    buffer->Length = length;
-    buffer->Stamp = GetTickCount();
-    ReadyList.push_back(std::move(buffer));
+    {
+        CriticalSectionLock guard(Lock);
+        if (FreeList.empty())
+            return -1;
+        std::unique_ptr<FrameBuffer> buffer = std::move(FreeList.front());
+        FreeList.pop_front();
+        std::memcpy(buffer->Data.get(), data, static_cast<size_t>(length));
+        buffer->Length = length;
+        buffer->Stamp = GetTickCount();
+        ReadyList.push_back(std::move(buffer));
+    }
+    // Woken after the lock is left, the play thread does not wake only to wait for it.
     m_changed.notify_all();
     return 0;
 }
@@ -68,19 +71,22 @@ bool FrameQueue::WaitFrame(FrameBuffer& into, DWORD milliseconds)
         return false;
     std::unique_ptr<FrameBuffer> buffer = std::move(ReadyList.front());
     ReadyList.pop_front();
-    // Trading buffers instead of copying: the queue's buffers keep the full capacity.
-    into.Data.resize(FrameBuffer::kCapacity);
+    // Trading buffers instead of copying: all have the same capacity.
     into.Data.swap(buffer->Data);
     into.Length = buffer->Length;
     into.Stamp = buffer->Stamp;
-    FreeList.push_back(std::move(buffer));
+    // The buffer just used is the next one filled, so a playing preview keeps
+    // reusing the same few buffers while they are still in the cache.
+    FreeList.push_front(std::move(buffer));
     return true;
 }
 
 void FrameQueue::Wake()
 {
-    CriticalSectionLock guard(Lock);
-    m_woken = true;
+    {
+        CriticalSectionLock guard(Lock);
+        m_woken = true;
+    }
     m_changed.notify_all();
 }
 

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <vector>
 
 struct FrameBuffer {
     static constexpr int kCapacity = 0x30400;
 
     DWORD Stamp = 0;
-    std::vector<uint8_t> Data = std::vector<uint8_t>(kCapacity);
+    // Left unfilled: only the pages a picture is copied into are ever touched.
+    std::unique_ptr<uint8_t[]> Data = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
     int Length = kCapacity;
 };
 

@@ -110,12 +110,11 @@ bool CPreviewStream::DownloadRun()
         if (result != MjpegPartReader::Result::ConnectionLost) {
             lastData = GetTickCount64();
             if (result == MjpegPartReader::Result::Picture) {
-                // The next part is waited for in the receive itself.
                 Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
                 Receiving = true;
-            } else {
-                Sleep(1);
             }
+            // No pause, not even after a skipped chunk (the line end behind each
+            // picture arrives as one): the next receive waits for the encoder.
             continue;
         }
         Log()->Print("Download thread: the http socket get error...pThis = %p", static_cast<void*>(this));
@@ -203,7 +202,7 @@ void CPreviewStream::PlayThread()
             }
             DecodeReduction = decoder.Reduction();
             DecodedPicture picture;
-            if (!InvokeDecodeCallback(decoder, working->Data.data(), working->Length, picture))
+            if (!InvokeDecodeCallback(decoder, working->Data.get(), working->Length, picture))
                 continue;
             if (StopRequested)
                 break;

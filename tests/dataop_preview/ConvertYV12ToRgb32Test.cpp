@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -125,4 +126,82 @@ TEST(ConvertYV12ToRgb32, ANegativeHeightDrawsThePictureUpsideDown)
                 << "height " << height << " row " << row;
         }
     }
+}
+
+// A shrunk picture: each target sample is the mean of its plane's 2 x 2 samples
+// nearest to where it falls, so halving a picture built of 2 x 2 blocks gives
+// exactly the conversion of one sample per block. (Subsampled chroma is taken at
+// each target pixel's own place, which the unshrunk conversion does not do.)
+TEST(ConvertYV12ToRgb32Scaled, HalvingAPictureOfBlocksConvertsOneSamplePerBlock)
+{
+    const Planes small(24, 6, 0, 0);
+    Planes big(48, 12, 0, 0);
+    for (int row = 0; row < 12; ++row)
+        for (int x = 0; x < 48; ++x) {
+            const size_t from = static_cast<size_t>(row / 2 * 24 + x / 2);
+            const size_t to = static_cast<size_t>(row * 48 + x);
+            big.y[to] = small.y[from];
+            big.u[to] = small.u[from];
+            big.v[to] = small.v[from];
+        }
+    const int pitch = 24 * 4;
+    std::vector<uint8_t> out(static_cast<size_t>(pitch * 6), 0xAB);
+    ConvertYV12ToRgb32Scaled(big.y.data(), 48, big.u.data(), big.v.data(), 48, 48, 12, 0, 0, out.data(), 24, 6, pitch);
+    EXPECT_EQ(out, small.Convert(6, pitch));
+}
+
+TEST(ConvertYV12ToRgb32Scaled, WritesEveryTargetPixelAndNothingAroundIt)
+{
+    // Limited-range white: Y 235, neutral chroma.
+    const std::vector<uint8_t> luma(40 * 20, 235);
+    const std::vector<uint8_t> chroma(20 * 10, 128);
+    for (auto [width, height] : {std::pair{13, 5}, std::pair{40, 19}, std::pair{7, 20}, std::pair{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const int pitch = width * 4 + 8;
+        std::vector<uint8_t> out(static_cast<size_t>(pitch * (height + 1)), 0xAB);
+        ConvertYV12ToRgb32Scaled(luma.data(), 40, chroma.data(), chroma.data(), 20, 40, 20, 1, 1, out.data(), width,
+                                 height, pitch);
+        for (int row = 0; row <= height; ++row)
+            for (int byte = 0; byte < pitch; ++byte) {
+                const bool inside = row < height && byte < width * 4;
+                const uint8_t expected = !inside ? 0xAB : byte % 4 == 3 ? 0 : 255;
+                ASSERT_EQ(out[static_cast<size_t>(row * pitch + byte)], expected) << "row " << row << " byte " << byte;
+            }
+    }
+}
+
+TEST(ConvertYV12ToRgb32Scaled, BarsKeepTheirPlacesAndATargetLargerThanThePictureIsRefused)
+{
+    // Eight vertical bars of 40 samples over 320 x 180, luma only varying.
+    std::vector<uint8_t> luma(320 * 180);
+    for (size_t i = 0; i < luma.size(); ++i)
+        luma[i] = static_cast<uint8_t>(16 + 25 * (i % 320 / 40));
+    const std::vector<uint8_t> chroma(160 * 90, 128);
+    const int pitch = 226 * 4;
+    std::vector<uint8_t> out(static_cast<size_t>(pitch * 127), 0xAB);
+    ConvertYV12ToRgb32Scaled(luma.data(), 320, chroma.data(), chroma.data(), 160, 320, 180, 1, 1, out.data(), 226, 127,
+                             pitch);
+    const auto barGrey = [](int bar) { return ConvertFlat(static_cast<uint8_t>(16 + 25 * bar), 128, 128)[0]; };
+    for (int row : {0, 63, 126})
+        for (int x = 0; x < 226; ++x) {
+            // Where the column's centre falls on the picture.
+            const double place = (x + 0.5) * 320.0 / 226.0;
+            const int bar = static_cast<int>(place / 40.0);
+            const int grey = out[static_cast<size_t>(row * pitch + x * 4)];
+            if (place - bar * 40.0 >= 1.5 && (bar + 1) * 40.0 - place >= 1.5) {
+                ASSERT_EQ(grey, barGrey(bar)) << "row " << row << " column " << x;
+            } else {
+                // At an edge the column may mix the two bars.
+                const int neighbour = place - bar * 40.0 < 1.5 ? std::max(bar - 1, 0) : std::min(bar + 1, 7);
+                ASSERT_GE(grey, std::min(barGrey(bar), barGrey(neighbour))) << "column " << x;
+                ASSERT_LE(grey, std::max(barGrey(bar), barGrey(neighbour))) << "column " << x;
+            }
+        }
+
+    std::vector<uint8_t> untouched(static_cast<size_t>(pitch * 127), 0xAB);
+    ConvertYV12ToRgb32Scaled(luma.data(), 320, chroma.data(), chroma.data(), 160, 320, 180, 1, 1, untouched.data(),
+                             321, 127, 321 * 4);
+    ConvertYV12ToRgb32Scaled(luma.data(), 320, chroma.data(), chroma.data(), 160, 320, 180, 1, 1, untouched.data(),
+                             0, 127, pitch);
+    EXPECT_EQ(untouched, std::vector<uint8_t>(static_cast<size_t>(pitch * 127), 0xAB));
 }

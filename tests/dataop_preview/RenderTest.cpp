@@ -96,4 +96,30 @@ TEST_F(RenderTest, ANewSizeOrPlaceRecreatesTheSurfaces)
     EXPECT_EQ(renderer.Init(16, 8, tile), 0);
 }
 
+TEST_F(RenderTest, APictureLargerThanItsTargetIsShrunkIntoIt)
+{
+    CRender renderer;
+    ASSERT_EQ(renderer.Init(100, 80, tile), 1);
+    const FlatPicture white(160, 120, 235, 128, 128);
+    for (bool covered : {true, false}) {
+        SCOPED_TRACE(covered ? "partly covered" : "wholly shown");
+        ShowWindow(cover, covered ? SW_SHOW : SW_HIDE);
+        PumpUntilIdle();
+        RECT target{};
+        GetWindowRect(tile, &target);
+        int drawn = 0;
+        std::thread play([&] { drawn = white.Draw(renderer, target); });
+        play.join();
+        PumpUntilIdle();
+        EXPECT_EQ(drawn, 1);
+        EXPECT_EQ(renderer.GetPictureWidth(), 160);
+        for (POINT corner : {POINT{20, 20}, POINT{119, 20}, POINT{20, 99}, POINT{119, 99}}) {
+            const bool underCover = covered && corner.x >= 100 && corner.y < 60;
+            EXPECT_EQ(Pixel(parent, corner.x, corner.y), underCover ? 0x000000 : 0xFFFFFF)
+                << corner.x << "," << corner.y;
+        }
+        EXPECT_EQ(Pixel(parent, 121, 70), 0x000000) << "outside the tile";
+    }
+}
+
 } // namespace
