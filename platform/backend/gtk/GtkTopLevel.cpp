@@ -113,6 +113,7 @@ GtkTopLevel::~GtkTopLevel()
     g_signal_handlers_disconnect_by_data(m_widget, this);
     gtk_im_context_set_client_window(m_im, nullptr);
     g_object_unref(m_im);
+    m_managerState.reset();
     gtk_widget_destroy(m_widget);
 }
 
@@ -145,8 +146,9 @@ void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
         fullScreen ? gtk_window_fullscreen(native) : gtk_window_unfullscreen(native);
     }
     const bool minimised = (snapshot.style & WS_MINIMIZE) != 0;
-    if (minimised != m_minimised) {
-        m_minimised = minimised;
+    if (minimised != *m_minimised) {
+        *m_minimised = minimised;
+        m_askedSerial = ManagerState::NextSerial();
         minimised ? gtk_window_iconify(native) : gtk_window_deiconify(native);
     }
     const bool shown = (snapshot.style & WS_VISIBLE) != 0;
@@ -167,7 +169,7 @@ void GtkTopLevel::SetCursor(GdkCursor* cursor)
 void GtkTopLevel::Present()
 {
     // Presenting also deiconifies: activation alone never restores a minimised window.
-    if (m_shown && !m_minimised)
+    if (m_shown && !*m_minimised)
         gtk_window_present(Native());
 }
 
@@ -189,7 +191,10 @@ gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 
 void GtkTopLevel::OnRealize(GtkWidget* widget, gpointer self)
 {
-    gtk_im_context_set_client_window(static_cast<GtkTopLevel*>(self)->m_im, gtk_widget_get_window(widget));
+    auto* top = static_cast<GtkTopLevel*>(self);
+    gtk_im_context_set_client_window(top->m_im, gtk_widget_get_window(widget));
+    top->m_managerState = std::make_unique<ManagerState>(
+        gtk_widget_get_window(widget), [top](unsigned long serial) { top->OnManagerState(serial); });
 }
 
 gboolean GtkTopLevel::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self)
@@ -425,19 +430,40 @@ gboolean GtkTopLevel::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self)
 
 gboolean GtkTopLevel::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self)
 {
-    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) == 0)
-        return FALSE;
+    // Under a window manager its own record decides: GDK's flag also follows map
+    // notices, and one handled late (the first map, after the manager had already
+    // iconified the window at our request) reads as a restore while the window
+    // stays iconic.
     auto* top = static_cast<GtkTopLevel*>(self);
-    top->m_minimised = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    const HWND window = top->m_window;
-    const bool minimised = top->m_minimised;
-    top->m_defer([window, minimised] {
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 &&
+        !(top->m_managerState && top->m_managerState->Iconic()))
+        top->MirrorMinimised((event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    return FALSE;
+}
+
+void GtkTopLevel::OnManagerState(unsigned long serial)
+{
+    // A change the manager made before it had our latest request is about to be
+    // replaced by its answer to it; taking it over would undo the request and
+    // turn the next one from the window into no change at all.
+    if (ManagerState::Before(serial, m_askedSerial))
+        return;
+    if (const std::optional<bool> iconic = m_managerState->Iconic())
+        MirrorMinimised(*iconic);
+}
+
+void GtkTopLevel::MirrorMinimised(bool minimised)
+{
+    if (minimised == *m_minimised)
+        return;
+    *m_minimised = minimised;
+    const HWND window = m_window;
+    m_defer([window, latest = m_minimised] {
         const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
-        const DWORD wanted = minimised ? (style | WS_MINIMIZE) : (style & ~WS_MINIMIZE);
+        const DWORD wanted = *latest ? (style | WS_MINIMIZE) : (style & ~WS_MINIMIZE);
         if (IsWindow(window) && wanted != style)
             SetWindowLong(window, GWL_STYLE, static_cast<LONG>(wanted));
     });
-    return FALSE;
 }
 
 gboolean GtkTopLevel::OnTouch(GtkWidget*, GdkEventTouch* event, gpointer self)

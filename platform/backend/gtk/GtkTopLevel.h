@@ -7,6 +7,7 @@
 // and what the desktop does to the window (moves, focus, minimising, closing)
 // comes back as the platform's own calls. While a native widget has GTK's focus
 // it gets the keys, after the window's pre-translate chain has seen each key-down.
+#include "platform/backend/gtk/ManagerState.h"
 #include "platform/backend/gtk/TouchGestures.h"
 #include "platform/gdi/Region.h"
 #include "platform/ui/WinUser.h"
@@ -14,6 +15,8 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 class GtkTopLevel {
@@ -59,6 +62,9 @@ private:
     HWND FocusedNative() const;
     void AddText(const std::wstring& text);
     void PlaceInputMethod();
+    void OnManagerState(unsigned long serial);
+    // Takes the desktop's minimised state over into the window's style.
+    void MirrorMinimised(bool minimised);
 
     HWND m_window = nullptr;
     Defer m_defer;
@@ -73,7 +79,12 @@ private:
     std::wstring m_title;
     bool m_shown = false;
     bool m_fullScreen = false;
-    bool m_minimised = false;
+    // Shared with the style changes handed to `defer`, which apply the latest state
+    // (reported or asked for) when they run, never an older one.
+    std::shared_ptr<bool> m_minimised = std::make_shared<bool>(false);
+    // The serial of our latest iconify or deiconify request.
+    unsigned long m_askedSerial = 0;
+    std::unique_ptr<ManagerState> m_managerState;
     bool m_focused = false;
     POINT m_pointer{-1, -1};
     // Set while a key goes through the input method, which may commit at once.

@@ -1,0 +1,51 @@
+#include "platform/backend/gtk/ManagerState.h"
+
+#include <gdk/gdkx.h>
+
+#include <X11/Xutil.h>
+#include <X11/Xlib.h>
+
+#include <utility>
+
+ManagerState::ManagerState(GdkWindow* window, std::function<void(unsigned long)> changed)
+    : m_window(GDK_WINDOW(g_object_ref(window))), m_changed(std::move(changed))
+{
+    gdk_window_add_filter(m_window, &ManagerState::Filter, this);
+}
+
+ManagerState::~ManagerState()
+{
+    gdk_window_remove_filter(m_window, &ManagerState::Filter, this);
+    g_object_unref(m_window);
+}
+
+std::optional<bool> ManagerState::Iconic() const
+{
+    if (gdk_window_is_destroyed(m_window))
+        return std::nullopt;
+    const GdkAtom wmState = gdk_atom_intern_static_string("WM_STATE");
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    std::optional<bool> iconic;
+    // GDK hands 32-bit items over as longs.
+    if (gdk_property_get(m_window, wmState, wmState, 0, 4, FALSE, &type, &format, &length, &data) && format == 32 &&
+        data != nullptr && length >= static_cast<gint>(sizeof(long))) {
+        const long state = reinterpret_cast<const long*>(data)[0];
+        if (state == NormalState || state == IconicState)
+            iconic = state == IconicState;
+    }
+    g_free(data);
+    return iconic;
+}
+
+unsigned long ManagerState::NextSerial() { return NextRequest(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())); }
+
+GdkFilterReturn ManagerState::Filter(GdkXEvent* native, GdkEvent*, gpointer self)
+{
+    const auto* event = static_cast<const XEvent*>(native);
+    if (event->type == PropertyNotify && event->xproperty.atom == gdk_x11_get_xatom_by_name("WM_STATE"))
+        static_cast<ManagerState*>(self)->m_changed(event->xproperty.serial);
+    return GDK_FILTER_CONTINUE;
+}
