@@ -51,6 +51,11 @@ void ConvertPixels(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* vRow
 // 4:2:0, and by two pixels in 4:2:0 and 4:2:2) and kept per pixel; each picture
 // row then only adds its scaled luma.
 struct ChromaTerms {
+    // For rows of `converted` pixels.
+    explicit ChromaTerms(int converted)
+        : Red(static_cast<size_t>(converted)), Green(static_cast<size_t>(converted)), Blue(static_cast<size_t>(converted))
+    {
+    }
     std::vector<int16_t> Red, Green, Blue;
     int Row = -1;
 };
@@ -153,6 +158,7 @@ bool ConvertRowPacked(const uint8_t* yRow, const uint8_t* uRow, const uint8_t* v
 }
 #else
 struct ChromaTerms {
+    explicit ChromaTerms(int) {}
     int Row = -1;
 };
 
@@ -218,12 +224,7 @@ void ConvertYV12ToRgb32(const uint8_t* y, int yStride, const uint8_t* u, const u
     const bool bottomUp = height < 0;
     const int rows = std::abs(height);
     const int converted = width / kGroup * kGroup;
-    ChromaTerms terms;
-#ifdef __SSE2__
-    terms.Red.resize(static_cast<size_t>(converted));
-    terms.Green.resize(static_cast<size_t>(converted));
-    terms.Blue.resize(static_cast<size_t>(converted));
-#endif
+    ChromaTerms terms(converted);
     for (int row = 0; row < rows; ++row) {
         const int source = bottomUp ? rows - 1 - row : row;
         const int chromaRow = source >> chromaShiftY;
@@ -258,12 +259,7 @@ void ConvertYV12ToRgb32Scaled(const uint8_t* y, int yStride, const uint8_t* u, c
     std::vector<uint8_t> uRow(static_cast<size_t>(targetWidth));
     std::vector<uint8_t> vRow(static_cast<size_t>(targetWidth));
     const int converted = targetWidth / kGroup * kGroup;
-    ChromaTerms terms;
-#ifdef __SSE2__
-    terms.Red.resize(static_cast<size_t>(converted));
-    terms.Green.resize(static_cast<size_t>(converted));
-    terms.Blue.resize(static_cast<size_t>(converted));
-#endif
+    ChromaTerms terms(converted);
     int sampledChromaRow = -1;
     for (int row = 0; row < targetHeight; ++row) {
         SampleRow(y, yStride, width, height, FirstOfPair(row, targetHeight, height), lumaColumns, filtered,

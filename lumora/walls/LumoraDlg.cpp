@@ -12,6 +12,7 @@
 #include "lumora/settings/PresetWorker.h"
 #include "lumora/walls/DeviceInfoThreads.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -283,7 +284,16 @@ int CLumoraDlg::LayoutMonitorChooser()
     CRect client;
     GetClientRect(&client);
     const WallBlock block = MeasureWallBlock(client, StripHeight(TxStrip));
-    MonitorChooser.MoveWindow(block.chooserLeft, block.top, static_cast<int>(block.column), block.wallHeight, TRUE);
+    // The Back button stands over the chooser's top-left corner and is never hidden:
+    // the chooser starts under it and keeps its bottom in line with the walls.
+    CRect back;
+    if (BackButton.GetSafeHwnd() != nullptr) {
+        BackButton.GetWindowRect(&back);
+        ScreenToClient(&back);
+    }
+    const int top = std::max(block.top, back.bottom);
+    MonitorChooser.MoveWindow(block.chooserLeft, top, static_cast<int>(block.column),
+                              block.top + block.wallHeight - top, TRUE);
     MonitorChooser.ShowWindow(SW_HIDE);
     return 0;
 }

@@ -66,6 +66,8 @@ void CLumoraDlg::ApplySkins()
 
     SkinButton(BackButton, L"BACK.png", L"BACK_pre.png", nullptr, nullptr, Truncate(client.left + 30 * sy),
                Truncate(client.top + 20 * sx));
+    // Back has its size only now.
+    LayoutMonitorChooser();
     SkinButton(SettingButton, L"set.png", L"set_pre.png", nullptr, nullptr, Truncate(client.right - 251 * sy),
                client.top);
     SkinButton(MinButton, L"Min.png", L"Min_pre.png", nullptr, nullptr, Truncate(client.right - 167 * sy), client.top);

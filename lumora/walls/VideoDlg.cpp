@@ -9,8 +9,10 @@
 #include "lumora/walls/WndStatic.h"
 #include "platform/base/DebugOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,14 @@ constexpr double kDragThreshold = 2.0;
 constexpr long long kZoomStep = 2;
 
 const CPoint kNoPoint{INT_MAX, INT_MAX};
+
+// Every wall window and ghost alive, so that a tile that goes can let go of those
+// that name it. Never freed: a window may outlive the process's static objects.
+std::vector<CVideoDlg*>& LiveWindows()
+{
+    static auto* windows = new std::vector<CVideoDlg*>;
+    return *windows;
+}
 
 } // namespace
 
@@ -46,9 +56,22 @@ CVideoDlg::CVideoDlg(std::string cellName, std::string screenName, std::string w
     : CDialog(TemplateId, nullptr), CellName(std::move(cellName)), ScreenName(std::move(screenName)),
       WindowName(std::move(windowName)), Kind(kind)
 {
+    LiveWindows().push_back(this);
 }
 
-CVideoDlg::~CVideoDlg() { OutputDebugStringA("!!!CVideoDlg::~CVideoDlg()\n"); }
+CVideoDlg::~CVideoDlg()
+{
+    std::vector<CVideoDlg*>& live = LiveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    OutputDebugStringA("!!!CVideoDlg::~CVideoDlg()\n");
+}
+
+void CVideoDlg::ForgetTile(const CWndStatic* tile)
+{
+    for (CVideoDlg* window : LiveWindows())
+        if (window->OwnerTile == tile)
+            window->OwnerTile = nullptr;
+}
 
 BOOL CVideoDlg::Create(CWnd* parent) { return CDialog::Create(TemplateId, parent); }
 

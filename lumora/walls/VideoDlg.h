@@ -34,8 +34,11 @@ public:
     std::string GetOwnerTrueName() const;
     // The parent when it is a wall pane, else null.
     CTVWallDlg* WallPane() const;
+    // A tile that goes: the windows that showed its picture stay where they are,
+    // without an owner tile, so that no later gesture or repaint reaches for it.
+    static void ForgetTile(const CWndStatic* tile);
 
-    // Not owned; set by the tile on its ghost.
+    // Not owned; set by the tile on its ghost, cleared when the tile goes.
     CWndStatic* OwnerTile = nullptr;
     std::string CellName;
     std::string ScreenName;

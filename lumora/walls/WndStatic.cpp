@@ -53,6 +53,8 @@ CWndStatic::CWndStatic(CWnd* parent)
 CWndStatic::~CWndStatic()
 {
     CloseGhost();
+    // A strip rebuilt under the walls leaves their windows standing.
+    CVideoDlg::ForgetTile(this);
     // The threads stop before the window goes: they draw into it.
     Preview.StopPreview();
     if (m_hWnd != nullptr)

@@ -34,8 +34,12 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
     EXPECT_TRUE(IsWindowVisible(page));
     ExpectRect(RectInHost(page), {0, 0, 1920, 1080});
 
-    // The function row (121 high) stands under the strip, inside the page; the walls above both.
-    ExpectRect(RectInHost(Lumora()->MonitorChooser.GetSafeHwnd()), {27, 25, 302, 737});
+    // The function row (121 high) stands under the strip, inside the page; the walls above
+    // both. Back, shown in every view, keeps the chooser's top-left corner: the chooser
+    // starts under it.
+    ExpectRect(RectInHost(Lumora()->BackButton.GetSafeHwnd()), {30, 20, 102, 92});
+    EXPECT_TRUE(Lumora()->BackButton.IsWindowVisible());
+    ExpectRect(RectInHost(Lumora()->MonitorChooser.GetSafeHwnd()), {27, 92, 302, 737});
     EXPECT_FALSE(Lumora()->MonitorChooser.IsWindowVisible());
     ExpectRect(RectInHost(Lumora()->WallHost.GetSafeHwnd()), {327, 25, 1892, 737});
     ExpectRect(RectInHost(Lumora()->TxStrip.GetSafeHwnd()), {167, 762, 1753, 959});
@@ -67,6 +71,10 @@ TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripFollowsTheOtherFactor
     EXPECT_EQ(strip.right, 1734);
     EXPECT_EQ(strip.bottom - strip.top, 197);
     EXPECT_EQ(strip.bottom, 1200 - 121);
+    const RECT back = RectInHost(Lumora()->BackButton.GetSafeHwnd());
+    const RECT chooser = RectInHost(Lumora()->MonitorChooser.GetSafeHwnd());
+    EXPECT_EQ(chooser.top, back.bottom) << "the chooser starts under Back";
+    EXPECT_EQ(chooser.bottom, RectInHost(Lumora()->WallHost.GetSafeHwnd()).bottom);
 }
 
 } // namespace

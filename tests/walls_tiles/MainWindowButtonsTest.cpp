@@ -203,6 +203,12 @@ TEST_F(MainWindowButtons, BackFromTheFullScreenGridRebuildsTheRowAndPlaysItsFirs
     ASSERT_EQ(main.ViewMode, 2);
     ASSERT_GT(main.TxFullStrip.TileCount(), 0);
     ASSERT_EQ(main.TxStrip.TileCount(), 0);
+    // Back, the way out of the grid, stays shown beside it.
+    EXPECT_TRUE(main.BackButton.IsWindowVisible());
+    const CRect back = InMain(main.BackButton);
+    const CRect grid = InMain(main.TxFullStrip);
+    CRect overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &back, &grid));
     main.TxFullScreenActive = 1;
     main.StatusText.clear();
 

@@ -463,5 +463,42 @@ TEST_F(TileCompletion, AGhostThatLosesTheFocusCompletesAsAReleaseDoes)
     Release(at);
 }
 
+TEST_F(TileCompletion, AStripRebuiltUnderTheWallsLeavesTheirWindowsStandingWithoutTheirTile)
+{
+    ShowLayout(4, "Stage-Show");
+    tile->MirrorWindowEvent("", "WinA", 0);
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    CVideoDlg* window = wall->Windows[0];
+    ASSERT_EQ(window->OwnerTile, tile);
+    const CRect place = WindowRect(window->GetSafeHwnd());
+
+    // The grouped strip deletes every tile while the wall still shows Enc1's window.
+    Lumora()->SendMessage(UM_SELECT_TX_GROUP, reinterpret_cast<WPARAM>("ungrouped"), 0);
+    tile = nullptr;
+    ASSERT_NE(StripTile("Enc1"), nullptr) << "the rebuilt strip";
+    ASSERT_EQ(wall->Windows.size(), 1u);
+    EXPECT_EQ(wall->Windows[0], window) << "the window stays on its wall";
+    EXPECT_EQ(window->OwnerTile, nullptr);
+    EXPECT_EQ(window->GetOwnerTrueName(), "");
+    EXPECT_EQ(WindowRect(window->GetSafeHwnd()), place);
+
+    // Its later gestures and repaints reach no tile: a drag and release, a focus
+    // loss, the wall's repaint and its close.
+    const POINT centre = place.CenterPoint();
+    Input([&](HeadlessBackend& input) {
+        input.MouseDown(centre);
+        input.MouseMove({centre.x + 20, centre.y});
+        input.MouseMove({centre.x + 40, centre.y});
+        input.MouseUp({centre.x + 40, centre.y});
+    });
+    window->SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(wall->HitTestScreen(), "");
+    wall->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpUntilIdle();
+    wall->CloseAllWindows();
+    PumpUntilIdle();
+    EXPECT_TRUE(wall->Windows.empty());
+}
+
 } // namespace
 } // namespace tiles_test
