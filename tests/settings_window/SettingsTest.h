@@ -7,7 +7,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/mfc/Afx.h"
-#include "platform/ui/UiClock.h"
+#include "tests/platform_support/ManualTickCount.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -189,7 +189,8 @@ protected:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "corvane-settings-window-XXXXXX").string();
         m_root = ::mkdtemp(pattern.data());
-        UiClock::Instance().SetManual(true, true);
+        // After a console case of this program the clock may already be manual.
+        ServeTickCountFromManualClock();
         answers = std::make_unique<ModalAnswers>();
         theApp.ScaleX = 1.0f;
         theApp.ScaleY = 1.0f;

@@ -577,6 +577,9 @@ TEST_F(PanelTest, PressesAreGatedByTheIntervalUnlessTheMainWindowIsReady)
     };
     MakeWallPanel(e_DevKind_Scene, "Hall-Day", kHall);
     CTVInfoStatic& list = panel->LayoutList;
+    // The tick count moves by up to 2^32 ms below: a live link would take that for
+    // silence, drop itself and reconnect meanwhile. The gate needs none.
+    CLWNetClient::ReleaseInstance();
     for (const GateCase& c : cases) {
         SCOPED_TRACE(c.name);
         const DWORD now = GetTickCount();

@@ -12,8 +12,8 @@
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/base/Time.h"
 #include "platform/ui/UiClock.h"
+#include "tests/platform_support/ManualTickCount.h"
 
 #include <algorithm>
 #include <fstream>
@@ -32,10 +32,6 @@ public:
 
 class TileDrag : public ConsoleTiles {
 protected:
-    // Covers a reception the text client records between reading the real tick
-    // count and the switch to the test's clock.
-    static constexpr DWORD kTickMargin = 1000;
-
     void SetUp() override
     {
         ConsoleTiles::SetUp();
@@ -43,16 +39,8 @@ protected:
         // These tests place their own panes: the monitor chooser must not choose a
         // display unit and replace them when the clock moves.
         Lumora()->KillTimer(CLumoraDlg::kStartupTimer);
-        // The drop interval reads the tick count: it follows the test's clock from
-        // here on, which first moves past the real tick count. A tick count that ran
-        // backwards would put the text client's last reception in the future, and
-        // the client would drop the link as silent and refuse lines while it
-        // reconnects.
-        UiClock& clock = UiClock::Instance();
-        const ULONGLONG real = GetTickCount64();
-        if (real + kTickMargin > clock.Now())
-            clock.Advance(static_cast<DWORD>(real + kTickMargin - clock.Now()));
-        clock.SetManual(true, true);
+        // The drop interval reads the tick count: it follows the test's clock from here on.
+        ServeTickCountFromManualClock();
         theApp.OperateTxIntervalTime = 500;
         tile = StripTile("Enc1");
         ASSERT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000));

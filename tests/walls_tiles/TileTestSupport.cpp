@@ -7,6 +7,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/Time.h"
 #include "platform/ui/UiClock.h"
+#include "tests/platform_support/ManualTickCount.h"
 
 #include <cstdlib>
 #include <map>
@@ -110,7 +111,8 @@ void ShowStatusPictures(VideoListDlg& strip)
 
 void TileTest::SetUp()
 {
-    UiClock::Instance().SetManual(true, true);
+    // After a console case of this program the clock may already be manual.
+    ServeTickCountFromManualClock();
     HeadlessBackend::Current()->SetDesktopSize({1920, 1080});
     theApp.ScaleX = 1.0f;
     theApp.ScaleY = 1.0f;
