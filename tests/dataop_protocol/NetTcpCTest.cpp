@@ -79,22 +79,39 @@ TEST(NetTcpC, RefusedConnectFailsAtOnceAndStartsNothing)
 
 TEST(NetTcpC, SilentPeerIsDroppedAfterTheSilenceLimitWithoutKeepAlive)
 {
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    UiClock& clock = UiClock::Instance();
     TextPeer peer("127.0.0.23");
     ASSERT_TRUE(peer.Start());
+    const int threads = ThreadCount();
     LineClient client;
     client.SetTimings(FastTimings());
-
-    const auto start = Clock::now();
     ASSERT_EQ(client.Connect("127.0.0.23", TextPeer::kPort), 1);
+
+    // The receive thread looks at the silence before it sends what is queued. A line
+    // queued once the one before it has arrived goes out in a later round, which began
+    // after that earlier line was queued: its arrival shows the link outlived the
+    // silence the clock showed then.
+    ASSERT_EQ(client.SendData("started\r\n", 9), 1);
+    ASSERT_TRUE(peer.WaitForLine("started", 2000));
+    clock.Advance(900);
+    ASSERT_EQ(client.SendData("one\r\n", 5), 1);
+    ASSERT_TRUE(peer.WaitForLine("one", 2000));
+    ASSERT_EQ(client.SendData("two\r\n", 5), 1);
+    ASSERT_TRUE(peer.WaitForLine("two", 2000)) << "dropped at the limit itself";
+    clock.Advance(1);
     ASSERT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 3000));
-    const long long elapsed = MsSince(start);
-    EXPECT_GE(elapsed, 900);
-    EXPECT_LT(elapsed, 1900);
     EXPECT_EQ(client.Running, 0);
     EXPECT_EQ(client.Connected, 0);
-    Pause(300);
-    EXPECT_TRUE(peer.Lines().empty()) << "no keep-alive before the first reception";
-    EXPECT_EQ(peer.AcceptTimes().size(), 1u) << "no reconnection without AutoReconnect";
+    ASSERT_TRUE(peer.WaitForOpenLinks(0, 2000));
+    std::vector<std::string> texts;
+    for (const ReceivedLine& line : peer.Lines())
+        texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"started", "one", "two"})) << "no keep-alive before the first reception";
+    // No thread stays behind to reconnect without AutoReconnect.
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threads; }, 2000));
+    EXPECT_EQ(peer.AcceptTimes().size(), 1u);
 }
 
 TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
