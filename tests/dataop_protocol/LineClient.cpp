@@ -5,7 +5,11 @@
 
 LineClient::~LineClient()
 {
-    ReleaseHold();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_ending = true;
+        m_changed.notify_all();
+    }
     StopThreads();
 }
 
@@ -37,7 +41,9 @@ int LineClient::HandleFrame(char* frame)
     if (text == "hold") {
         m_held = true;
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
+        m_changed.wait(lock, [this] { return m_released || m_ending; });
+        // The next hold waits for its own release.
+        m_released = false;
     }
     return text == "bye" ? 0 : 1;
 }
@@ -62,6 +68,7 @@ bool LineClient::WaitUntilHeld(int timeoutMs)
 void LineClient::ReleaseHold()
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_held = false;
     m_released = true;
     m_changed.notify_all();
 }

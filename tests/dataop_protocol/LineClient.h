@@ -1,7 +1,8 @@
 #pragma once
 // A small protocol on the TCP client base for testing the base itself: frames are
 // lines ending LF. The frame "bye" ends the link; "hold" blocks the receive thread
-// until the test releases it; "send" sends kAskOwner to the owner window and waits.
+// until the test releases it (each hold its own release); "send" sends kAskOwner to
+// the owner window and waits.
 #include "lumora/dataop/NetTcpC.h"
 
 #include <atomic>
@@ -36,4 +37,6 @@ private:
     std::vector<std::string> m_frames;
     bool m_held = false;
     bool m_released = false;
+    // Set when the client goes: every hold passes from then on.
+    bool m_ending = false;
 };

@@ -5,6 +5,8 @@
 
 #include "peer/PeerSocket.h"
 #include "peer/TextPeer.h"
+#include "platform/ui/UiClock.h"
+#include "tests/platform_support/ManualTickCount.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,11 @@ void Pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+// The cases after this one in the same program run on real time.
+struct RealTickCountAfterwards {
+    ~RealTickCountAfterwards() { UiClock::Instance().SetManual(false, false); }
+};
 
 } // namespace
 
@@ -92,26 +99,49 @@ TEST(NetTcpC, SilentPeerIsDroppedAfterTheSilenceLimitWithoutKeepAlive)
 
 TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
 {
+    // The link counts its silences in the tick count, which follows the test's clock:
+    // it stands still unless the test moves it.
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    UiClock& clock = UiClock::Instance();
     TextPeer peer("127.0.0.24");
     ASSERT_TRUE(peer.Start());
     LineClient client;
     client.SetTimings(FastTimings());
     ASSERT_EQ(client.Connect("127.0.0.24", TextPeer::kPort), 1);
-    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
-    peer.SendRaw("hello\n");
 
-    // Twice the silence limit: the keep-alives restart the silence clock too.
-    Pause(2000);
-    const std::vector<ReceivedLine> lines = peer.Lines();
-    ASSERT_GE(lines.size(), 4u);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].text, "ping");
-        if (i > 0) {
-            const uint64_t gap = lines[i].atMs - lines[i - 1].atMs;
-            EXPECT_GE(gap, 290u);
-            EXPECT_LT(gap, 700u);
-        }
+    const auto texts = [&] {
+        std::vector<std::string> received;
+        for (const ReceivedLine& line : peer.Lines())
+            received.push_back(line.text);
+        return received;
+    };
+
+    // A held reception keeps the receive thread while the clock moves; released, it
+    // looks at the silence before anything else, so a keep-alive it wanted is queued
+    // before a line the test queues during the next hold.
+    peer.SendRaw("hold\n");
+    ASSERT_TRUE(client.WaitUntilHeld(2000));
+    clock.Advance(300);
+    client.ReleaseHold();
+    peer.SendRaw("hold\n");
+    ASSERT_TRUE(client.WaitUntilHeld(2000));
+    ASSERT_EQ(client.SendData("mark\r\n", 6), 1);
+    client.ReleaseHold();
+    ASSERT_TRUE(peer.WaitForLine("mark", 2000));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"mark"})) << "a silence of just the interval wants no keep-alive";
+
+    // Each silence past the interval gets its keep-alive, which restarts the silence
+    // clock too: four of them span 1204 ms, past the silence limit of 900 ms.
+    for (size_t sent = 1; sent <= 4; ++sent) {
+        SCOPED_TRACE(sent);
+        clock.Advance(301);
+        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 1; }, 2000));
     }
+    // Queued after everything the client sent so far: once it arrives the peer has all.
+    ASSERT_EQ(client.SendData("end\r\n", 5), 1);
+    ASSERT_TRUE(peer.WaitForLine("end", 2000));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"mark", "ping", "ping", "ping", "ping", "end"}));
     EXPECT_EQ(client.Connected, 1);
     EXPECT_EQ(client.disconnects, 0);
 }
