@@ -40,12 +40,12 @@ int FrameQueue::PushFrame(const uint8_t* data, int length)
         CriticalSectionLock guard(Lock);
         if (FreeList.empty())
             return -1;
-        std::unique_ptr<FrameBuffer> buffer = std::move(FreeList.front());
-        FreeList.pop_front();
-        std::memcpy(buffer->Data.get(), data, static_cast<size_t>(length));
-        buffer->Length = length;
-        buffer->Stamp = GetTickCount();
-        ReadyList.push_back(std::move(buffer));
+        // Buffers move between the lists with their nodes: nothing is allocated.
+        ReadyList.splice(ReadyList.end(), FreeList, FreeList.begin());
+        FrameBuffer& buffer = *ReadyList.back();
+        std::memcpy(buffer.Data.get(), data, static_cast<size_t>(length));
+        buffer.Length = length;
+        buffer.Stamp = GetTickCount();
     }
     // Woken after the lock is left, the play thread does not wake only to wait for it.
     m_changed.notify_all();
@@ -69,15 +69,14 @@ bool FrameQueue::WaitFrame(FrameBuffer& into, DWORD milliseconds)
     }
     if (ReadyList.empty())
         return false;
-    std::unique_ptr<FrameBuffer> buffer = std::move(ReadyList.front());
-    ReadyList.pop_front();
+    FrameBuffer& buffer = *ReadyList.front();
     // Trading buffers instead of copying: all have the same capacity.
-    into.Data.swap(buffer->Data);
-    into.Length = buffer->Length;
-    into.Stamp = buffer->Stamp;
+    into.Data.swap(buffer.Data);
+    into.Length = buffer.Length;
+    into.Stamp = buffer.Stamp;
     // The buffer just used is the next one filled, so a playing preview keeps
     // reusing the same few buffers while they are still in the cache.
-    FreeList.push_front(std::move(buffer));
+    FreeList.splice(FreeList.begin(), ReadyList, ReadyList.begin());
     return true;
 }
 

@@ -168,11 +168,12 @@ bool ConvertRowPacked(const uint8_t*, const uint8_t*, const uint8_t*, int, uint8
 }
 #endif
 
-// The first of the two samples, on an axis of `samples`, around the place where
-// sample `index` of `targets` falls (sample centres mapped onto each other).
-int FirstOfPair(int index, int targets, int samples)
+// The first of the two samples, on an axis of `samples`, around a place on the
+// target's axis of `targets` samples; the place is given doubled (2i + 1 is the
+// centre of target sample i), sample centres mapped onto each other.
+int FirstAround(long long doubledPlace, int targets, int samples)
 {
-    const long long twice = (2LL * index + 1) * samples - targets;
+    const long long twice = doubledPlace * samples - targets;
     const int first = twice < 0 ? 0 : static_cast<int>(twice / (2LL * targets));
     return std::min(first, samples - 1);
 }
@@ -247,32 +248,35 @@ void ConvertYV12ToRgb32Scaled(const uint8_t* y, int yStride, const uint8_t* u, c
         return;
     const int chromaWidth = (width + (1 << chromaShiftX) - 1) >> chromaShiftX;
     const int chromaHeight = (height + (1 << chromaShiftY) - 1) >> chromaShiftY;
+    // Two target pixels share one chroma sample, taken between them, as 4:2:0 and
+    // 4:2:2 pictures keep theirs.
+    const int targetChromaWidth = (targetWidth + 1) / 2;
     std::vector<int> lumaColumns(static_cast<size_t>(targetWidth));
-    std::vector<int> chromaColumns(static_cast<size_t>(targetWidth));
-    for (int x = 0; x < targetWidth; ++x) {
-        lumaColumns[static_cast<size_t>(x)] = FirstOfPair(x, targetWidth, width);
-        chromaColumns[static_cast<size_t>(x)] = FirstOfPair(x, targetWidth, chromaWidth);
-    }
+    std::vector<int> chromaColumns(static_cast<size_t>(targetChromaWidth));
+    for (int x = 0; x < targetWidth; ++x)
+        lumaColumns[static_cast<size_t>(x)] = FirstAround(2LL * x + 1, targetWidth, width);
+    for (int x = 0; x < targetChromaWidth; ++x)
+        chromaColumns[static_cast<size_t>(x)] = FirstAround(4LL * x + 2, targetWidth, chromaWidth);
     std::vector<uint8_t> filtered(static_cast<size_t>(width));
-    // The target's rows of Y, U and V, sampled at full resolution.
+    // The target's rows of Y, and of U and V at half its width.
     std::vector<uint8_t> lumaRow(static_cast<size_t>(targetWidth));
-    std::vector<uint8_t> uRow(static_cast<size_t>(targetWidth));
-    std::vector<uint8_t> vRow(static_cast<size_t>(targetWidth));
+    std::vector<uint8_t> uRow(static_cast<size_t>(targetChromaWidth));
+    std::vector<uint8_t> vRow(static_cast<size_t>(targetChromaWidth));
     const int converted = targetWidth / kGroup * kGroup;
     ChromaTerms terms(converted);
     int sampledChromaRow = -1;
     for (int row = 0; row < targetHeight; ++row) {
-        SampleRow(y, yStride, width, height, FirstOfPair(row, targetHeight, height), lumaColumns, filtered,
+        SampleRow(y, yStride, width, height, FirstAround(2LL * row + 1, targetHeight, height), lumaColumns, filtered,
                   lumaRow.data());
-        const int chromaRow = FirstOfPair(row, targetHeight, chromaHeight);
+        const int chromaRow = FirstAround(2LL * row + 1, targetHeight, chromaHeight);
         if (chromaRow != sampledChromaRow) {
             SampleRow(u, uvStride, chromaWidth, chromaHeight, chromaRow, chromaColumns, filtered, uRow.data());
             SampleRow(v, uvStride, chromaWidth, chromaHeight, chromaRow, chromaColumns, filtered, vRow.data());
             sampledChromaRow = chromaRow;
         }
         uint8_t* out = destination + static_cast<std::ptrdiff_t>(row) * pitch;
-        if (!ConvertRowPacked(lumaRow.data(), uRow.data(), vRow.data(), chromaRow, out, converted, 0, terms))
-            ConvertPixels(lumaRow.data(), uRow.data(), vRow.data(), out, 0, converted, 0);
-        ConvertPixels(lumaRow.data(), uRow.data(), vRow.data(), out, converted, targetWidth, 0);
+        if (!ConvertRowPacked(lumaRow.data(), uRow.data(), vRow.data(), chromaRow, out, converted, 1, terms))
+            ConvertPixels(lumaRow.data(), uRow.data(), vRow.data(), out, 0, converted, 1);
+        ConvertPixels(lumaRow.data(), uRow.data(), vRow.data(), out, converted, targetWidth, 1);
     }
 }

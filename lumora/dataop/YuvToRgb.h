@@ -14,8 +14,9 @@ void ConvertYV12ToRgb32(const uint8_t* y, int yStride, const uint8_t* u, const u
 // The same conversion of a picture shrunk to targetWidth x targetHeight (neither
 // larger than the picture's) in the same pass, so that a small window's picture is
 // neither converted at full size nor scaled afterwards. Each target sample is the
-// mean of the 2 x 2 samples of its plane nearest to where it falls. Every target
-// pixel is written. Nothing is written for an empty or larger target.
+// mean of the 2 x 2 samples of its plane nearest to where it falls; two target
+// pixels side by side share one chroma sample. Every target pixel is written.
+// Nothing is written for an empty or larger target.
 void ConvertYV12ToRgb32Scaled(const uint8_t* y, int yStride, const uint8_t* u, const uint8_t* v, int uvStride,
                               int width, int height, int chromaShiftX, int chromaShiftY, uint8_t* destination,
                               int targetWidth, int targetHeight, int pitch);

@@ -129,12 +129,16 @@ TEST(ConvertYV12ToRgb32, ANegativeHeightDrawsThePictureUpsideDown)
 }
 
 // A shrunk picture: each target sample is the mean of its plane's 2 x 2 samples
-// nearest to where it falls, so halving a picture built of 2 x 2 blocks gives
-// exactly the conversion of one sample per block. (Subsampled chroma is taken at
-// each target pixel's own place, which the unshrunk conversion does not do.)
+// nearest to where it falls, and two target pixels side by side share a chroma
+// sample. So halving a picture built of 2 x 2 blocks, whose chroma repeats over
+// each pair of blocks, gives exactly the conversion of one sample per block.
 TEST(ConvertYV12ToRgb32Scaled, HalvingAPictureOfBlocksConvertsOneSamplePerBlock)
 {
-    const Planes small(24, 6, 0, 0);
+    Planes small(24, 6, 0, 0);
+    for (size_t i = 0; i < small.u.size(); i += 2) {
+        small.u[i + 1] = small.u[i];
+        small.v[i + 1] = small.v[i];
+    }
     Planes big(48, 12, 0, 0);
     for (int row = 0; row < 12; ++row)
         for (int x = 0; x < 48; ++x) {
