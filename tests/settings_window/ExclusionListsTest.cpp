@@ -16,6 +16,11 @@ class ExclusionLists : public SettingsWindowTest {
 protected:
     void StartWithModel()
     {
+        // The lists live in the process-wide settings, where an earlier test of this
+        // program may have left some.
+        theApp.ExcludedTX.clear();
+        theApp.ExcludedGroups.clear();
+        theApp.ExcludedUngroupedTX.clear();
         StartConsole();
         LoadModel({{"A", 1}, {"B", 3}, {"C", 2}}, {{"E1", "Encoder one"}, {"E2", "Encoder two"}, {"E3", "Encoder three"}});
         Lumora()->WallHost.CurrentPage = 2;
