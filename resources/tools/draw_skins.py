@@ -433,7 +433,8 @@ def draw_all(folder):
     arrow_pair(folder, "down", "down")
     row_select(folder)
     small_icon(folder, "lock.png", lambda c, x, y, s, col: icon_lock(c, x, y, s, AMBER, True))
-    small_icon(folder, "unlock.png", lambda c, x, y, s, col: icon_lock(c, x, y, s, col, False))
+    # Blue, so that it shows on the selected row's light ground as on the dark one.
+    small_icon(folder, "unlock.png", lambda c, x, y, s, col: icon_lock(c, x, y, s, ACCENT, False))
     small_icon(folder, "delete.png", icon_trash, RED)
     small_icon(folder, "wscene2.png", icon_scene)
 

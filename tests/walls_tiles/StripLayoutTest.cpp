@@ -78,7 +78,7 @@ TEST_F(StripLayoutTest, TheRowPlacesSixToAPageAndPreviewsTheFirstPageOnly)
     EXPECT_TRUE(Button(1016)->IsWindowEnabled()) << "the row runs past the strip";
     EXPECT_EQ(strip->MoreTiles, 1);
     ShowStatusPictures(*strip);
-    SaveScreenshot(host, "tile-strip.png");
+    SaveScreenshot(strip->GetSafeHwnd(), "tile-strip.png");
 }
 
 TEST_F(StripLayoutTest, ARowWithinTheStripLeavesThePagingButtonAlone)
