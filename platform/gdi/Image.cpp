@@ -1,7 +1,7 @@
 #include "platform/gdi/Image.h"
 
 #include "platform/base/CodePage.h"
-#include "platform/gdi/PictureDecoder.h"
+#include "platform/gdi/PictureCache.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +36,7 @@ HRESULT CImage::Load(LPCWSTR path)
     if (path == nullptr)
         return E_FAIL;
     std::string error;
-    const auto picture = PictureDecoder::Decode(WideToUtf8Bytes(path), &error);
+    const auto picture = PictureCache::Instance().Load(WideToUtf8Bytes(path), &error);
     if (!picture) {
         std::fprintf(stderr, "corvane: %s\n", error.c_str());
         return E_FAIL;
