@@ -48,12 +48,8 @@ protected:
         const HWND edit = GetDlgItem(window, TestDialog::kEdit);
         SetWindowText(edit, L"");
         SetFocus(edit);
-        std::string dialogWindow;
-        ASSERT_TRUE(TestDesktop::PumpUntil([&] {
-            const std::vector<std::string> mapped = ModalBoxDriver::MappedWindows();
-            dialogWindow = mapped.size() == 1 ? mapped[0] : "";
-            return !dialogWindow.empty() && ModalBoxDriver::FocusedWindow() == dialogWindow;
-        }, 20000)) << "the dialog did not show with the keyboard";
+        const std::string dialogWindow = ModalBoxDriver::ShownWithTheKeyboard();
+        ASSERT_FALSE(dialogWindow.empty()) << "the dialog did not show with the keyboard";
 
         CCustomMessageBox* open = nullptr;
         INT_PTR answer = 0;
@@ -71,24 +67,12 @@ protected:
         GetWindowRect(window, &place);
         const POINT centre{(press.left + press.right) / 2 - place.left, (press.top + press.bottom) / 2 - place.top};
         driver = std::make_unique<ModalBoxDriver>(dialogWindow, centre, OkOfTheCustomBox(), kInBox, [&] {
-                if (open != nullptr)
-                    open->EndDialog(IDCANCEL);
-            });
+            if (open != nullptr)
+                open->EndDialog(IDCANCEL);
+        });
         ASSERT_TRUE(driver->Finish()) << "the box did not end";
         ASSERT_TRUE(driver->BoxShown()) << "no box showed";
-        EXPECT_EQ(driver->BoxTitle(), "Form") << "an untitled box carries its owner's title";
-        EXPECT_EQ(driver->ProbedColour(), kBoxColour) << "the box is not above the dialog";
-        EXPECT_TRUE(driver->BoxTookTheKeyboard()) << "the keyboard is at " << ModalBoxDriver::FocusedWindow();
-        EXPECT_FALSE(driver->Stuck()) << "the box stayed after one click on its OK";
-        EXPECT_EQ(answer, driver->Stuck() ? IDCANCEL : IDOK);
-
-        EXPECT_TRUE(TestDesktop::PumpUntil(
-            [&] { return ModalBoxDriver::MappedWindows() == std::vector<std::string>{dialogWindow}; }));
-        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return ModalBoxDriver::FocusedWindow() == dialogWindow; }))
-            << "the keyboard is at " << ModalBoxDriver::FocusedWindow();
-        ModalBoxDriver::Type("zone7");
-        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return TextOf(edit) == L"zone7"; }))
-            << "the edit holds " << TextOf(edit).size() << " characters";
+        driver->ExpectEndedByOneClick(dialogWindow, "Form", kBoxColour, answer, [&] { return TextOf(edit); });
         dialog->DestroyWindow();
     }
 };

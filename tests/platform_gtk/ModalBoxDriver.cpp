@@ -3,6 +3,8 @@
 #include "platform_gtk/TestDesktop.h"
 #include "platform_support/WaitUntil.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -84,6 +86,37 @@ bool ModalBoxDriver::Finish(int milliseconds)
     if (m_thread.joinable())
         m_thread.join();
     return done;
+}
+
+std::string ModalBoxDriver::ShownWithTheKeyboard()
+{
+    std::string shown;
+    // A first window may wait for the fonts to load.
+    TestDesktop::PumpUntil(
+        [&] {
+            const std::vector<std::string> mapped = MappedWindows();
+            shown = mapped.size() == 1 ? mapped[0] : "";
+            return !shown.empty() && FocusedWindow() == shown;
+        },
+        20000);
+    return !shown.empty() && FocusedWindow() == shown ? shown : "";
+}
+
+void ModalBoxDriver::ExpectEndedByOneClick(const std::string& owner, const std::string& title, uint32_t colour,
+                                           INT_PTR answer, const std::function<std::wstring()>& field) const
+{
+    EXPECT_EQ(BoxTitle(), title) << "an untitled box carries its owner's title";
+    EXPECT_EQ(ProbedColour(), colour) << "the box is not above its owner";
+    EXPECT_TRUE(BoxTookTheKeyboard()) << "the box did not get the keyboard";
+    EXPECT_FALSE(Stuck()) << "the box stayed after one click on its button";
+    EXPECT_EQ(answer, Stuck() ? IDCANCEL : IDOK);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return MappedWindows() == std::vector<std::string>{owner}; }))
+        << MappedWindows().size() << " windows are mapped";
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FocusedWindow() == owner; }))
+        << "the keyboard is at " << FocusedWindow();
+    Type("zone7");
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return field() == L"zone7"; }))
+        << "the field holds " << field().size() << " characters";
 }
 
 std::vector<std::string> ModalBoxDriver::MappedWindows()

@@ -40,6 +40,16 @@ public:
     // Waits for the clicks; the UI thread pumps meanwhile.
     bool Finish(int milliseconds = 20000);
 
+    // The one mapped X window of this process, once it has the keyboard; "" when
+    // that does not come.
+    static std::string ShownWithTheKeyboard();
+    // The checks of a box that one click on its button should have ended with
+    // `answer`: it showed with `title` above its owner (the screen had `colour` at the
+    // probe) and with the keyboard; afterwards only `owner` is mapped, it has the
+    // keyboard back and what is typed reaches its field, whose text `field` reads.
+    void ExpectEndedByOneClick(const std::string& owner, const std::string& title, uint32_t colour, INT_PTR answer,
+                               const std::function<std::wstring()>& field) const;
+
     static std::vector<std::string> MappedWindows();
     static std::string FocusedWindow();
     // Types text into whatever window has the keyboard.

@@ -23,14 +23,6 @@ constexpr RECT kUnderBox{440, 400, 840, 640};
 constexpr POINT kInBox{484, 436};
 constexpr uint32_t kBoxColour = 0x0F2039;
 
-std::string Joined(const std::vector<std::string>& windows)
-{
-    std::string text;
-    for (const std::string& window : windows)
-        text += window + " ";
-    return text;
-}
-
 class KitModalBox : public ::testing::Test {
 protected:
     void OneClickOnOkEndsTheBoxAndTheFormTakesTheTypingBack()
@@ -44,18 +36,13 @@ protected:
         auto* field = form->FindChildByName2<SEdit>(L"zone");
         field->SetWindowText(L"");
         field->SetFocus();
-        std::string formWindow;
-        ASSERT_TRUE(TestDesktop::PumpUntil([&] {
-            const std::vector<std::string> mapped = ModalBoxDriver::MappedWindows();
-            formWindow = mapped.size() == 1 ? mapped[0] : "";
-            return !formWindow.empty() && ModalBoxDriver::FocusedWindow() == formWindow;
-        }, 20000)) << "the form did not show with the keyboard";
+        const std::string formWindow = ModalBoxDriver::ShownWithTheKeyboard();
+        ASSERT_FALSE(formWindow.empty()) << "the form did not show with the keyboard";
 
         SWindow* login = form->FindChildByName(L"login");
         ASSERT_NE(login, nullptr);
         SMessageBoxImpl* open = nullptr;
         int answer = 0;
-        std::string title;
         std::unique_ptr<ModalBoxDriver> driver;
         login->subscribeEvent(EventCmd::EventID, SSubscriber([&](EventArgs*) {
             SMessageBoxImpl box(L"LAYOUT:BOX");
@@ -74,20 +61,8 @@ protected:
         });
         ASSERT_TRUE(driver->Finish()) << "the box did not end";
         ASSERT_TRUE(driver->BoxShown()) << "no box showed";
-        EXPECT_EQ(driver->BoxTitle(), "Kit form") << "an untitled box carries its owner's title";
-        EXPECT_EQ(driver->ProbedColour(), kBoxColour) << "the box is not above the form";
-        EXPECT_TRUE(driver->BoxTookTheKeyboard()) << "the keyboard is at " << ModalBoxDriver::FocusedWindow();
-        EXPECT_FALSE(driver->Stuck()) << "the box stayed after one click on its OK";
-        EXPECT_EQ(answer, driver->Stuck() ? IDCANCEL : IDOK);
-
-        EXPECT_TRUE(TestDesktop::PumpUntil(
-            [&] { return ModalBoxDriver::MappedWindows() == std::vector<std::string>{formWindow}; }))
-            << "mapped: " << Joined(ModalBoxDriver::MappedWindows()) << "form: " << formWindow;
-        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return ModalBoxDriver::FocusedWindow() == formWindow; }))
-            << "the keyboard is at " << ModalBoxDriver::FocusedWindow();
-        ModalBoxDriver::Type("zone7");
-        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return field->GetWindowText() == L"zone7"; }))
-            << "the field holds " << field->GetWindowText().size() << " characters";
+        driver->ExpectEndedByOneClick(formWindow, "Kit form", kBoxColour, answer,
+                                      [&] { return field->GetWindowText(); });
     }
 };
 
