@@ -3,6 +3,7 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/UserMessages.h"
 #include "platform/base/Time.h"
 
 #include <algorithm>
@@ -123,6 +124,19 @@ int CLWNetClient::ConnectServer()
     }
     Sleep(Timings().ServerSettle);
     return 1;
+}
+
+void CLWNetClient::OnDisconnect()
+{
+    PostToOwner(UM_LINK_STATE, 0, 0);
+}
+
+int CLWNetClient::Reconnect()
+{
+    const int connected = CNetTcpC::Reconnect();
+    if (connected != 0)
+        PostToOwner(UM_LINK_STATE, 1, 0);
+    return connected;
 }
 
 char* CLWNetClient::FindFrame()
