@@ -84,6 +84,13 @@ protected:
         CAppLogFile::GetInstance()->SetPath(L"");
         std::system(("rm -rf " + dataFolder).c_str());
     }
+    static void LoadSilentSnapshotEncoder()
+    {
+        CJsonDataManager::GetInstance()->SetDeviceJson(
+            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")") + kSilentAddress +
+             R"(", "previewurl": "http://)" + kSilentAddress + R"(/snapshot.jpg"}])")
+                .c_str());
+    }
     PreviewSettings Settings() const
     {
         return PreviewSettings{Utf8ToWide(std::string(CORVANE_SOURCE_DIR) + "/resources/Skin/"),
@@ -99,10 +106,7 @@ protected:
 TEST_F(PreviewSnapshot, ASilentServerNeitherHoldsTheUiThreadNorHidesTheOfflinePicture)
 {
     SilentServer server;
-    CJsonDataManager::GetInstance()->SetDeviceJson(
-        (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")") + kSilentAddress +
-         R"(", "previewurl": "http://)" + kSilentAddress + R"(/snapshot.jpg"}])")
-            .c_str());
+    LoadSilentSnapshotEncoder();
     g_tileProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(tile, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PingedProc)));
     FillBlack(tile);
 
@@ -136,10 +140,7 @@ TEST_F(PreviewSnapshot, ASilentServerNeitherHoldsTheUiThreadNorHidesTheOfflinePi
 TEST_F(PreviewSnapshot, AStopDuringTheFetchEndsIt)
 {
     SilentServer server;
-    CJsonDataManager::GetInstance()->SetDeviceJson(
-        (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")") + kSilentAddress +
-         R"(", "previewurl": "http://)" + kSilentAddress + R"(/snapshot.jpg"}])")
-            .c_str());
+    LoadSilentSnapshotEncoder();
     std::atomic<bool> stopped{false};
     // A start that holds the UI thread until the fetch ends is let go after the bound.
     std::thread helper([&] {
