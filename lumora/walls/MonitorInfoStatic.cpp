@@ -46,13 +46,25 @@ const MonitorItem* CMonitorInfoStatic::RowOf(int i, int rebuild) const
 
 void CMonitorInfoStatic::SelectRow(int i)
 {
-    if (i == SelectedIndex)
-        return;
+    if (i != SelectedIndex)
+        ChooseRow(i);
+}
+
+void CMonitorInfoStatic::ChooseRow(int i)
+{
+    InvalidateRow(SelectedIndex);
     SelectedIndex = i;
-    if (i >= 0 && i < static_cast<int>(Items.size()) && GetSafeHwnd() != nullptr)
-        InvalidateRect(&Items[static_cast<size_t>(i)].Rect, TRUE);
+    InvalidateRow(i);
+    if (i >= 0 && i < static_cast<int>(Items.size()))
+        StoreCurrentTitle(Items[static_cast<size_t>(i)].TrueName);
     if (Panel != nullptr && Panel->GetSafeHwnd() != nullptr)
         Panel->PostMessage(UM_MONITOR_ITEM_CLICKED, static_cast<WPARAM>(i), static_cast<LPARAM>(RebuildCount));
+}
+
+void CMonitorInfoStatic::InvalidateRow(int i)
+{
+    if (i >= 0 && i < static_cast<int>(Items.size()) && GetSafeHwnd() != nullptr)
+        InvalidateRect(&Items[static_cast<size_t>(i)].Rect, TRUE);
 }
 
 void CMonitorInfoStatic::LayOutRows()
@@ -198,8 +210,7 @@ void CMonitorInfoStatic::OnLButtonUp(UINT flags, CPoint point)
     ScrollPressPoint = CPoint(INT_MAX, INT_MAX);
     for (size_t i = 0; i < Items.size(); ++i) {
         if (Items[i].Rect.PtInRect(point) && !Items[i].TrueName.empty()) {
-            StoreCurrentTitle(Items[i].TrueName);
-            SelectRow(static_cast<int>(i));
+            ChooseRow(static_cast<int>(i));
             break;
         }
     }
