@@ -164,9 +164,11 @@ LRESULT CLumoraDlg::OnMSceneLayoutChosen(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The page is keyed as the button's visibility is: by the receiver group whose walls
+// the host shows, never by the encoder group of the strip.
 void CLumoraDlg::OnBtnEnviroCall()
 {
-    EnvironmentDialog.Address = CfgGetEnviroUrl(CurrentGroup);
+    EnvironmentDialog.Address = CfgGetEnviroUrl(WallHost.ReceiverGroupName);
     EnvironmentDialog.DoModal();
 }
 
