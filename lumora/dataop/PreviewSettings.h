@@ -1,6 +1,8 @@
 #pragma once
 // What a preview takes from the application object: where the status pictures and
 // the snapshot's work files live, and the stream socket's time-out.
+#include "platform/base/WinTypes.h"
+
 #include <string>
 
 struct PreviewSettings {
@@ -8,4 +10,8 @@ struct PreviewSettings {
     std::wstring SkinFolder;
     std::wstring DataFolder;
     int TimeOut = 3000;
+    // The download thread's pauses after a failed try and after a failed socket.
+    // A stop ends either at once; tests lengthen them to catch a thread inside one.
+    DWORD RetryPause = 100;
+    DWORD FailedSocketPause = 200;
 };

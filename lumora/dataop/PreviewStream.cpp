@@ -9,19 +9,23 @@
 #include "platform/gdi/GdiScoped.h"
 #include "platform/ui/ScopedGetDC.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <sys/socket.h>
 
 CPreviewStream::CPreviewStream(PreviewSettings settings) : Settings(std::move(settings))
 {
     InitializeCriticalSection(&RendererLock);
+    m_stopEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     FfmpegLibrary::Get();
 }
 
 CPreviewStream::~CPreviewStream()
 {
     StopThreads();
+    CloseHandle(m_stopEvent);
     DeleteCriticalSection(&RendererLock);
 }
 
@@ -35,7 +39,7 @@ int CPreviewStream::StartPreview(const char* streamUrl, const char* txName, cons
     FrameHeight = 288;
     Http.Init();
     Frames.Allocate();
-    AttachWindow(firstWindow);
+    AttachFirstWindow(firstWindow);
 
     const FfmpegLibrary& library = FfmpegLibrary::Get();
     if (library.IsLoaded() && library.avcodec_find_decoder != nullptr &&
@@ -45,6 +49,7 @@ int CPreviewStream::StartPreview(const char* streamUrl, const char* txName, cons
         std::fputs("ffmpeg alloc memory failed!\n", stdout);
 
     StopRequested = false;
+    ResetEvent(m_stopEvent);
     Paused = false;
     StreamStarted = false;
     bool stream = false;
@@ -104,13 +109,14 @@ int CPreviewStream::StopPreview()
 void CPreviewStream::StopThreads()
 {
     StopRequested = true;
+    SetEvent(m_stopEvent);
     Frames.Wake();
     {
-        // Wakes a download thread blocked in a receive; the thread itself closes
-        // the socket.
+        // Wakes a download thread blocked in a connect or a receive; the thread
+        // itself closes the socket.
         std::lock_guard<std::mutex> lock(SocketLock);
-        if (LiveSocket != CHttpSocket::kNoSocket)
-            ::shutdown(LiveSocket, SHUT_RDWR);
+        if (m_wakeSocket != CHttpSocket::kNoSocket)
+            ::shutdown(m_wakeSocket, SHUT_RDWR);
     }
     if (DownloadWorker.joinable()) {
         DownloadWorker.join();
@@ -133,6 +139,28 @@ int CPreviewStream::AttachWindow(HWND window)
     Renderers.push_back(std::move(renderer));
     ++RendererCount;
     return 0;
+}
+
+// A restart, or a start after wall windows attached to the stopped preview, finds
+// the window attached already or behind others: it must neither get a second
+// renderer (drawn over its name strip) nor stay behind a wall window.
+void CPreviewStream::AttachFirstWindow(HWND window)
+{
+    CriticalSectionLock lock(RendererLock);
+    m_startWindow = window;
+    const auto attached = std::find_if(Renderers.begin(), Renderers.end(),
+                                       [window](const auto& renderer) { return renderer->GetWindow() == window; });
+    if (attached != Renderers.end()) {
+        Renderers.splice(Renderers.begin(), Renderers, attached);
+        return;
+    }
+    AttachWindow(window);
+    Renderers.splice(Renderers.begin(), Renderers, std::prev(Renderers.end()));
+}
+
+bool CPreviewStream::KeepsNameStrip(HWND window, bool first) const
+{
+    return first || window == m_startWindow;
 }
 
 int CPreviewStream::DetachWindow(HWND window)
@@ -167,7 +195,7 @@ void CPreviewStream::DrawStatusImage(const char* fileName)
         const HWND window = renderer->GetWindow();
         RECT area{};
         GetClientRect(window, &area);
-        if (first)
+        if (KeepsNameStrip(window, first))
             area.bottom -= kNameStripHeight;
         first = false;
         if (const ScopedGetDC dc(window); dc && !picture.IsNull()) {

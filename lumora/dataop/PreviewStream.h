@@ -20,7 +20,8 @@
 
 struct DecodedPicture;
 
-// The tile's name strip under the first window's picture: pictures leave it free.
+// The tile's name strip under its picture: pictures leave it free. The one height of
+// that strip, for the preview and the tile alike.
 constexpr int kNameStripHeight = 25;
 
 class CPreviewStream {
@@ -32,12 +33,14 @@ public:
     CPreviewStream& operator=(const CPreviewStream&) = delete;
 
     // 0 when started; -1 when no stream address could be found (no thread runs, the
-    // first window stays attached). A running preview is stopped first.
+    // first window stays attached). A running preview's threads are stopped first;
+    // the windows attached stay so, each once, with the first window at the head.
     int StartPreview(const char* streamUrl, const char* txName, const char* caption, int, int, HWND firstWindow);
     // Ends and joins both threads, shows "tx_offline.png" and detaches every window.
     int StopPreview();
-    // The same window may be attached twice; the first window of the list loses
-    // its name strip at the bottom.
+    // The same window may be attached twice. The first window of the list, and the
+    // window the preview was started for wherever it stands, lose their name strip at
+    // the bottom.
     int AttachWindow(HWND window);
     int DetachWindow(HWND window);
     void DrawStatusImage(const char* fileName);
@@ -71,8 +74,16 @@ private:
     bool CreateSocket();
     bool ConnectSocket(const std::string& host);
     void CloseSocket();
+    // Closes the socket's second descriptor, under SocketLock.
+    void DropWakeSocket();
+    // Waits out a pause of either thread; false when the stop ended it.
+    bool PauseUnlessStopped(DWORD milliseconds);
     void PlayThread();
-    static bool TargetRect(const CRender& renderer, bool first, RECT& target);
+    // Puts the start's window at the head of the list, attaching it when it is not.
+    void AttachFirstWindow(HWND window);
+    // Under RendererLock.
+    bool KeepsNameStrip(HWND window, bool first) const;
+    bool TargetRect(const CRender& renderer, bool first, RECT& target) const;
     int ChooseReduction();
     void DrawPicture(const DecodedPicture& picture);
 
@@ -86,14 +97,22 @@ private:
     std::atomic<bool> StopRequested = false;
     std::atomic<bool> Paused = false;
     CHttpSocket Http;
-    // Held while the download thread makes, connects or closes its socket, so that
-    // a stop never shuts down a descriptor that was closed and handed out again.
+    // A second descriptor of the download thread's socket, which only that thread
+    // closes, under SocketLock: a stop shuts the socket down through it, waking a
+    // connect or a receive, and never meets a number closed and handed out again,
+    // even while a failed connect closes the first descriptor. The lock is never
+    // held across a network wait, so a stop never waits for one.
     std::mutex SocketLock;
-    int LiveSocket = CHttpSocket::kNoSocket;
+    int m_wakeSocket = CHttpSocket::kNoSocket;
+    // Set by a stop, reset by a start: ends every pause of both threads at once.
+    HANDLE m_stopEvent = nullptr;
     FrameQueue Frames;
     std::list<std::unique_ptr<CRender>> Renderers;
     int RendererCount = 0;
     CRITICAL_SECTION RendererLock;
+    // The window of the last start (the tile), under RendererLock: its name strip
+    // stays free whatever the order windows were attached in.
+    HWND m_startWindow = nullptr;
     std::atomic<bool> Receiving = false;
     std::atomic<long> DrawnPictures = 0;
     bool StreamStarted = false;

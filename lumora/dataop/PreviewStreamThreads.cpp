@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <exception>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kAttempts = 5;
-constexpr DWORD kRetryPauseMs = 100;
-constexpr DWORD kFailedSocketPauseMs = 200;
+// While paused, both threads look at the flag this often.
+constexpr DWORD kPausedPollMs = 5;
 constexpr ULONGLONG kNoDataLimitMs = 3000;
 // About 10 s without a picture before the online picture shows.
 constexpr ULONGLONG kNoPictureLimitMs = 10000;
@@ -35,27 +38,42 @@ bool CPreviewStream::CreateSocket()
     if (StopRequested)
         return false;
     const int created = Http.Socket();
-    LiveSocket = Http.GetSocketHandle();
+    if (m_wakeSocket != CHttpSocket::kNoSocket)
+        ::close(m_wakeSocket);
+    m_wakeSocket = created != 0 ? ::fcntl(Http.GetSocketHandle(), F_DUPFD_CLOEXEC, 0) : CHttpSocket::kNoSocket;
     return created != 0;
 }
 
-// Holds the socket lock through the (at most one second) connection, since a
-// failed connection closes the descriptor.
+// Runs without the socket lock: a stop meanwhile shuts the socket down through the
+// second descriptor, which ends the connect's wait.
 bool CPreviewStream::ConnectSocket(const std::string& host)
 {
-    std::lock_guard<std::mutex> lock(SocketLock);
     if (StopRequested)
         return false;
-    const int connected = Http.Connect(host.c_str(), 80);
-    LiveSocket = Http.GetSocketHandle();
-    return connected != 0;
+    const bool connected = Http.Connect(host.c_str(), 80) != 0;
+    if (!connected)
+        DropWakeSocket();
+    // A socket shut down before its connect began reports no error.
+    return connected && !StopRequested;
 }
 
 void CPreviewStream::CloseSocket()
 {
-    std::lock_guard<std::mutex> lock(SocketLock);
     Http.CloseSocket();
-    LiveSocket = Http.GetSocketHandle();
+    DropWakeSocket();
+}
+
+void CPreviewStream::DropWakeSocket()
+{
+    std::lock_guard<std::mutex> lock(SocketLock);
+    if (m_wakeSocket != CHttpSocket::kNoSocket)
+        ::close(m_wakeSocket);
+    m_wakeSocket = CHttpSocket::kNoSocket;
+}
+
+bool CPreviewStream::PauseUnlessStopped(DWORD milliseconds)
+{
+    return WaitForSingleObject(m_stopEvent, milliseconds) == WAIT_TIMEOUT;
 }
 
 void CPreviewStream::DownloadThread()
@@ -71,7 +89,7 @@ void CPreviewStream::DownloadThread()
             return;
         }
         if (!setUp)
-            Sleep(kFailedSocketPauseMs);
+            PauseUnlessStopped(Settings.FailedSocketPause);
         Log()->Print("A Download thread has restart!");
     }
 }
@@ -98,7 +116,7 @@ bool CPreviewStream::DownloadRun()
     };
     while (!StopRequested) {
         if (Paused) {
-            Sleep(5);
+            PauseUnlessStopped(kPausedPollMs);
             continue;
         }
         auto result = MjpegPartReader::Result::ConnectionLost;
@@ -124,7 +142,7 @@ bool CPreviewStream::DownloadRun()
             break;
         }
         ReconnectStream(host);
-        Sleep(1);
+        PauseUnlessStopped(1);
     }
     return true;
 }
@@ -136,14 +154,14 @@ void CPreviewStream::ConnectStream(const std::string& host)
             break;
         if (ConnectSocket(host))
             break;
-        Sleep(kRetryPauseMs);
+        PauseUnlessStopped(Settings.RetryPause);
     }
     Http.SetTimeout(Settings.TimeOut, 0);
     Http.SetTimeout(Settings.TimeOut, 1);
     for (int attempt = 0; attempt < kAttempts && !StopRequested; ++attempt) {
         if (Http.IsConnected() && Http.SendRequest())
             break;
-        Sleep(kRetryPauseMs);
+        PauseUnlessStopped(Settings.RetryPause);
     }
 }
 
@@ -152,7 +170,7 @@ void CPreviewStream::ReconnectStream(const std::string& host)
     CloseSocket();
     if (!CreateSocket() || !ConnectSocket(host)) {
         Log()->Print("Download thread: the http socket reconnect fail.pThis = %p", static_cast<void*>(this));
-        Sleep(kFailedSocketPauseMs);
+        PauseUnlessStopped(Settings.FailedSocketPause);
         return;
     }
     // A new socket needs its time-outs too, or a silent encoder would block the
@@ -177,7 +195,7 @@ void CPreviewStream::PlayThread()
     bool sizeKnown = false;
     while (!StopRequested) {
         if (Paused) {
-            Sleep(5);
+            PauseUnlessStopped(kPausedPollMs);
             continue;
         }
         // Waits for the download thread's next picture rather than polling for it:
@@ -224,13 +242,12 @@ void CPreviewStream::PlayThread()
     Log()->Print("A Play thread has exit!");
 }
 
-// The first attached window keeps its name strip out of the picture.
-bool CPreviewStream::TargetRect(const CRender& renderer, bool first, RECT& target)
+bool CPreviewStream::TargetRect(const CRender& renderer, bool first, RECT& target) const
 {
     target = RECT{};
     if (GetWindowRect(renderer.GetWindow(), &target) == FALSE)
         return false;
-    if (first)
+    if (KeepsNameStrip(renderer.GetWindow(), first))
         target.bottom -= kNameStripHeight;
     return true;
 }

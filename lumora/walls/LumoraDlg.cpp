@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_COMMAND(1015, &CLumoraDlg::OnIgnoredCommand)
     ON_COMMAND(1017, &CLumoraDlg::OnIgnoredCommand)
     ON_MESSAGE(UM_CONNECT_RESULT, &CLumoraDlg::OnConnectResult)
+    ON_MESSAGE(UM_LINK_STATE, &CLumoraDlg::OnLinkState)
     ON_MESSAGE(UM_DEVICE_JSON_READY, &CLumoraDlg::OnDeviceJsonReady)
     ON_MESSAGE(UM_SCENE_JSON_READY, &CLumoraDlg::OnSceneJsonReady)
     ON_MESSAGE(UM_MSCENE_JSON_READY, &CLumoraDlg::OnMsceneJsonReady)
@@ -220,14 +221,21 @@ int CLumoraDlg::OnCreate(CREATESTRUCT* create)
 
 // ---- Layout -------------------------------------------------------------------------
 
+// The function row stands under the strip, inside the window.
+int CLumoraDlg::TxStripBottom() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+}
+
 int CLumoraDlg::LayoutTxStrip(int showCommand)
 {
     CRect client;
     GetClientRect(&client);
     const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
     const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
-    // The function row stands under the strip, inside the window.
-    const int bottom = static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+    const int bottom = TxStripBottom();
     const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.ScaleX);
     TxStrip.MoveWindow(left, top, right - left, bottom - top, TRUE);
     TxStrip.ShowWindow(showCommand);

@@ -47,9 +47,8 @@ void CTVInfoStatic::SelectItem(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= Items.size())
         return;
-    Selected = index;
+    MoveSelection(index);
     SelectionShown = 1;
-    InvalidateRect(&Items[index].RowRect);
     theApp.LayoutActionReady = 0;
     ApplyLayoutByName(Items[index].Name, 1);
 }
@@ -59,11 +58,11 @@ void CTVInfoStatic::ApplyLayoutByName(const std::string& name, LPARAM lParam)
     if (m_panel == nullptr || m_panel->GetSafeHwnd() == nullptr)
         return;
     if (name.empty() || TextEquals(TrimText(name), "null", false)) {
-        Selected = 0;
+        MoveSelection(0);
         m_panel->PostMessage(UM_APPLY_LAYOUT_ITEM, 0, lParam);
     }
     auto post = [&](size_t index) {
-        Selected = static_cast<int>(index);
+        MoveSelection(static_cast<int>(index));
         m_panel->PostMessage(UM_APPLY_LAYOUT_ITEM, index, lParam);
     };
     switch (Kind) {
@@ -85,6 +84,16 @@ void CTVInfoStatic::ApplyLayoutByName(const std::string& name, LPARAM lParam)
     default:
         break;
     }
+}
+
+// The row that loses the selection is repainted with the one that gains it, or it
+// keeps its selected picture until something repaints the whole list.
+void CTVInfoStatic::MoveSelection(int index)
+{
+    for (const int row : {Selected, index})
+        if (row >= 0 && static_cast<size_t>(row) < Items.size() && GetSafeHwnd() != nullptr)
+            InvalidateRect(&Items[static_cast<size_t>(row)].RowRect);
+    Selected = index;
 }
 
 void CTVInfoStatic::UpdateScrollButtons()
@@ -350,14 +359,18 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
         return where;
     };
     const int left = row.RowRect.left + 20;
+    // Both pictures of a custom row are centred on the row as it is scaled, so on a
+    // smaller desktop neither reaches into the next row or under the paging buttons.
+    auto centredTop = [&](int height) {
+        return row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5);
+    };
     if (row.Type == 2 || (ordinary && kind == e_DevKind_VScene)) {
-        row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png", [&](int, int height) {
-            return CPoint(left, row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5));
-        });
+        row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png",
+                            [&](int, int height) { return CPoint(left, centredTop(height)); });
     }
     if (row.Type == 2) {
         row.DeleteRect = icon(L"delete.png", [&](int width, int height) {
-            return CPoint(row.RowRect.right - 20 - width, row.RowRect.top + (60 - height) / 2);
+            return CPoint(row.RowRect.right - 20 - width, centredTop(height));
         });
     }
     if (ordinary && kind == e_DevKind_WScene2) {

@@ -13,10 +13,10 @@ constexpr int kRowTop = 5;
 constexpr int kRowLeft = 30;
 constexpr int kRowGap = 30;
 constexpr int kPageGap = 60;
-// Grid, unscaled: columns, the gap and margin around the tiles, the name under a picture.
+// Grid, unscaled: columns, the gap and margin around the tiles; the name under a
+// picture takes the tile's name strip (kNameStripHeight).
 constexpr int kGridColumns = 5;
 constexpr int kGridGap = 50;
-constexpr int kNameHeight = 25;
 
 int Truncate(double value)
 {
@@ -99,9 +99,9 @@ int CVideoListLWDlg::AddGridTile(const TxTileEntry& entry)
     int width = Truncate((cw - 300 * sy) / kGridColumns);
     int height = Truncate((ch - 250 * sx) * 0.25);
     if (100 * sy + height > ch)
-        width = Truncate((height - kNameHeight * sx) * 1.7777778);
+        width = Truncate((height - kNameStripHeight * sx) * 1.7777778);
     else
-        height = Truncate(Truncate(width * 0.5625) + kNameHeight * sx);
+        height = Truncate(Truncate(width * 0.5625) + kNameStripHeight * sx);
     const double gap = kGridGap * sy;
     const int margin = Truncate((cw - ((gap + width) * kGridColumns - gap)) * 0.5);
 

@@ -31,8 +31,6 @@ public:
     // The ghost's size in pixels, not scaled: a tile's picture area.
     static constexpr int kGhostWidth = 226;
     static constexpr int kGhostHeight = 127;
-    // The name under the picture.
-    static constexpr int kNameStripHeight = 25;
     // A press must move farther than this before a drag starts.
     static constexpr int kDragStart = 10;
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/GdiplusBitmap.h"
 
 #include "platform/base/CodePage.h"
-#include "platform/gdi/PictureDecoder.h"
+#include "platform/gdi/PictureCache.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +15,7 @@ Bitmap::Bitmap(const WCHAR* file, BOOL)
         return;
     }
     std::string error;
-    const auto picture = PictureDecoder::Decode(WideToUtf8Bytes(file), &error);
+    const auto picture = PictureCache::Instance().Load(WideToUtf8Bytes(file), &error);
     if (!picture) {
         std::fprintf(stderr, "corvane: %s\n", error.c_str());
         m_status = error.rfind("cannot open", 0) == 0 ? FileNotFound : UnknownImageFormat;

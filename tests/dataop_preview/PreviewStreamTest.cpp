@@ -10,10 +10,15 @@
 
 #include "tests/dataop_preview/HeadlessWindows.h"
 #include "tests/peer/EncoderServer.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -218,6 +223,58 @@ TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
     EXPECT_EQ(Pixel(tile, 10, 10), 0);
 }
 
+// However windows come and go around the starts, the tile's picture ends above its
+// name strip, each window has one renderer and a wall window keeps its full height.
+TEST_F(PreviewStreamTest, TheTilesNameStripStaysFreeWhateverTheAttachOrder)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    const struct {
+        const char* name;
+        std::function<void(CPreviewStream&)> arrange;
+        bool wallFirst;
+    } cases[] = {
+        {"a second start of the playing preview",
+         [&](CPreviewStream& stream) {
+             ASSERT_EQ(Start(), 0);
+             stream.AttachWindow(wall);
+             ASSERT_EQ(Start(), 0);
+         },
+         false},
+        {"a wall window attached to the stopped preview",
+         [&](CPreviewStream& stream) {
+             ASSERT_EQ(Start(), 0);
+             stream.StopPreview();
+             stream.AttachWindow(wall);
+             ASSERT_EQ(Start(), 0);
+         },
+         false},
+        {"the tile attached again behind a wall window",
+         [&](CPreviewStream& stream) {
+             ASSERT_EQ(Start(), 0);
+             stream.AttachWindow(wall);
+             stream.DetachWindow(tile);
+             stream.AttachWindow(tile);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePreview();
+        c.arrange(*preview);
+        EXPECT_EQ(preview->GetRendererCount(), 2) << "one renderer for each window";
+        FillBlack(tile);
+        FillBlack(wall);
+        const long drawn = preview->GetDrawnPictures();
+        ASSERT_TRUE(WaitFor([&] { return preview->GetDrawnPictures() >= drawn + 3; }, 20000));
+        EXPECT_NE(Pixel(tile, 10, kHeight - 5), 0) << "the tile's picture";
+        EXPECT_EQ(Pixel(tile, 10, kHeight + 5), 0) << "the tile's name strip";
+        if (!c.wallFirst)
+            EXPECT_NE(Pixel(wall, 10, kHeight - 5), 0) << "the wall window's full height";
+        preview.reset();
+    }
+}
+
 TEST_F(PreviewStreamTest, OversizedAndCutPartsAreDroppedAndPicturesGoOn)
 {
     StartEncoder(ChromaSubsampling::k420);
@@ -248,6 +305,35 @@ TEST_F(PreviewStreamTest, AnEncoderGoneForThreeSecondsRestartsTheDownload)
     StartEncoder(ChromaSubsampling::k420);
     FillBlack(tile);
     EXPECT_TRUE(Shows(tile, expected, 8000));
+}
+
+// The encoder goes: the download thread's reconnection fails and it pauses, here for
+// ten minutes, so a stop that returns at all was let through by the pause waking.
+TEST_F(PreviewStreamTest, AStopEndsTheDownloadThreadsPauseAfterAFailedReconnection)
+{
+    constexpr DWORD kTenMinutes = 600000;
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    preview = std::make_unique<CPreviewStream>(
+        PreviewSettings{SkinFolder(), Utf8ToWide(dataFolder + "/"), 3000, kTenMinutes, kTenMinutes});
+    ASSERT_EQ(Start(), 0);
+    ASSERT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
+    encoder.reset();
+    ASSERT_TRUE(WaitFor([&] { return LogText().find("reconnect fail") != std::string::npos; }, 20000));
+
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    std::thread stopper([stream = preview.get(), stopped] {
+        stream->StopPreview();
+        *stopped = true;
+    });
+    if (!WaitUntil([&] { return stopped->load(); }, 20000)) {
+        // The pause holds the stop: leave both behind rather than wait them out.
+        stopper.detach();
+        (void)preview.release();
+        FAIL() << "the stop waits out the pause";
+    }
+    stopper.join();
+    EXPECT_NE(LogText().find("A Download thread exit!"), std::string::npos);
 }
 
 TEST_F(PreviewStreamTest, TenSecondsWithoutPicturesShowTheOnlinePictureOnce)
@@ -294,8 +380,9 @@ TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
     LoadDevice(R"(, "previewurl": ")" + encoder->SnapshotUrl() + "\"");
     MakePreview();
     ASSERT_EQ(Start(), 0);
+    // The snapshot is fetched off the UI thread: it is queued soon after the start.
+    EXPECT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
     EXPECT_EQ(encoder->StreamConnections(), 0);
-    EXPECT_TRUE(preview->IsReceiving());
     // The picture went through a JPEG written anew: compare a bar's colour roughly.
     ASSERT_TRUE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 20000));
     const long white = Pixel(tile, 10, 10);

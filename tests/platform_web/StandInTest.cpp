@@ -116,6 +116,37 @@ TEST_F(StandInTest, APeerPageReportsItsAddressAndTitleOnTheUiThreadThenAPaint)
     EXPECT_EQ(events.paints[0].bottom, 200);
 }
 
+TEST_F(StandInTest, ATitleOfAnyLengthIsReadWithoutRecursionAndCutAtACharacter)
+{
+    const std::string longText(60000, 'a');
+    std::string accented = "a";
+    for (int i = 0; i < 2000; ++i)
+        accented += "\xC3\xA9";
+    std::wstring accentedCut = L"a";
+    accentedCut.append(511, L'\u00E9');
+    struct Case {
+        const char* name;
+        std::string html;
+        std::wstring title;
+    };
+    const Case cases[] = {
+        {"a long title is cut", "<html><head><title>" + longText + "</title></head></html>",
+         std::wstring(1024, L'a')},
+        {"a long title that never closes", "<title>" + longText, L""},
+        {"the cut does not split a character", "<title>" + accented + "</title>", accentedCut},
+        {"any letter case, attributes, trimmed", "<TITLE lang=\"en\">\n  Mixed Case \t</Title><title>2</title>",
+         L"Mixed Case"},
+        {"no title", "<html><body>text</body></html>", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.titles.clear();
+        Engine().corvaneWebLoadHtml(view, c.html.c_str());
+        ASSERT_EQ(events.titles.size(), 1u);
+        EXPECT_EQ(events.titles[0], c.title);
+    }
+}
+
 TEST_F(StandInTest, AResizeRepaintsTheWholePicture)
 {
     Engine().wkeResize(view, 40, 30);

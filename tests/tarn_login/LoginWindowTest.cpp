@@ -10,6 +10,7 @@
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginDlg.h"
 #include "tarn/MainDlg.h"
+#include "tarn/PageList.h"
 #include "tarn/SIPAddressCtrl.h"
 #include "tarn/ServerProbe.h"
 #include "tarn/TarnConstants.h"
@@ -272,6 +273,24 @@ TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
     }
 }
 
+TEST_F(LoginWindow, APageListNestedBeyondTheReadersDepthEndsTheLogInWithTheLumoraPageOnly)
+{
+    // About 1 KB over plain HTTP; jsoncpp's reader throws at such a depth.
+    zone.pagesJson = std::string(1100, '[') + std::string(1100, ']');
+    StartWith(kServer);
+    Fill(L"Atrium", L"atrium-pw");
+    Enter();
+    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_EQ(g_loginDone, 1);
+    ASSERT_NE(GetPageList(), nullptr);
+    EXPECT_EQ(*GetPageList(), (PageList{{0, PageTypePlaceholder, "Lumora", ""}}));
+    ShutDown();
+    EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find("page list is not JSON"),
+              std::string::npos);
+}
+
 TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)
 {
     // An empty IP: a box for each rebuild of the candidates, twice at start.
@@ -348,6 +367,38 @@ TEST_F(LoginWindow, AWindowClosedWhileTheServerHoldsTheCheckHearsNoLateStep)
     EXPECT_EQ(g_loginDone, 0);
     EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page") << "the worker ran to its end";
     center.UnregisterEventMap(SSubscriber(&StepRecorder::Record, &late));
+}
+
+TEST_F(LoginWindow, ALogInWindowMadeBeforeTheOldOneGoesHearsItsEvents)
+{
+    // Without an address each rebuild of the candidates shows a box: the boxes show
+    // which window heard its event.
+    const std::wstring emptyAddress = L"Control server address cannot be empty";
+    StartWith("", {Answer(IDOK), Answer(IDOK)});
+    SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+    recorder.reset();
+    boxes.clear();
+    // Quit takes the window, not its object: the main window's next show makes a
+    // new one, which the old one's end must leave whole.
+    ::DestroyWindow(login->m_hWnd);
+    Script({Answer(IDOK), Answer(IDOK), Answer(IDOK)});
+    app->GetMainDlg()->OnLogout();
+    ASSERT_TRUE(PumpUntil([&] { return ScriptDone(); }));
+    PumpUntilIdle();
+    CLoginDlg* replacement = app->GetMainDlg()->GetLoginDlg();
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(::IsWindow(replacement->m_hWnd));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Are you sure you want to exit the current zone?", emptyAddress,
+                                                emptyAddress}));
+
+    boxes.clear();
+    Script({Answer(IDOK)});
+    auto check = std::make_shared<CheckParamEventNotify>(replacement);
+    check->nValue = 1;
+    SNotifyCenter::getSingleton().FireEventAsync(check);
+    ASSERT_TRUE(PumpUntil([&] { return ScriptDone(); }));
+    PumpUntilIdle();
+    EXPECT_EQ(boxes, std::vector<std::wstring>{emptyAddress});
 }
 
 TEST_F(LoginWindow, TheWorkersZoneWriteBesideAnAddressSaveKeepsBoth)

@@ -51,6 +51,38 @@ TEST_F(OnlineEncoder, AnOnlineNoticeRestartsThePreviewAfterTheEncodersOwnDetail)
     EXPECT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000)) << "from the detail's new address";
 }
 
+// Every online notice restarts a playing tile: the restart keeps its one renderer,
+// so the picture stays above the name and paging away still stops the preview.
+TEST_F(OnlineEncoder, OnlineNoticesForAPlayingTileKeepOneRendererAndPagingAwayStopsIt)
+{
+    StartConsole();
+    CWndStatic* tile = StripTile("Enc1");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000));
+    for (int notice = 0; notice < 2; ++notice) {
+        SCOPED_TRACE(notice);
+        peer->Text().ClearRecord();
+        const int connections = encoder->StreamConnections();
+        Notify("Enc1", true);
+        ASSERT_TRUE(Requested("Enc1"));
+        SendDetail("Enc1", kEncoderAddress);
+        ASSERT_TRUE(PumpUntil([&] { return encoder->StreamConnections() > connections; }, 10000)) << "restarted";
+        EXPECT_EQ(tile->PreviewStarted, 1);
+    }
+    EXPECT_EQ(tile->Preview.GetRendererCount(), 1);
+    const HWND window = tile->GetSafeHwnd();
+    const long drawn = tile->Preview.GetDrawnPictures();
+    ASSERT_TRUE(PumpUntil([&] { return tile->Preview.GetDrawnPictures() >= drawn + 3; }, 10000));
+    EXPECT_NE(Pixel(window, 5, 100), 0x050E1D) << "the picture";
+    EXPECT_EQ(Pixel(window, 5, 140), 0x050E1D) << "the name strip's ground";
+
+    Lumora()->SendMessage(UM_TXLIST_PAGED_RIGHT, 0, 0);
+    EXPECT_EQ(tile->Visible, 0);
+    EXPECT_EQ(tile->PreviewStarted, 0) << "a paged-away tile stops";
+    EXPECT_EQ(tile->Preview.GetRendererCount(), 0);
+    EXPECT_FALSE(tile->Preview.IsReceiving());
+}
+
 TEST_F(OnlineEncoder, ADetailThatComesBeforeTheWaitStillCounts)
 {
     StartConsole();

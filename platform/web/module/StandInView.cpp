@@ -2,9 +2,9 @@
 
 #include "platform/web/WebStandIn.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
-#include <regex>
 
 #include <curl/curl.h>
 
@@ -23,16 +23,34 @@ std::string Lower(std::string text)
     return text;
 }
 
+// A tab or window caption has no use for more; the cut falls between characters.
+constexpr size_t kMaxTitleBytes = 1024;
+
+// The text between the first "<title ...>" and the next "</title>", in any letter
+// case, trimmed. One pass over the page: a page of any length costs no stack.
 std::string TitleOf(const std::string& body)
 {
-    static const std::regex title("<title[^>]*>([\\s\\S]*?)</title>", std::regex::icase);
-    std::smatch match;
-    if (!std::regex_search(body, match, title))
+    const std::string lower = Lower(body);
+    const size_t open = lower.find("<title");
+    if (open == std::string::npos)
         return {};
-    std::string text = match[1].str();
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    const size_t start = lower.find('>', open);
+    if (start == std::string::npos)
+        return {};
+    const size_t end = lower.find("</title>", start + 1);
+    if (end == std::string::npos)
+        return {};
+    const size_t first = body.find_first_not_of(" \t\r\n", start + 1);
+    if (first >= end)
+        return {};
+    size_t last = body.find_last_not_of(" \t\r\n", end - 1) + 1;
+    if (last - first > kMaxTitleBytes) {
+        last = first + kMaxTitleBytes;
+        // Back to the start of the UTF-8 character the cut would split.
+        while (last > first && (static_cast<unsigned char>(body[last]) & 0xC0) == 0x80)
+            --last;
+    }
+    return body.substr(first, last - first);
 }
 
 } // namespace
