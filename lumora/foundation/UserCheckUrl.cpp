@@ -70,11 +70,10 @@ bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, co
 
 bool SendUserCheck(const std::string& url, int& retryBudget)
 {
-    constexpr HttpLimits kLimits{2000, 5000};
     for (;;) {
         std::string response;
         long status = 0;
-        HttpGetToString(url, response, status, kLimits);
+        HttpGetToString(url, response, status, kPromptRequestLimits);
         if (status == 200)
             return true;
         if (retryBudget-- <= 0)
