@@ -153,6 +153,35 @@ TEST_F(DialogTest, ADialogAskedForWithoutOwnerBelongsToTheActiveWindowUntilItEnd
     form.DestroyWindow();
 }
 
+TEST_F(DialogTest, ADialogOpenedByAClickTakesTheFirstClickOnItsButton)
+{
+    // The window whose button opened the dialog still holds the mouse from that
+    // click while its handler runs the dialog.
+    ButtonDialog form;
+    ASSERT_NE(form.Create(nullptr), nullptr);
+    form.ShowWindow(SW_SHOW);
+    PumpUntilIdle();
+    ButtonDialog dialog;
+    INT_PTR answer = 0;
+    int clicks = 0;
+    form.FindChildByName(L"btn_other")->subscribeEvent(EventCmd::EventID, SSubscriber([&](EventArgs*) {
+        Headless().SetModalScript({nullptr, [&](HWND) {
+                                       if (clicks < 2 && !dialog.FindChildByName(L"btn_ok")->IsDisabled()) {
+                                           ++clicks;
+                                           ClickButton(dialog, L"btn_ok");
+                                       }
+                                       return clicks < 2;
+                                   }});
+        answer = dialog.DoModal();
+        return true;
+    }));
+    ClickButton(form, L"btn_other");
+    PumpUntilIdle();
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(clicks, 1) << "the first click on OK did not reach the dialog";
+    form.DestroyWindow();
+}
+
 TEST_F(DialogTest, ADialogWhoseOwnerGoesEndsWithIt)
 {
     ButtonDialog form;
