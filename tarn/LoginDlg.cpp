@@ -66,12 +66,19 @@ BOOL CLoginDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
         ::GetWindowRect(GetDesktopWindow(), &desktop);
         MoveWindow(m_hWnd, 0, 0, desktop.right - desktop.left, desktop.bottom - desktop.top, TRUE);
         FindLoginControls();
+        FocusLoginField();
         auto check = std::make_shared<CheckParamEventNotify>(this);
         check->nValue = 1;
         SNotifyCenter::getSingleton().FireEventAsync(check);
         result = 0;
         return TRUE;
     }
+    case WM_SHOWWINDOW:
+        // Shown again after a log-out, with its fields emptied: the caret is not left
+        // where the last log-in typed.
+        if (wParam != FALSE)
+            FocusLoginField();
+        return FALSE;
     case WM_CLOSE:
         OnBtnQuit();
         result = 0;

@@ -1,12 +1,12 @@
 #include "tarn/PageList.h"
 
 #include "lumora/foundation/HttpHelpers.h"
+#include "lumora/foundation/JsonText.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserCheckUrl.h"
+#include "platform/soui/SLogManager.h"
 #include "tarn/TarnJson.h"
-
-#include <json/json.h>
 
 #include <cstdlib>
 #include <memory>
@@ -74,8 +74,11 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
 {
     list.clear();
     Json::Value root;
-    Json::Reader reader;
-    if (reader.parse(reply, root) && (root.isArray() || root.isObject())) {
+    std::string error;
+    const bool parsed = ParseJsonText(reply, root, error);
+    if (!parsed)
+        SOUI::SLogManager::Info(L"page list is not JSON: " + Utf8ToWide(ReplaceAll(error, "\n", " ")));
+    if (parsed && (root.isArray() || root.isObject())) {
         for (const Json::Value& zone : root) {
             if (!zone.isObject())
                 continue;
@@ -100,6 +103,11 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
     return true;
 }
 
+void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId)
+{
+    ParseZonePages(list, WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
+}
+
 bool FetchZonePages(const std::wstring& zoneId)
 {
     const std::string host = WideToAnsi(CSettingsDocument::GetInstance()->GetValues().IP);
@@ -111,6 +119,6 @@ bool FetchZonePages(const std::wstring& zoneId)
     HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, kPageListLimits);
     if (status != 200)
         return false;
-    ParseZonePages(CreatePageList(), WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
+    ReadZonePagesReply(CreatePageList(), body, zoneId);
     return true;
 }

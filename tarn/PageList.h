@@ -33,6 +33,10 @@ PageList& CreatePageList();
 // (exact, case-sensitive match), falling back to a local page; always true.
 bool ParseZonePages(PageList& list, const std::string& reply, const std::string& zoneId);
 
+// A page-list reply as it came (UTF-8) read into `list` for `zoneId`: the texts in
+// the ANSI code page, then ParseZonePages.
+void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId);
+
 // Asks the settings address for the page list; true exactly on HTTP status 200,
 // and then the process-wide list holds the zone's pages. Otherwise the list keeps
 // what it held.

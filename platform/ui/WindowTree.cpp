@@ -84,6 +84,23 @@ const std::vector<std::shared_ptr<Window>>& WindowTree::Siblings(const Window* w
     return window->parent != nullptr ? window->parent->children : m_topLevels;
 }
 
+std::vector<HWND> WindowTree::OwnedBy(HWND owner) const
+{
+    std::vector<HWND> owned;
+    if (owner == nullptr)
+        return owned;
+    for (const auto& top : m_topLevels) {
+        // Owners are made before what they own, so every chain ends.
+        for (const Window* up = Get(top->owner); up != nullptr; up = Get(up->owner)) {
+            if (up->handle == owner) {
+                owned.push_back(top->handle);
+                break;
+            }
+        }
+    }
+    return owned;
+}
+
 void WindowTree::Restack(Window* window, HWND insertAfter)
 {
     auto& list = const_cast<std::vector<std::shared_ptr<Window>>&>(Siblings(window));

@@ -32,6 +32,9 @@ public:
     // Moves the window within its siblings: on top, at the bottom, or just below `below`.
     void Restack(Window* window, HWND insertAfter);
     const std::vector<std::shared_ptr<Window>>& TopLevels() const { return m_topLevels; }
+    // The top-level windows that `owner` owns, directly or through windows it owns,
+    // back to front.
+    std::vector<HWND> OwnedBy(HWND owner) const;
     const std::vector<std::shared_ptr<Window>>& Siblings(const Window* window) const;
 
     Window* TopLevelOf(Window* window) const;

@@ -10,6 +10,7 @@
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginDlg.h"
 #include "tarn/MainDlg.h"
+#include "tarn/PageList.h"
 #include "tarn/SIPAddressCtrl.h"
 #include "tarn/ServerProbe.h"
 #include "tarn/TarnConstants.h"
@@ -270,6 +271,24 @@ TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
         ShutDown();
         peer->Stop();
     }
+}
+
+TEST_F(LoginWindow, APageListNestedBeyondTheReadersDepthEndsTheLogInWithTheLumoraPageOnly)
+{
+    // About 1 KB over plain HTTP; jsoncpp's reader throws at such a depth.
+    zone.pagesJson = std::string(1100, '[') + std::string(1100, ']');
+    StartWith(kServer);
+    Fill(L"Atrium", L"atrium-pw");
+    Enter();
+    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_EQ(g_loginDone, 1);
+    ASSERT_NE(GetPageList(), nullptr);
+    EXPECT_EQ(*GetPageList(), (PageList{{0, PageTypePlaceholder, "Lumora", ""}}));
+    ShutDown();
+    EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find("page list is not JSON"),
+              std::string::npos);
 }
 
 TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)
