@@ -17,6 +17,7 @@
 #include "tarn/TarnEvents.h"
 #include "tarn/ThreadObject.h"
 #include "tests/platform_support/PumpUntil.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <arpa/inet.h>
 
@@ -188,14 +189,14 @@ protected:
 TEST_F(LoginWindow, ALogInShowsEachStepWithItsTextAndTellsTheMainWindowOnce)
 {
     StartWith(kServer);
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     Fill(L"Atrium", L"atrium-pw");
     Click(login->FindChildByName(L"btn_login"));
     EXPECT_TRUE(login->FindChildByName(L"win_info")->IsVisible());
     ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
     ASSERT_TRUE(WorkerDone());
     PumpUntilIdle();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = TakeTraces();
 
     EXPECT_EQ(g_loginDone, 1);
     EXPECT_EQ(Progress(), 100);
