@@ -34,7 +34,9 @@ constexpr char kBundleMemberModel[] = "KDR4400H-";
 std::atomic<int> g_snapshotRetryBudget = 3;
 // The whole snapshot, every try and both requests: a server that accepts and never
 // answers holds a preview no longer, and each request keeps the user check's bound.
-constexpr ULONGLONG kSnapshotFetchMs = 10000;
+// It ends well before the play thread's 10 s without a picture bring the online
+// picture, which would otherwise cover the offline one.
+constexpr ULONGLONG kSnapshotFetchMs = 8000;
 // The work files of every preview share the data folder.
 std::mutex g_workFilesLock;
 
