@@ -3,7 +3,7 @@
 // socket to the same receiver in the same run. Target: p99 under 1 ms.
 //
 // The receive side of a server that never ends its block: the time to take in one
-// more MiB in 64 KiB chunks when 0, 4, 8 or 15 MiB are already buffered, each beside
+// more MiB in 64 KiB chunks when 0, 4, 8 or 14 MiB are already buffered, each beside
 // the first MiB. Target: flat, every chunk searched once.
 #include "LineSink.h"
 
@@ -59,9 +59,12 @@ void RawSend(benchmark::State& state)
 constexpr int kMiB = 1024 * 1024;
 constexpr int kChunk = 64 * 1024;
 
-// Takes chunks as the receive thread hands them over, without a socket between.
+// Takes chunks as the receive thread hands them over, without a socket between. The
+// buffer has its full size from the start, so that the figures hold the search alone
+// and not the buffer's growth.
 class UnterminatedStream : public CLWNetClient {
 public:
+    UnterminatedStream() { ReceiveBuffer.resize(kReplyLimit); }
     void Feed(const std::string& chunk) { ReceiveChunk(chunk.data(), static_cast<int>(chunk.size())); }
     int Buffered() const { return ReceiveLength; }
 };
@@ -88,6 +91,6 @@ void OneMoreMiB(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(OneMoreMiB)->Arg(0)->Arg(4)->Arg(8)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneMoreMiB)->Arg(0)->Arg(4)->Arg(8)->Arg(14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuilderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSend)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,10 @@ CLoginDlg::~CLoginDlg()
         center->removeEvent(CheckParamEventNotify::EventID, EventMap());
         center->UnregisterEventMap(EventMap());
     }
-    // A worker still inside a request keeps its job and finishes alone; its later
-    // steps go nowhere.
+    // The worker's requests and pause end at the cancel; one still inside a
+    // settings write keeps its job and finishes alone, its later steps going nowhere.
+    if (m_job)
+        m_job->Cancel();
     StopThread(kLoginStopWaitMs);
     if (m_job)
         m_job->CutLink();

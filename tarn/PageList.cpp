@@ -13,8 +13,8 @@
 
 namespace {
 
-// A silent server must not hold the worker for libcurl's minutes.
-constexpr HttpLimits kPageListLimits{2000, 5000};
+// A page list is a few kilobytes; a longer reply is refused before it fills memory.
+constexpr size_t kPageListMaxBytes = 1024 * 1024;
 
 std::unique_ptr<PageList> g_pageList;
 
@@ -108,7 +108,7 @@ void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstr
     ParseZonePages(list, WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
 }
 
-bool FetchZonePages(const std::wstring& zoneId)
+bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel)
 {
     const std::string host = WideToAnsi(CSettingsDocument::GetInstance()->GetValues().IP);
     // The address is the user's own setting, but it must not steer the request elsewhere.
@@ -116,7 +116,10 @@ bool FetchZonePages(const std::wstring& zoneId)
         return false;
     std::string body;
     long status = 0;
-    HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, kPageListLimits);
+    HttpLimits limits = kPromptRequestLimits;
+    limits.cancel = cancel;
+    limits.maxBodyBytes = kPageListMaxBytes;
+    HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, limits);
     if (status != 200)
         return false;
     ReadZonePagesReply(CreatePageList(), body, zoneId);

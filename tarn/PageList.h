@@ -2,6 +2,7 @@
 // The zone's pages as the control server lists them: one tab of the main window
 // per entry. The log-in worker fills the list; the main window reads it on the UI
 // thread once the log-in has ended.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
 // the ANSI code page, then ParseZonePages.
 void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId);
 
-// Asks the settings address for the page list; true exactly on HTTP status 200,
-// and then the process-wide list holds the zone's pages. Otherwise the list keeps
-// what it held.
-bool FetchZonePages(const std::wstring& zoneId);
+// Asks the settings address for the page list; true exactly on HTTP status 200 with
+// a whole reply of at most 1 MiB, and then the process-wide list holds the zone's
+// pages. Otherwise (a cancel included: the request ends when `cancel` turns true)
+// the list keeps what it held.
+bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel = nullptr);

@@ -6,7 +6,9 @@
 #include "lumora/foundation/BmpCaption.h"
 #include "lumora/foundation/HttpHelpers.h"
 #include "lumora/foundation/Jpeg.h"
+#include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "platform/base/Time.h"
 
 #include <curl/curl.h>
@@ -34,7 +36,9 @@ constexpr char kBundleMemberModel[] = "KDR4400H-";
 std::atomic<int> g_snapshotRetryBudget = 3;
 // The whole snapshot, every try and both requests: a server that accepts and never
 // answers holds a preview no longer, and each request keeps the user check's bound.
-constexpr ULONGLONG kSnapshotFetchMs = 10000;
+// It ends well before the play thread's 10 s without a picture bring the online
+// picture, which would otherwise cover the offline one.
+constexpr ULONGLONG kSnapshotFetchMs = 8000;
 // The work files of every preview share the data folder.
 std::mutex g_workFilesLock;
 
@@ -74,7 +78,7 @@ bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool
     HttpGlobalInit();
     CURL* handle = curl_easy_init();
     if (handle == nullptr) {
-        std::fputs("init libcurl failed.", stdout);
+        TraceText("init libcurl failed.");
         return false;
     }
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -85,7 +89,7 @@ bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &picture);
     const auto result = static_cast<CURLcode>(HttpPerform(handle, RequestLimits(deadline, stop)));
     if (result != CURLE_OK)
-        std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
+        TraceText(FormatText("curl_easy_perform() failed: %s\n", curl_easy_strerror(result)).c_str());
     curl_easy_cleanup(handle);
     return result == CURLE_OK;
 }
@@ -121,7 +125,7 @@ bool CaptionedPicture(const std::wstring& folder, const std::string& downloaded,
     std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
     const bool made = static_cast<bool>(file);
     if (!made)
-        std::fputs("Can not open the file [capture.jpg]\n", stdout);
+        TraceText("Can not open the file [capture.jpg]\n");
     else
         picture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     for (const wchar_t* work : {L"preview.jpg", L"preview.bmp", L"previewChange.bmp", L"previewChange.jpg"})

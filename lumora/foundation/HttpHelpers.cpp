@@ -24,6 +24,23 @@ size_t CurlWriteToFile(void* data, size_t itemSize, size_t itemCount, void* file
 
 namespace {
 
+struct BoundedBody {
+    std::string& text;
+    size_t maxBytes;
+    size_t received = 0;
+};
+
+size_t WriteBounded(void* data, size_t itemSize, size_t itemCount, void* target)
+{
+    auto* body = static_cast<BoundedBody*>(target);
+    const size_t bytes = itemSize * itemCount;
+    if (body->maxBytes > 0 && body->received + bytes > body->maxBytes)
+        return 0; // libcurl ends the transfer with a write error
+    body->received += bytes;
+    body->text.append(static_cast<const char*>(data), bytes);
+    return bytes;
+}
+
 // How often a cancellable request looks at its cancel flag while it waits.
 constexpr int kCancelPollMs = 20;
 
@@ -77,11 +94,15 @@ int HttpGetToString(const std::string& url, std::string& response, long& respons
         return 2;
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToString);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
-    HttpPerform(handle, limits);
+    BoundedBody body{response, limits.maxBodyBytes};
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBounded);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    const int performed = HttpPerform(handle, limits);
     responseCode = 0;
     const CURLcode result = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &responseCode);
+    // A status line followed by a body cut short is not an answer.
+    if (performed == CURLE_WRITE_ERROR || performed == CURLE_ABORTED_BY_CALLBACK)
+        responseCode = 0;
     curl_easy_cleanup(handle);
     return static_cast<int>(result);
 }

@@ -14,6 +14,8 @@ struct HttpLimits {
     long totalMs = 0;
     // When given, the request gives up within a few milliseconds of it turning true.
     const std::atomic<bool>* cancel = nullptr;
+    // When above 0, HttpGetToString ends the request at a longer body.
+    size_t maxBodyBytes = 0;
 };
 
 // The bound of one request to a server that may accept and never answer.
@@ -24,8 +26,9 @@ constexpr HttpLimits kPromptRequestLimits{2000, 5000};
 int HttpPerform(void* handle, const HttpLimits& limits);
 
 // Appends the response body to `response` (it is not emptied first) and sets
-// `responseCode` (0 when no response came). Returns 2 when no libcurl handle can be
-// made, else libcurl's result of reading the response code.
+// `responseCode`: 0 when no response came, and when the body was cut short by the
+// cancel or by `maxBodyBytes` (what arrived stays in `response`). Returns 2 when no
+// libcurl handle can be made, else libcurl's result of reading the response code.
 int HttpGetToString(const std::string& url, std::string& response, long& responseCode,
                     const HttpLimits& limits = {});
 size_t CurlWriteToString(void* data, size_t itemSize, size_t itemCount, void* text);

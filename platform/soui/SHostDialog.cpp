@@ -22,8 +22,9 @@ INT_PTR SHostDialog::DoModal(HWND owner)
     SetActiveWindow(m_hWnd);
     ::SetFocus(m_hWnd);
     const HWND window = m_hWnd;
+    // The owner going takes the dialog with it, which ends the loop too.
     if (!m_ended)
-        RunModalLoop(window, [this] { return m_ended; });
+        RunModalLoop(window, [this, window] { return m_ended || !::IsWindow(window); });
     // The owner is enabled before the dialog goes, so that it takes the keys back.
     if (ownerWasEnabled && ::IsWindow(kept))
         ::EnableWindow(kept, TRUE);

@@ -27,8 +27,8 @@ constexpr int kHeight = 205;
 // The picture area above the name strip that a first window keeps.
 constexpr int kPictureHeight = kHeight - kNameStripHeight;
 constexpr UINT kPing = WM_USER + 71;
-// The whole snapshot fetch gives up within 10 s; a UI thread that answers later is held by it.
-constexpr int kFetchBoundMs = 10000;
+// The whole snapshot fetch gives up within 8 s; a UI thread that answers later is held by it.
+constexpr int kFetchBoundMs = 8000;
 
 std::atomic<bool> g_pinged{false};
 WNDPROC g_tileProc = nullptr;

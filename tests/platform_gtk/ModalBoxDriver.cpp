@@ -19,6 +19,22 @@ ModalBoxDriver* g_driver = nullptr;
 
 int64_t Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
+// Pumps until what the X server says holds, asking it at most every 100 ms: a
+// question takes a process of its own, and a UI thread that always finds a timer
+// due never sleeps, which is when the backend presents what was activated.
+bool PumpUntilTheServerSays(const std::function<bool()>& says, int milliseconds)
+{
+    auto next = std::chrono::steady_clock::now();
+    return TestDesktop::PumpUntil(
+        [&] {
+            if (std::chrono::steady_clock::now() < next)
+                return false;
+            next = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            return says();
+        },
+        milliseconds);
+}
+
 std::string Point(POINT point) { return std::to_string(point.x) + " " + std::to_string(point.y); }
 
 } // namespace
@@ -92,7 +108,7 @@ std::string ModalBoxDriver::ShownWithTheKeyboard()
 {
     std::string shown;
     // A first window may wait for the fonts to load.
-    TestDesktop::PumpUntil(
+    PumpUntilTheServerSays(
         [&] {
             const std::vector<std::string> mapped = MappedWindows();
             shown = mapped.size() == 1 ? mapped[0] : "";
@@ -110,9 +126,9 @@ void ModalBoxDriver::ExpectEndedByOneClick(const std::string& owner, const std::
     EXPECT_TRUE(BoxTookTheKeyboard()) << "the box did not get the keyboard";
     EXPECT_FALSE(Stuck()) << "the box stayed after one click on its button";
     EXPECT_EQ(answer, Stuck() ? IDCANCEL : IDOK);
-    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return MappedWindows() == std::vector<std::string>{owner}; }))
+    EXPECT_TRUE(PumpUntilTheServerSays([&] { return MappedWindows() == std::vector<std::string>{owner}; }, 5000))
         << MappedWindows().size() << " windows are mapped";
-    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FocusedWindow() == owner; }))
+    EXPECT_TRUE(PumpUntilTheServerSays([&] { return FocusedWindow() == owner; }, 5000))
         << "the keyboard is at " << FocusedWindow();
     Type("zone7");
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return field() == L"zone7"; }))
