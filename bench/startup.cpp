@@ -1,14 +1,19 @@
-// The console's start-up against a large zone (5,000 devices, 500 scenes, 200
-// video-wall layouts) served by the test control server on loopback: from
-// ConnectCenterDevice until the six replies are in the model and, the clock
-// stepped past timer 0, the UI thread has nothing left to handle or paint. The
-// 500 ms of the timer are skipped on the manual clock, not counted. Beside it, in
-// the same run, a plain socket sends the same six lines, reads each reply and
-// parses it with jsoncpp. Target: the console within 2x of the plain socket.
+// What it compares: the console's start-up against a large zone (5,000 devices,
+// 500 scenes, 200 video-wall layouts) served by the test control server on
+// loopback, beside a plain socket that sends the same six request lines, reads
+// each reply and parses it with jsoncpp, in the same run.
 //
-// Until the monitor chooser and the pane builders exist, the end point is the
-// chooser's rebuild after timer 0, not the first monitor entry's panes; the
-// benchmark's label says so.
+// ConsoleStartup runs from ConnectCenterDevice until the console is ready for the
+// operator: the six replies in the model, the tile strip built, and after timer 0
+// the monitor chooser rebuilt, its first entry selected and that entry's wall
+// panes built and painted (the UI thread has nothing left to handle or paint).
+// The console's own cadence is not counted and is printed apart in the label: the
+// 500 ms of timer 0 and the 500 ms of the chooser's selection timer are stepped
+// over on the manual clock, and the text client's settle pauses after connecting
+// are set to 0 (its receive cycle wakes at once on a queued line, so its 50 ms
+// poll never delays a reply).
+//
+// Target: ConsoleStartup at most 2 times PlainSocketStartup.
 //
 // Port 80 of the server needs root: run it as `unshare -rn sh -c 'ip link set lo up
 // && build/release/bin/bench_startup'` when not root.
@@ -16,6 +21,7 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/MonitorInfoDlg.h"
 #include "peer/ControlPeer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
@@ -129,17 +135,30 @@ void ConsoleStartup(benchmark::State& state)
         state.SkipWithError("the console did not start against the test control server");
         return;
     }
+    CLumoraDlg* page = console.Page();
     for (auto _ : state) {
-        console.Page()->ConnectCenterDevice();
+        page->ConnectCenterDevice();
         if (!console.RunChain()) {
             state.SkipWithError("the chain did not end");
             return;
         }
-        // Past timer 0 on the manual clock: its 500 ms are not waited for.
+        // Timer 0 rebuilds the chooser, whose own timer then selects its first
+        // entry; both are stepped over on the manual clock.
         HeadlessBackend::Current()->AdvanceTime(CLumoraDlg::kStartupTimerMs + 1);
         PumpUntilIdle();
+        HeadlessBackend::Current()->AdvanceTime(CMonitorInfoDlg::kSelectTimerMs + 1);
+        PumpUntilIdle();
+        // The connection cleared the panes: these are the first entry's, built now.
+        if (page->WallHost.Panes.empty()) {
+            state.SkipWithError("the first monitor entry's panes were not built");
+            return;
+        }
     }
-    state.SetLabel("end: the chooser's rebuild (chooser and pane builders not built yet); timer waits skipped: 500 ms");
+    state.SetLabel("end: first monitor entry's panes built and painted after timer 0; not counted: timer 0 " +
+                   std::to_string(CLumoraDlg::kStartupTimerMs) + " ms + chooser selection " +
+                   std::to_string(CMonitorInfoDlg::kSelectTimerMs) + " ms, connect settle " +
+                   std::to_string(NetTimings{}.ConnectSettle) + " ms + server settle " +
+                   std::to_string(NetTimings{}.ServerSettle) + " ms");
 }
 BENCHMARK(ConsoleStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 

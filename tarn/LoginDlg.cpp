@@ -24,8 +24,8 @@ constexpr DWORD kLoginStopWaitMs = 1000;
 CLoginDlg::CLoginDlg(HWND mainWnd) : SHostWnd(L"LAYOUT:XML_LOGINWND"), m_hMainWnd(mainWnd)
 {
     SNotifyCenter& center = SNotifyCenter::getSingleton();
-    center.RegisterEventMap(SSubscriber(&CLoginDlg::_HandleEvent, this));
-    center.addEvent(CheckParamEventNotify::EventID, L"on_event_notify");
+    center.RegisterEventMap(EventMap());
+    center.addEvent(CheckParamEventNotify::EventID, L"on_event_notify", EventMap());
     auto check = std::make_shared<CheckParamEventNotify>(this);
     check->nValue = 1;
     center.FireEventAsync(check);
@@ -35,19 +35,18 @@ CLoginDlg::~CLoginDlg()
 {
     SNotifyCenter* center = SNotifyCenter::getSingletonPtr();
     if (center != nullptr) {
-        center->removeEvent(CheckParamEventNotify::EventID);
-        center->UnregisterEventMap(SSubscriber(&CLoginDlg::_HandleEvent, this));
+        center->removeEvent(CheckParamEventNotify::EventID, EventMap());
+        center->UnregisterEventMap(EventMap());
     }
     // A worker still inside a request keeps its job and finishes alone; its later
     // steps go nowhere.
     StopThread(kLoginStopWaitMs);
-    if (m_job) {
+    if (m_job)
         m_job->CutLink();
-        if (center != nullptr)
-            center->removeEvent(LoginEventThread::EventID);
-    }
     DestroyWindow();
 }
+
+SSubscriber CLoginDlg::EventMap() { return SSubscriber(&CLoginDlg::_HandleEvent, this); }
 
 int CLoginDlg::GetID() const { return kLoginWindowId; }
 

@@ -58,6 +58,8 @@ protected:
     std::function<void(HANDLE stop)> ThreadBody() override;
 
 private:
+    // This window's event map with the notify center; its declarations go with it.
+    SOUI::SSubscriber EventMap();
     void SelectPage(int page);
     void ShowHeaderButtons(bool settings);
     void OnEnter();

@@ -54,7 +54,7 @@ void CLoginDlg::OnBtnLogin()
     // A log-in already under way keeps its own copies and progress: this one ends here.
     if (IsThreadRunning())
         return;
-    SNotifyCenter::getSingleton().addEvent(LoginEventThread::EventID, L"on_event_thread");
+    SNotifyCenter::getSingleton().addEvent(LoginEventThread::EventID, L"on_event_thread", EventMap());
     job->Link(m_hWnd);
     m_job = job;
     if (!StartThread()) {
@@ -96,7 +96,7 @@ bool CLoginDlg::OnEventThread(EventArgs* evt)
     }
     if (progress == 100) {
         // Steps of this log-in still queued are dropped: the main window hears once.
-        SNotifyCenter::getSingleton().removeEvent(LoginEventThread::EventID);
+        SNotifyCenter::getSingleton().removeEvent(LoginEventThread::EventID, EventMap());
         ::SendMessage(m_hMainWnd, LoginDoneMessage, 0, 0);
     }
     return true;

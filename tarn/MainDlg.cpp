@@ -22,8 +22,9 @@ CMainDlg::~CMainDlg()
     UninitLumora();
     m_pLoginDlg.reset();
     if (SNotifyCenter* center = SNotifyCenter::getSingletonPtr()) {
-        center->removeEvent(ShowLoginEventNotify::EventID);
-        center->UnregisterEventMap(SSubscriber(&CMainDlg::_HandleEvent, this));
+        const SSubscriber events(&CMainDlg::_HandleEvent, this);
+        center->removeEvent(ShowLoginEventNotify::EventID, events);
+        center->UnregisterEventMap(events);
     }
     DestroyWindow();
 }

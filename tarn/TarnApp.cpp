@@ -75,8 +75,9 @@ int CTarnApp::Start()
     m_notifyCenter = std::make_unique<SNotifyCenter>();
 
     m_mainDlg = std::make_unique<CMainDlg>();
-    m_notifyCenter->RegisterEventMap(SSubscriber(&CMainDlg::_HandleEvent, m_mainDlg.get()));
-    m_notifyCenter->addEvent(ShowLoginEventNotify::EventID, L"on_event_notify");
+    const SSubscriber mainEvents(&CMainDlg::_HandleEvent, m_mainDlg.get());
+    m_notifyCenter->RegisterEventMap(mainEvents);
+    m_notifyCenter->addEvent(ShowLoginEventNotify::EventID, L"on_event_notify", mainEvents);
     m_mainDlg->Create(GetActiveWindow());
     SendMessage(m_mainDlg->m_hWnd, WM_INITDIALOG, 0, 0);
     m_mainDlg->CenterWindow();

@@ -267,6 +267,19 @@ void CJsonDataManager::RemoveMScene(const std::string& deviceName, const std::st
         MScenes.erase(found);
 }
 
+void CJsonDataManager::ReplaceCustomMScenes(const std::string& deviceName, std::vector<MScenePtr> customs)
+{
+    CriticalSectionLock lock(MSceneLock);
+    MScenes.erase(std::remove_if(MScenes.begin(), MScenes.end(),
+                                 [&](const MScenePtr& scene) {
+                                     return scene->IsCustom != 0 && scene->deviceName == deviceName;
+                                 }),
+                  MScenes.end());
+    for (MScenePtr& custom : customs)
+        if (custom != nullptr)
+            MScenes.push_back(std::move(custom));
+}
+
 CJsonDataManager::ScenePtr CJsonDataManager::FindScene(const char* name)
 {
     if (name == nullptr)

@@ -71,6 +71,9 @@ public:
     void SetRoute(const char* receiver, const char* encoder);
     void AddMScene(MScenePtr scene);
     void RemoveMScene(const std::string& deviceName, const std::string& layoutName);
+    // The device's custom multiview records become `customs`, in one step under the
+    // multiview lock, so a device chosen again never holds a layout twice.
+    void ReplaceCustomMScenes(const std::string& deviceName, std::vector<MScenePtr> customs);
 
     // One record, or null.
     ScenePtr FindScene(const char* name);

@@ -2,7 +2,7 @@
 
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
-#include "lumora/foundation/TextFormat.h"
+#include "lumora/foundation/TextHelpers.h"
 
 void CModifyPresetNameDlg::DoDataExchange(CDataExchange* exchange)
 {
@@ -37,7 +37,7 @@ void CModifyPresetNameDlg::OnOK()
         return;
     }
     if (CSettingsDocument::GetInstance()->HasPreset(Title, GroupName, Index)) {
-        Notice(FormatText(language->Translate(L"NOTIFY_PRESET_NAME_ALREADY_EXIST").c_str(), Title.c_str()));
+        Notice(PutTextInText(language->Translate(L"NOTIFY_PRESET_NAME_ALREADY_EXIST"), Title));
         return;
     }
     CDialog::OnOK();

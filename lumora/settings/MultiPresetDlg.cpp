@@ -128,7 +128,7 @@ void CMultiPresetDlg::OnBtnClear()
         return;
     const std::wstring title = button->GetWindowText();
     CLanguageTable* language = CLanguageTable::GetInstance();
-    const std::wstring question = FormatText(language->Translate(L"NOTIFY_CLEAR_PRESET").c_str(), title.c_str());
+    const std::wstring question = PutTextInText(language->Translate(L"NOTIFY_CLEAR_PRESET"), title);
     if (::MessageBoxW(m_hWnd, question.c_str(), language->Translate(L"Notify").c_str(), MB_OKCANCEL) != IDOK)
         return;
     button->SetWindowText(CPresetListCtrl::EmptyCaption(SelectedIndex));

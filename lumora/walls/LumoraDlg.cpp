@@ -220,14 +220,21 @@ int CLumoraDlg::OnCreate(CREATESTRUCT* create)
 
 // ---- Layout -------------------------------------------------------------------------
 
+// The function row stands under the strip, inside the window.
+int CLumoraDlg::TxStripBottom() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+}
+
 int CLumoraDlg::LayoutTxStrip(int showCommand)
 {
     CRect client;
     GetClientRect(&client);
     const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
     const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
-    // The function row stands under the strip, inside the window.
-    const int bottom = static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+    const int bottom = TxStripBottom();
     const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.ScaleX);
     TxStrip.MoveWindow(left, top, right - left, bottom - top, TRUE);
     TxStrip.ShowWindow(showCommand);

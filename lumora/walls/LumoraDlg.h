@@ -104,6 +104,9 @@ public:
     int LayoutTxStrip(int showCommand);
     int LayoutMonitorChooser();
     int LayoutWallHost(int showCommand);
+    // The bottom edge of the row strip, and of the full-screen grid: the function row
+    // starts under it.
+    int TxStripBottom() const;
 
     // ---- Views and buttons ----------------------------------------------------------
     void ClearViews();
@@ -309,6 +312,7 @@ private:
     bool AskToApplyPreset(const std::wstring& name);
     void SendGroupPreset(const std::wstring& value);
 
+    void ShowChosenDisplayAgain();
     void SkinButton(CPngButton& button, const wchar_t* normal, const wchar_t* pressed, const wchar_t* disabled,
                     const wchar_t* caption, int x, int y);
     // The power buttons and the ALL target by the settings.

@@ -178,7 +178,10 @@ void CLumoraDlg::OnBtnBack()
 {
     TvWallLeftButton.ShowWindow(SW_HIDE);
     TvWallRightButton.ShowWindow(SW_HIDE);
-    if (TxFullStrip.TileCount() > 0) {
+    // The full-screen view emptied the wall host: leaving it, even with an empty grid,
+    // brings back the view it replaced.
+    const bool fullScreen = ViewMode == 2 || TxFullStrip.TileCount() > 0;
+    if (fullScreen) {
         const CRect strip = RectIn(*this, TxStrip);
         const int top = strip.top + (strip.bottom - strip.top) / 2 - 82;
         VideoListLeftButton.MoveWindow(strip.left - 96, top, 91, strip.bottom - top, TRUE);
@@ -200,6 +203,7 @@ void CLumoraDlg::OnBtnBack()
         TxFullStrip.ClearStrip();
     }
     StatusText = CLanguageTable::GetInstance()->Translate(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+    RedrawStatus();
     for (const auto& tile : TxStrip.Tiles) {
         if (tile->Visible == 0 && tile->PreviewStarted != 0) {
             tile->Preview.StopPreview();
@@ -209,6 +213,20 @@ void CLumoraDlg::OnBtnBack()
     if (!TxTiles.empty())
         TxFullScreenButton.ShowWindow(SW_SHOW);
     WallHost.Invalidate();
+    // The page of before is gone: a parameter request must not name it.
+    WallHost.CurrentTitle.clear();
     ViewMode = 0;
     TxFullScreenActive = 0;
+    if (fullScreen)
+        ShowChosenDisplayAgain();
+}
+
+// The chooser's highlighted row is chosen again, as a click on it does: its panes,
+// their side panels and the routing and parameter requests come back.
+void CLumoraDlg::ShowChosenDisplayAgain()
+{
+    MonitorChooser.ShowWindow(SW_SHOW);
+    CMonitorInfoStatic& list = MonitorChooser.List;
+    if (list.SelectedIndex >= 0)
+        list.ChooseRow(list.SelectedIndex);
 }

@@ -31,7 +31,7 @@ std::wstring RecentPresetKey(const std::wstring& group)
 bool CLumoraDlg::AskToApplyPreset(const std::wstring& name)
 {
     CLanguageTable* language = CLanguageTable::GetInstance();
-    const std::wstring question = FormatText(language->Translate(L"NOTIFY_APPLY_PRESET").c_str(), name.c_str());
+    const std::wstring question = PutTextInText(language->Translate(L"NOTIFY_APPLY_PRESET"), name);
     return ::MessageBoxW(m_hWnd, question.c_str(), language->Translate(L"Notify").c_str(), MB_OKCANCEL) == IDOK;
 }
 

@@ -164,9 +164,11 @@ LRESULT CLumoraDlg::OnMSceneLayoutChosen(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The page is keyed as the button's visibility is: by the receiver group whose walls
+// the host shows, never by the encoder group of the strip.
 void CLumoraDlg::OnBtnEnviroCall()
 {
-    EnvironmentDialog.Address = CfgGetEnviroUrl(CurrentGroup);
+    EnvironmentDialog.Address = CfgGetEnviroUrl(WallHost.ReceiverGroupName);
     EnvironmentDialog.DoModal();
 }
 
@@ -190,14 +192,20 @@ void CLumoraDlg::OnBtnTxFullScreen()
     TvWallRightButton.ShowWindow(SW_HIDE);
     WallHost.ShowWindow(SW_HIDE);
     TxStrip.ShowWindow(SW_HIDE);
+    // The grid spans the chooser's column; Back shows the chooser again.
+    MonitorChooser.ShowWindow(SW_HIDE);
+    // Without the host the status text takes the whole strip: the line drawn above
+    // the host goes.
+    RedrawStatus();
     RefreshOptionalButtons(SW_SHOW);
     TxFullScreenButton.ShowWindow(SW_HIDE);
 
     DestroyChild(TxFullStrip);
     TxFullStrip.Create(CVideoListLWDlg::kTemplateId, this);
-    const CRect strip(static_cast<int>(client.left + theApp.ScaleY * 167), static_cast<int>(client.top - theApp.ScaleX * 30),
-                      static_cast<int>(client.right - theApp.ScaleY * 167),
-                      static_cast<int>(client.bottom - theApp.ScaleX * 50));
+    // Between the status strip and the function row, which stay readable and usable
+    // in this view: the grid ends where the row strip ends.
+    const CRect strip(static_cast<int>(client.left + theApp.ScaleY * 167), StatusRect().bottom,
+                      static_cast<int>(client.right - theApp.ScaleY * 167), TxStripBottom());
     TxFullStrip.MoveWindow(&strip, TRUE);
     TxFullStrip.ShowWindow(SW_SHOW);
     TxFullStrip.UpdateWindow();

@@ -14,6 +14,8 @@
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/WallBuildList.h"
 
+#include <algorithm>
+
 namespace {
 
 // The records of one display unit or group, by family, as the model shares them.
@@ -86,6 +88,10 @@ LRESULT CLumoraDlg::OnMonitorItemSelected(WPARAM wParam, LPARAM lParam)
     case e_MonitorMultiview:
         model->GetMScenesOfDevice(name.c_str(), e_DevKind_MSceneTile, records.tiles);
         model->GetMScenesOfDevice(name.c_str(), e_DevKind_MSceneOverlay, records.overlays);
+        // The custom records of an earlier choice are made again from the settings below.
+        records.overlays.erase(std::remove_if(records.overlays.begin(), records.overlays.end(),
+                                              [](const auto& record) { return record->IsCustom != 0; }),
+                               records.overlays.end());
         break;
     case e_MonitorVideoWall:
         model->GetScenesByName(name.c_str(), records.scenes);
@@ -98,15 +104,17 @@ LRESULT CLumoraDlg::OnMonitorItemSelected(WPARAM wParam, LPARAM lParam)
     BuildWallPanes(records.Ordered());
 
     if (!records.overlays.empty()) {
+        std::vector<CJsonDataManager::MScenePtr> customs;
         for (const CustomLayoutItem& item : CSettingsDocument::GetInstance()->GetCustomLayouts()) {
             const std::vector<std::string> parts = SplitText(item.LayoutName, "||");
             if (parts.size() != 3 || parts[1] != name)
                 continue;
             if (auto custom = BuildCustomLayoutRecord(records.overlays.front().get(), &item)) {
                 WallHost.BuildWallPane(custom.get());
-                model->AddMScene(std::move(custom));
+                customs.push_back(std::move(custom));
             }
         }
+        model->ReplaceCustomMScenes(name, std::move(customs));
     }
     WallHost.Invalidate();
 

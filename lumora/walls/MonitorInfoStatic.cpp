@@ -9,7 +9,7 @@
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/MonitorInfoDlg.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -46,13 +46,25 @@ const MonitorItem* CMonitorInfoStatic::RowOf(int i, int rebuild) const
 
 void CMonitorInfoStatic::SelectRow(int i)
 {
-    if (i == SelectedIndex)
-        return;
+    if (i != SelectedIndex)
+        ChooseRow(i);
+}
+
+void CMonitorInfoStatic::ChooseRow(int i)
+{
+    InvalidateRow(SelectedIndex);
     SelectedIndex = i;
-    if (i >= 0 && i < static_cast<int>(Items.size()) && GetSafeHwnd() != nullptr)
-        InvalidateRect(&Items[static_cast<size_t>(i)].Rect, TRUE);
+    InvalidateRow(i);
+    if (i >= 0 && i < static_cast<int>(Items.size()))
+        StoreCurrentTitle(Items[static_cast<size_t>(i)].TrueName);
     if (Panel != nullptr && Panel->GetSafeHwnd() != nullptr)
         Panel->PostMessage(UM_MONITOR_ITEM_CLICKED, static_cast<WPARAM>(i), static_cast<LPARAM>(RebuildCount));
+}
+
+void CMonitorInfoStatic::InvalidateRow(int i)
+{
+    if (i >= 0 && i < static_cast<int>(Items.size()) && GetSafeHwnd() != nullptr)
+        InvalidateRect(&Items[static_cast<size_t>(i)].Rect, TRUE);
 }
 
 void CMonitorInfoStatic::LayOutRows()
@@ -64,13 +76,19 @@ void CMonitorInfoStatic::LayOutRows()
     int y = client.top + ScrollOffset;
     if (Panel == nullptr)
         return;
+    // The first row of each name, found by name: a zone's thousands of entries
+    // are laid out in one pass, not one search of the rows per entry.
+    std::unordered_map<std::string, size_t> rowOfName;
+    rowOfName.reserve(Items.size());
+    for (size_t i = 0; i < Items.size(); ++i)
+        rowOfName.emplace(Items[i].DisplayName, i);
     for (const MonitorEntry& entry : Panel->Entries) {
         const CRect rect(client.left, y, client.right, y + height);
-        auto row = std::find_if(Items.begin(), Items.end(),
-                                [&](const MonitorItem& item) { return item.DisplayName == entry.DisplayName; });
-        if (row != Items.end()) {
-            row->Rect = rect;
+        const auto row = rowOfName.find(entry.DisplayName);
+        if (row != rowOfName.end()) {
+            Items[row->second].Rect = rect;
         } else if (!entry.DisplayName.empty() && !entry.TrueName.empty()) {
+            rowOfName.emplace(entry.DisplayName, Items.size());
             Items.push_back(MonitorItem{rect, entry.TrueName, entry.DisplayName, entry.Kind});
         } else {
             continue;
@@ -96,12 +114,16 @@ void CMonitorInfoStatic::OnPaint()
     for (size_t i = 0; i < Items.size(); ++i) {
         const MonitorItem& row = Items[i];
         const bool selected = static_cast<int>(i) == SelectedIndex;
+        if (selected)
+            StoreCurrentTitle(row.TrueName);
+        // Rows scrolled out of the list draw nothing.
+        if (row.Rect.bottom <= client.top || row.Rect.top >= client.bottom)
+            continue;
         if (selected) {
             if (selectedGround.IsNull())
                 LoadTransparentImg(selectedGround, theApp.SkinFolder + L"bg_item_select.png");
             if (!selectedGround.IsNull())
                 selectedGround.Draw(canvas.Get(), row.Rect);
-            StoreCurrentTitle(row.TrueName);
         }
         dc->SetTextColor(selected ? kSelectedColour : kTextColour);
         const std::wstring text = Utf8ToWide(row.DisplayName);
@@ -188,8 +210,7 @@ void CMonitorInfoStatic::OnLButtonUp(UINT flags, CPoint point)
     ScrollPressPoint = CPoint(INT_MAX, INT_MAX);
     for (size_t i = 0; i < Items.size(); ++i) {
         if (Items[i].Rect.PtInRect(point) && !Items[i].TrueName.empty()) {
-            StoreCurrentTitle(Items[i].TrueName);
-            SelectRow(static_cast<int>(i));
+            ChooseRow(static_cast<int>(i));
             break;
         }
     }

@@ -40,9 +40,14 @@ public:
     // Empties the rows and the selection for a new set of entries; messages about
     // rows of before are ignored from here on.
     void Reset();
-    // Nothing when i is already selected; else selects it and posts
-    // UM_MONITOR_ITEM_CLICKED (i, rebuild count) to the panel.
+    // Nothing when i is already selected; else ChooseRow (i).
     void SelectRow(int i);
+    // Selects row i as a click does: repaints the row that loses the selection and
+    // the one that gains it, makes its trueName the wall host's current title and
+    // posts UM_MONITOR_ITEM_CLICKED (i, rebuild count) to the panel, also when i was
+    // selected already, so a click on the highlighted row shows its panes again
+    // after anything emptied the wall host.
+    void ChooseRow(int i);
     void PageUp();
     void PageDown();
     // Row i of the rebuild `rebuild`; null when the rows changed since or i is out of range.
@@ -74,5 +79,6 @@ private:
     void LayOutRows();
     // The panel's buttons follow UpEnabled and DownEnabled.
     void ApplyButtonStates();
+    void InvalidateRow(int i);
     void StoreCurrentTitle(const std::string& trueName) const;
 };

@@ -47,9 +47,8 @@ void CTVInfoStatic::SelectItem(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= Items.size())
         return;
-    Selected = index;
+    MoveSelection(index);
     SelectionShown = 1;
-    InvalidateRect(&Items[index].RowRect);
     theApp.LayoutActionReady = 0;
     ApplyLayoutByName(Items[index].Name, 1);
 }
@@ -59,11 +58,11 @@ void CTVInfoStatic::ApplyLayoutByName(const std::string& name, LPARAM lParam)
     if (m_panel == nullptr || m_panel->GetSafeHwnd() == nullptr)
         return;
     if (name.empty() || TextEquals(TrimText(name), "null", false)) {
-        Selected = 0;
+        MoveSelection(0);
         m_panel->PostMessage(UM_APPLY_LAYOUT_ITEM, 0, lParam);
     }
     auto post = [&](size_t index) {
-        Selected = static_cast<int>(index);
+        MoveSelection(static_cast<int>(index));
         m_panel->PostMessage(UM_APPLY_LAYOUT_ITEM, index, lParam);
     };
     switch (Kind) {
@@ -85,6 +84,16 @@ void CTVInfoStatic::ApplyLayoutByName(const std::string& name, LPARAM lParam)
     default:
         break;
     }
+}
+
+// The row that loses the selection is repainted with the one that gains it, or it
+// keeps its selected picture until something repaints the whole list.
+void CTVInfoStatic::MoveSelection(int index)
+{
+    for (const int row : {Selected, index})
+        if (row >= 0 && static_cast<size_t>(row) < Items.size() && GetSafeHwnd() != nullptr)
+            InvalidateRect(&Items[static_cast<size_t>(row)].RowRect);
+    Selected = index;
 }
 
 void CTVInfoStatic::UpdateScrollButtons()

@@ -511,6 +511,7 @@ void CTVWallDlg::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CTVWallDlg::OnLButtonUp(UINT, CPoint point)
 {
+    DroppedTxName = "NO TX";
     DroppedTxDisplayName = "NO TX";
     ClientToScreen(&point);
     DropAtPoint(point.x, point.y);

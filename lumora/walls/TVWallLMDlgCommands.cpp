@@ -148,8 +148,18 @@ int CTVWallLMDlg::DropWindow(CVideoDlg* window, int left, int top, int right, in
     case e_DevKind_Scene:
         return DropOnScene(window, rect, cells);
     default:
-        return 0;
+        return Refuse(window, reuse);
     }
+}
+
+// A new window placed nowhere is closed: the pane owns it from the drop on, and a
+// ghost left standing would go on playing over the console. A window the pane
+// shows already stays.
+int CTVWallLMDlg::Refuse(CVideoDlg* window, int reuse)
+{
+    if (reuse == 0)
+        CloseWindow(window);
+    return 0;
 }
 
 void CTVWallLMDlg::Attach(CVideoDlg* window, int resizable)
@@ -180,8 +190,9 @@ int CTVWallLMDlg::DropOnVScene(CVideoDlg* window, CRect rect, int user, int reus
     {
         CriticalSectionLock lock(Model().VSceneLock);
         const VScenePtr vscene = VSceneRecord();
+        // The record may have been replaced since the pane accepted the drop.
         if (vscene == nullptr)
-            return 0;
+            return Refuse(window, reuse);
         if (reuse != 0) {
             Attach(window, vscene->Locked == 0 ? 1 : 0);
             CRect stored;

@@ -36,16 +36,33 @@ HRESULT CImage::Load(LPCWSTR path)
     if (path == nullptr)
         return E_FAIL;
     std::string error;
-    const auto picture = PictureCache::Instance().Load(WideToUtf8Bytes(path), &error);
+    auto picture = PictureCache::Instance().Load(WideToUtf8Bytes(path), &error);
     if (!picture) {
         std::fprintf(stderr, "corvane: %s\n", error.c_str());
         return E_FAIL;
     }
-    const bool alpha = picture->bitsPerPixel == 32;
-    if (!Create(picture->width, picture->height, picture->bitsPerPixel, alpha ? createAlphaChannel : 0))
-        return E_FAIL;
-    std::memcpy(m_bits, picture->pixels.data(), picture->pixels.size());
+    m_width = picture->width;
+    m_height = picture->height;
+    m_bitsPerPixel = picture->bitsPerPixel;
+    m_pitch = picture->stride;
+    m_hasAlpha = picture->bitsPerPixel == 32;
+    m_source = std::move(picture);
     return S_OK;
+}
+
+bool CImage::Realise()
+{
+    if (m_bitmap != nullptr)
+        return true;
+    if (m_source == nullptr)
+        return false;
+    // Create starts from an empty picture, which forgets the source.
+    const std::shared_ptr<const DecodedPicture> source = std::move(m_source);
+    if (!Create(source->width, source->height, source->bitsPerPixel,
+                source->bitsPerPixel == 32 ? createAlphaChannel : 0))
+        return false;
+    std::memcpy(m_bits, source->pixels.data(), source->pixels.size());
+    return true;
 }
 
 void CImage::Destroy()
@@ -53,22 +70,35 @@ void CImage::Destroy()
     ReleaseDC();
     if (m_bitmap != nullptr)
         DeleteObject(m_bitmap);
+    m_source.reset();
     m_bitmap = nullptr;
     m_bits = nullptr;
     m_width = m_height = m_bitsPerPixel = m_pitch = 0;
     m_hasAlpha = false;
 }
 
+CImage::operator HBITMAP()
+{
+    Realise();
+    return m_bitmap;
+}
+
+void* CImage::GetBits()
+{
+    Realise();
+    return m_bits;
+}
+
 void* CImage::GetPixelAddress(int x, int y)
 {
-    if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (!Realise() || m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return nullptr;
     return static_cast<uint8_t*>(m_bits) + static_cast<size_t>(y) * m_pitch + x * (m_bitsPerPixel / 8);
 }
 
 HDC CImage::GetDC()
 {
-    if (m_bitmap == nullptr)
+    if (!Realise())
         return nullptr;
     if (m_dc == nullptr) {
         m_dc = CreateCompatibleDC(nullptr);

@@ -2,7 +2,14 @@
 // A picture shaped like ATL's CImage: a top-down DIB section loaded from a PNG,
 // JPEG or BMP file. Pictures with alpha are 32 bits per pixel with straight alpha
 // as loaded; a caller that draws them with alpha premultiplies the pixels first.
+// A loaded picture shares the picture cache's decoded pixels until a caller asks
+// for its bitmap, its pixels or a drawing: only then are they copied into a DIB
+// section of its own, so a caller that only asks for the size copies nothing.
 #include "platform/gdi/WinGdi.h"
+
+#include <memory>
+
+struct DecodedPicture;
 
 class CImage {
 public:
@@ -17,14 +24,14 @@ public:
     BOOL Create(int width, int height, int bitsPerPixel, DWORD flags = 0);
     void Destroy();
 
-    bool IsNull() const { return m_bitmap == nullptr; }
+    bool IsNull() const { return m_bitmap == nullptr && m_source == nullptr; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     int GetBPP() const { return m_bitsPerPixel; }
     int GetPitch() const { return m_pitch; }
-    void* GetBits() { return m_bits; }
+    void* GetBits();
     void* GetPixelAddress(int x, int y);
-    operator HBITMAP() const { return m_bitmap; }
+    operator HBITMAP();
 
     // A memory DC holding the picture, until ReleaseDC.
     HDC GetDC();
@@ -39,6 +46,10 @@ public:
                     int sourceHeight, BYTE sourceAlpha = 0xFF, BYTE blendOp = AC_SRC_OVER);
 
 private:
+    // Makes the DIB section of a loaded picture; false when there is none.
+    bool Realise();
+
+    std::shared_ptr<const DecodedPicture> m_source;
     HBITMAP m_bitmap = nullptr;
     void* m_bits = nullptr;
     int m_width = 0;

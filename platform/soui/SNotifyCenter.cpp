@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 namespace SOUI {
 
@@ -42,19 +43,63 @@ SNotifyCenter* SNotifyCenter::getSingletonPtr() { return g_center.load(); }
 
 SNotifyCenter& SNotifyCenter::getSingleton() { return *g_center.load(); }
 
+struct SNotifyCenter::Subscription {
+    explicit Subscription(const SSubscriber& eventMap) : eventMap(eventMap) {}
+
+    SSubscriber eventMap;
+    // The ids this map declared, with their names.
+    std::map<int, std::wstring> events;
+    // Cleared at withdrawal: a delivery that copied the list before skips the map.
+    std::atomic<bool> registered{true};
+};
+
+std::shared_ptr<SNotifyCenter::Subscription> SNotifyCenter::Find(const SSubscriber& eventMap) const
+{
+    const auto found = std::find_if(m_maps.begin(), m_maps.end(),
+                                    [&](const auto& map) { return map->eventMap.SameAs(eventMap); });
+    return found == m_maps.end() ? nullptr : *found;
+}
+
+bool SNotifyCenter::Declared(int id) const
+{
+    return m_events.count(id) != 0 ||
+           std::any_of(m_maps.begin(), m_maps.end(), [id](const auto& map) { return map->events.count(id) != 0; });
+}
+
 void SNotifyCenter::RegisterEventMap(const SSubscriber& eventMap)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (std::none_of(m_maps.begin(), m_maps.end(), [&](const SSubscriber& map) { return map.SameAs(eventMap); }))
-        m_maps.push_back(eventMap);
+    if (!Find(eventMap))
+        m_maps.push_back(std::make_shared<Subscription>(eventMap));
 }
 
 void SNotifyCenter::UnregisterEventMap(const SSubscriber& eventMap)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_maps.erase(std::remove_if(m_maps.begin(), m_maps.end(),
-                                [&](const SSubscriber& map) { return map.SameAs(eventMap); }),
+                                [&](const auto& map) {
+                                    if (!map->eventMap.SameAs(eventMap))
+                                        return false;
+                                    map->registered = false;
+                                    return true;
+                                }),
                  m_maps.end());
+}
+
+void SNotifyCenter::addEvent(int id, const std::wstring& name, const SSubscriber& eventMap)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::shared_ptr<Subscription> map = Find(eventMap);
+    assert(map != nullptr && "addEvent with an event map: register the map first");
+    if (map != nullptr)
+        map->events.emplace(id, name);
+}
+
+void SNotifyCenter::removeEvent(int id, const SSubscriber& eventMap)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (const std::shared_ptr<Subscription> map = Find(eventMap))
+        map->events.erase(id);
 }
 
 void SNotifyCenter::addEvent(int id, const std::wstring& name)
@@ -72,7 +117,7 @@ void SNotifyCenter::removeEvent(int id)
 bool SNotifyCenter::isEventPresent(int id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_events.count(id) != 0;
+    return Declared(id);
 }
 
 void SNotifyCenter::FireEventSync(EventArgs* evt)
@@ -109,15 +154,16 @@ void SNotifyCenter::DeliverNext()
 
 void SNotifyCenter::Deliver(EventArgs* evt)
 {
-    std::vector<SSubscriber> maps;
+    std::vector<std::shared_ptr<Subscription>> maps;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_events.count(evt->GetID()) == 0)
+        if (!Declared(evt->GetID()))
             return;
         maps = m_maps;
     }
-    for (const SSubscriber& map : maps) {
-        if (map(evt))
+    for (const auto& map : maps) {
+        // A handler may have destroyed the owner of a later map (a window replacing another).
+        if (map->registered && map->eventMap(evt))
             ++evt->handled;
     }
 }

@@ -191,10 +191,28 @@ Region WindowTree::VisibleRegion(const Window* window, bool clientOnly) const
     return visible;
 }
 
+RECT WindowTree::ClientInsideAncestors(const Window* window) const
+{
+    const POINT origin = OriginInSurface(window);
+    RECT inside = Offset(window->client, origin);
+    for (const Window* w = window; w->parent != nullptr; w = w->parent) {
+        const RECT parentClient = Offset(w->parent->client, OriginInSurface(w->parent));
+        if (!IntersectRect(&inside, &inside, &parentClient))
+            return RECT{0, 0, 0, 0};
+    }
+    return Offset(inside, POINT{-(origin.x + window->client.left), -(origin.y + window->client.top)});
+}
+
 void WindowTree::Invalidate(Window* window, const Region& area, bool erase, Children children)
 {
     Region clipped = area;
-    clipped.Intersect(window->ClientArea());
+    clipped.Intersect(ClientInsideAncestors(window));
+    InvalidateWithin(window, std::move(clipped), erase, children);
+}
+
+// `clipped` lies within the window's showing client area already.
+void WindowTree::InvalidateWithin(Window* window, Region clipped, bool erase, Children children)
+{
     if (clipped.IsEmpty())
         return;
     window->update.Unite(clipped);
@@ -207,8 +225,9 @@ void WindowTree::Invalidate(Window* window, const Region& area, bool erase, Chil
         if (inChild.IsEmpty())
             continue;
         inChild.Offset(-child->rect.left - child->client.left, -child->rect.top - child->client.top);
+        inChild.Intersect(child->ClientArea());
         child->frameNeedsPaint = true;
-        Invalidate(child.get(), inChild, erase, children);
+        InvalidateWithin(child.get(), std::move(inChild), erase, children);
     }
 }
 

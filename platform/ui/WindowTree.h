@@ -47,7 +47,9 @@ public:
     // Which children an invalidation reaches: by default those of a parent without
     // WS_CLIPCHILDREN, as RedrawWindow does.
     enum class Children { Default, All, None };
-    // Adds an area (client coordinates) to the window's update region.
+    // Adds an area (client coordinates) to the window's update region, as far as
+    // its ancestors' client areas leave it showing: a child placed outside them
+    // (a tile paged out of its strip) is never painted.
     void Invalidate(Window* window, const Region& area, bool erase, Children children);
     void InvalidateAll(Window* window, bool erase);
     // An area of the parent's client area (or, for none, nothing) that a window
@@ -58,6 +60,8 @@ public:
     Window* NextToPaint() const;
 
 private:
+    RECT ClientInsideAncestors(const Window* window) const;
+    void InvalidateWithin(Window* window, Region clipped, bool erase, Children children);
     Window* FindToPaint(const std::vector<std::shared_ptr<Window>>& windows) const;
 
     mutable std::recursive_mutex m_mutex;

@@ -271,13 +271,18 @@ def icon_trash(c, x, y, s, col):
 
 
 def icon_scene(c, x, y, s, col):
+    """Two screens, the back one outlined, the front one filled; a clear gap keeps
+    them apart on any ground, so one colour draws both."""
     ink(c, col, s * 0.07)
     rounded(c, x - s * 0.4, y - s * 0.3, s * 0.56, s * 0.42, s * 0.05)
     c.stroke()
     rounded(c, x - s * 0.16, y - s * 0.12, s * 0.56, s * 0.42, s * 0.05)
-    c.set_source_rgb(*ACCENT)
+    c.save()
+    c.set_operator(cairo.OPERATOR_CLEAR)
+    c.set_line_width(s * 0.2)
+    c.stroke_preserve()
+    c.restore()
     c.fill_preserve()
-    c.set_source_rgb(*col)
     c.stroke()
 
 
@@ -436,7 +441,8 @@ def draw_all(folder):
     # Blue, so that it shows on the selected row's light ground as on the dark one.
     small_icon(folder, "unlock.png", lambda c, x, y, s, col: icon_lock(c, x, y, s, ACCENT, False))
     small_icon(folder, "delete.png", icon_trash, RED)
-    small_icon(folder, "wscene2.png", icon_scene)
+    # Blue like the open lock: the selected row's light ground swallows the light ink.
+    small_icon(folder, "wscene2.png", icon_scene, ACCENT)
 
     # Dialog buttons, the wall pane's ground, the tiles' status pictures, the logo.
     dialog_button(folder)

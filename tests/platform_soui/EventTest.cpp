@@ -186,4 +186,62 @@ TEST_F(NotifyCenterTest, EveryRegisteredEventMapGetsTheEventOnce)
     EXPECT_EQ(second.calls, 2);
 }
 
+class ReplaceEvent : public EventArgs {
+public:
+    static constexpr int EventID = 10020000;
+    ReplaceEvent() : EventArgs(nullptr, EventID, L"on_event_notify") {}
+};
+
+TEST_F(NotifyCenterTest, EachEventMapWithdrawsOnlyItsOwnDeclarationInAnyOrder)
+{
+    for (const bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst ? "the first map goes first" : "the second map goes first");
+        Receiver first;
+        Receiver second;
+        const SSubscriber firstMap(&Receiver::OnEvent, &first);
+        const SSubscriber secondMap(&Receiver::OnEvent, &second);
+        center->RegisterEventMap(firstMap);
+        center->addEvent(ReplaceEvent::EventID, L"on_event_notify", firstMap);
+        center->RegisterEventMap(secondMap);
+        center->addEvent(ReplaceEvent::EventID, L"on_event_notify", secondMap);
+        const SSubscriber& goes = firstGoesFirst ? firstMap : secondMap;
+        const SSubscriber& stays = firstGoesFirst ? secondMap : firstMap;
+        const Receiver& staying = firstGoesFirst ? second : first;
+
+        center->removeEvent(ReplaceEvent::EventID, goes);
+        center->UnregisterEventMap(goes);
+        EXPECT_TRUE(center->isEventPresent(ReplaceEvent::EventID));
+        ReplaceEvent evt;
+        center->FireEventSync(&evt);
+        EXPECT_EQ(staying.calls, 1);
+
+        center->UnregisterEventMap(stays);
+        EXPECT_FALSE(center->isEventPresent(ReplaceEvent::EventID)) << "a withdrawn map takes its declarations";
+        EXPECT_TRUE(center->isEventPresent(CountEvent::EventID)) << "the center's user keeps its own";
+    }
+}
+
+TEST_F(NotifyCenterTest, AMapWithdrawnByAnEarlierHandlerOfTheEventIsNotCalled)
+{
+    // The first handler replaces the second map's owner, as a window that makes a
+    // new log-in window in place of the old one.
+    auto replaced = std::make_unique<Receiver>();
+    Receiver replacement;
+    Receiver* old = replaced.get();
+    auto replace = [&](EventArgs*) {
+        center->UnregisterEventMap(SSubscriber(&Receiver::OnEvent, old));
+        replaced = nullptr;
+        center->RegisterEventMap(SSubscriber(&Receiver::OnEvent, &replacement));
+        return true;
+    };
+    center->RegisterEventMap(SSubscriber(SSubscriber::Handler(replace)));
+    center->RegisterEventMap(SSubscriber(&Receiver::OnEvent, old));
+    CountEvent evt(nullptr, 0, 0);
+    center->FireEventSync(&evt);
+    EXPECT_EQ(replaced, nullptr);
+    EXPECT_EQ(replacement.calls, 0) << "a map registered during a delivery waits for the next event";
+    center->FireEventSync(&evt);
+    EXPECT_EQ(replacement.calls, 1);
+}
+
 } // namespace

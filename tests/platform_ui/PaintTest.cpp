@@ -186,3 +186,53 @@ TEST_F(PaintTest, ScopedGetDcIsReleasedToItsWindowOnceEvenWhenMoved)
 }
 
 } // namespace
+
+TEST_F(PaintTest, AChildOutsideItsParentsIsNeverPaintedAndPaintsOnceMovedIntoView)
+{
+    HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, Painter(RGB(0, 0, 255)));
+    // A strip narrower than its window, holding one tile within it and two beyond
+    // its right edge, one of them partly inside.
+    HWND strip = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 100}, top, Painter(RGB(0, 0, 128)));
+    HWND inside = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, strip, Painter(RGB(255, 0, 0)));
+    HWND across = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{180, 10, 230, 60}, strip, Painter(RGB(0, 255, 0)));
+    HWND beyond = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{240, 10, 290, 60}, strip, Painter(RGB(255, 255, 0)));
+    PumpUntilIdle();
+
+    struct Case {
+        const char* how;
+        std::function<void()> invalidate;
+    };
+    const Case cases[] = {
+        {"each invalidated and updated", [&] {
+             for (HWND tile : {inside, across, beyond}) {
+                 InvalidateRect(tile, nullptr, TRUE);
+                 UpdateWindow(tile);
+             }
+         }},
+        {"the top window redrawn with its children",
+         [&] { RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); }},
+        {"each invalidated, painted by the loop", [&] {
+             for (HWND tile : {inside, across, beyond})
+                 InvalidateRect(tile, nullptr, TRUE);
+             PumpUntilIdle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestWindows::Log().clear();
+        c.invalidate();
+        EXPECT_EQ(TestWindows::MessagesOf(inside, {WM_PAINT}).size(), 1u);
+        EXPECT_EQ(TestWindows::MessagesOf(across, {WM_PAINT}).size(), 1u);
+        EXPECT_TRUE(TestWindows::MessagesOf(beyond, {WM_PAINT}).empty());
+        // The part of the top window beside the strip is the top window's own.
+        EXPECT_EQ(TestWindows::Headless().PixelAt(top, 250, 30), 0x0000FF);
+    }
+
+    // Paged into view, the far tile paints where it went.
+    TestWindows::Log().clear();
+    SetWindowPos(beyond, nullptr, 100, 10, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    PumpUntilIdle();
+    EXPECT_EQ(TestWindows::MessagesOf(beyond, {WM_PAINT}).size(), 1u);
+    EXPECT_EQ(TestWindows::Headless().PixelAt(top, 120, 30), 0xFFFF00);
+    DestroyWindow(top);
+}

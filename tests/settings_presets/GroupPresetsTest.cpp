@@ -3,6 +3,7 @@
 // main window's buttons that apply a preset or ask for the routing.
 #include "tests/settings_presets/PresetsConsole.h"
 
+#include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
@@ -351,6 +352,48 @@ TEST_F(GroupPresets, ClearAsksThenEmptiesTheRowAndDeletesThePreset)
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(SettingsFileText().find("Evening||G||3"), std::string::npos);
     EXPECT_EQ(list.SelectedIndex, 3) << "the choice stays";
+}
+
+// A language file is outside text: its "%n", "%d" or a second "%s" stays plain
+// text, and the name takes the text's one placeholder.
+TEST_F(GroupPresets, TheQuestionsPutTheNameInTheLanguageTextsPlaceholderAndLeaveTheRestAsWritten)
+{
+    const std::filesystem::path folder = root / "odd-language";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Language_ENG.ini") << "[UI]\nNOTIFY_APPLY_PRESET=%n%s%d\nNOTIFY_CLEAR_PRESET=%n%s%d\n"
+                                                  "NOTIFY_PRESET_NAME_ALREADY_EXIST=%n%s%d\n";
+    CLanguageTable::GetInstance()->Load(folder.wstring() + L"/", 1);
+    OpenList();
+    std::vector<std::wstring> asked;
+    Headless().SetMessageBoxScript([&](const HeadlessBackend::MessageBoxRecord& box) {
+        asked.push_back(box.text);
+        return IDCANCEL;
+    });
+
+    ClickRow(2);
+    PressInList(CMultiPresetDlg::kClear);
+    PressInMain(IDC_LUMORA_PRESET2);
+    // The rename of row 0 to the title it already has is refused with the name check.
+    bool renamed = false;
+    Headless().SetModalScript({nullptr, [&](HWND window) {
+                                   if (renamed ||
+                                       dynamic_cast<CModifyPresetNameDlg*>(CWnd::FromHandlePermanent(window)) ==
+                                           nullptr)
+                                       return true;
+                                   renamed = true;
+                                   ::SetDlgItemTextW(window, CModifyPresetNameDlg::kName, L"Morning");
+                                   PostClick(window, IDOK);
+                                   PostClick(window, IDCANCEL);
+                                   return true;
+                               }});
+    Headless().Click(CenterOf(Row(0)));
+    Headless().Click(CenterOf(Row(0)));
+    PumpUntilIdle();
+    Headless().SetModalScript({});
+
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"%nEvening%d", L"%nMorning%d", L"%nMorning%d"}));
+    EXPECT_EQ(Stored(), kStored) << "every question was answered with Cancel";
+    CLanguageTable::GetInstance()->Load((root / "module" / "Language").wstring() + L"/", 1);
 }
 
 TEST_F(GroupPresets, MovesSwapCaptionsStoredNumbersAndSelectionsAndEdgeBlocksStay)

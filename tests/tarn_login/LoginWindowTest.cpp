@@ -350,6 +350,38 @@ TEST_F(LoginWindow, AWindowClosedWhileTheServerHoldsTheCheckHearsNoLateStep)
     center.UnregisterEventMap(SSubscriber(&StepRecorder::Record, &late));
 }
 
+TEST_F(LoginWindow, ALogInWindowMadeBeforeTheOldOneGoesHearsItsEvents)
+{
+    // Without an address each rebuild of the candidates shows a box: the boxes show
+    // which window heard its event.
+    const std::wstring emptyAddress = L"Control server address cannot be empty";
+    StartWith("", {Answer(IDOK), Answer(IDOK)});
+    SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+    recorder.reset();
+    boxes.clear();
+    // Quit takes the window, not its object: the main window's next show makes a
+    // new one, which the old one's end must leave whole.
+    ::DestroyWindow(login->m_hWnd);
+    Script({Answer(IDOK), Answer(IDOK), Answer(IDOK)});
+    app->GetMainDlg()->OnLogout();
+    ASSERT_TRUE(PumpUntil([&] { return ScriptDone(); }));
+    PumpUntilIdle();
+    CLoginDlg* replacement = app->GetMainDlg()->GetLoginDlg();
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_TRUE(::IsWindow(replacement->m_hWnd));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Are you sure you want to exit the current zone?", emptyAddress,
+                                                emptyAddress}));
+
+    boxes.clear();
+    Script({Answer(IDOK)});
+    auto check = std::make_shared<CheckParamEventNotify>(replacement);
+    check->nValue = 1;
+    SNotifyCenter::getSingleton().FireEventAsync(check);
+    ASSERT_TRUE(PumpUntil([&] { return ScriptDone(); }));
+    PumpUntilIdle();
+    EXPECT_EQ(boxes, std::vector<std::wstring>{emptyAddress});
+}
+
 TEST_F(LoginWindow, TheWorkersZoneWriteBesideAnAddressSaveKeepsBoth)
 {
     ASSERT_NO_FATAL_FAILURE(StartHeldLogIn());

@@ -75,12 +75,14 @@ TEST_F(CanvasTest, ADroppedWindowsPressPointIsReadUnsignedAcrossAndSignedDown)
 TEST_F(CanvasTest, AReleaseOnTheCanvasForgetsTheDroppedEncoderAndChoosesTheCell)
 {
     MakePane(300, 100, 1, 3);
+    pane->DroppedTxName = "Enc1";
     pane->DroppedTxDisplayName = "Camera 1";
     Headless().MouseDown(ToScreen(POINT{150, 40}));
     Headless().MouseUp(ToScreen(POINT{150, 40}));
     PumpUntilIdle();
     EXPECT_EQ(pane->DroppedTxDisplayName, "NO TX");
     EXPECT_EQ(pane->DroppedTxName, "NO TX");
+    EXPECT_TRUE(pane->GetScreenRectByName("Enc1").IsRectEmpty()) << "no cell is found for the forgotten encoder";
     ASSERT_EQ(pane->chosenCells.size(), 1u);
     EXPECT_EQ(pane->chosenCells[0], CRect(101, 0, 201, 100));
     EXPECT_EQ(pane->Highlight, CRect(101, 0, 201, 100));

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -446,6 +448,31 @@ TEST_F(PanelTest, AMissingRecordChangesAndSendsNothing)
     EXPECT_EQ(panel->WallPane->WallName, "Hall-Day");
 }
 
+// Whether a row of the list shows the light selected ground beside its centred name.
+bool RowLit(const CTVInfoStatic& list, size_t row)
+{
+    const CRect rect = list.Items.at(row).RowRect;
+    const long pixel = Headless().PixelAt(list.m_hWnd, rect.right - 40, rect.CenterPoint().y);
+    return ((pixel >> 16) & 0xFF) > 128 && ((pixel >> 8) & 0xFF) > 128 && (pixel & 0xFF) > 128;
+}
+
+// A choice that changes nothing on the pane (its record is gone, or its layout is the
+// one shown) leaves the list to the selection itself: the row it leaves goes dark.
+TEST_F(PanelTest, TheRowThatLosesTheSelectionIsRepaintedWhateverTheChoiceApplies)
+{
+    MakeWallPanel(e_DevKind_Scene, "Hall-Day",
+                  {{e_DevKind_Scene, "Hall", "Day"}, {e_DevKind_Scene, "Hall", "Gone"}, {e_DevKind_Scene, "Hall", "Lost"}});
+    CTVInfoStatic& list = panel->LayoutList;
+    for (size_t row : {0u, 1u, 2u, 0u}) {
+        SCOPED_TRACE(row);
+        PressRow(row);
+        EXPECT_EQ(list.Selected, static_cast<int>(row));
+        for (size_t other = 0; other < 3; ++other)
+            EXPECT_EQ(RowLit(list, other), other == row) << "row " << other;
+    }
+    EXPECT_EQ(panel->WallPane->WallName, "Hall-Day");
+}
+
 TEST_F(PanelTest, WithAutoSwitchASceneChoiceSendsThePanesSceneLineAndPostsNothing)
 {
     theApp.AutoSwitch = 1;
@@ -543,6 +570,68 @@ TEST_F(PanelTest, TheListShowsTheWallsLayoutsAndAPressAppliesOne)
     PumpUntilIdle();
     EXPECT_EQ(list.Selected, 1);
     EXPECT_EQ(TakeLines(), (std::vector<std::string>{"vscene active Stage Split", "param set Stage Split"}));
+}
+
+namespace {
+
+// WCAG relative luminance of 0xRRGGBB.
+double Luminance(long colour)
+{
+    auto channel = [](long value) {
+        const double c = static_cast<double>(value & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour >> 16) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour);
+}
+
+// Pixels of the rectangle that stand out from the ground by at least the 3 : 1 that
+// graphical objects need.
+int InkAgainst(HWND window, const CRect& rect, long ground)
+{
+    const double back = Luminance(ground);
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const double front = Luminance(Headless().PixelAt(window, x, y));
+            if ((std::max(front, back) + 0.05) / (std::min(front, back) + 0.05) >= 3.0)
+                ++ink;
+        }
+    return ink;
+}
+
+} // namespace
+
+// The pictures of a row (the open lock of a vscene layout, the wscene2 layout's)
+// show on the selected row's light ground as much as on the dark one.
+TEST_F(PanelTest, TheRowPicturesShowOnTheSelectedGroundAsOnTheDarkOne)
+{
+    MakeWallPanel(e_DevKind_VScene, "Stage-Show",
+                  {{e_DevKind_VScene, "Stage", "Show"}, {e_DevKind_WScene2, "Gallery", "Pair"}});
+    CTVInfoStatic& list = panel->LayoutList;
+    const struct {
+        const char* picture;
+        size_t row;
+    } cases[] = {{"unlock.png", 0}, {"wscene2.png", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const CRect row = list.Items.at(c.row).RowRect;
+        // Where DrawLayoutItem puts a 40 x 40 picture on a row 60 high.
+        const CRect picture(row.left + 20, row.top + 10, row.left + 60, row.top + 50);
+        const CPoint ground(row.left + 75, row.top + 30);
+        int ink[2] = {0, 0};
+        for (const bool selected : {false, true}) {
+            list.Selected = selected ? static_cast<int>(c.row) : static_cast<int>(1 - c.row);
+            list.Invalidate();
+            list.UpdateWindow();
+            PumpUntilIdle();
+            ink[selected] = InkAgainst(list.m_hWnd, picture, Headless().PixelAt(list.m_hWnd, ground.x, ground.y));
+        }
+        EXPECT_GT(ink[0], 100) << "the picture shows on the dark ground";
+        EXPECT_GE(ink[1], ink[0] * 9 / 10) << "and as much of it on the selected one";
+    }
+    list.Selected = 1;
+    list.Invalidate();
+    ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd, std::string(CORVANE_SOURCE_DIR "/docs/side-panel-wscene2.png")));
 }
 
 TEST_F(PanelTest, ADragOfThreePixelsIsNoPress)

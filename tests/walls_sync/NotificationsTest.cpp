@@ -25,6 +25,40 @@ namespace {
 
 class Notifications : public SyncConsole {
 protected:
+    // With encoder groups the strip shows one of them; the environment button's page
+    // is still keyed by the receiver group whose walls the host shows, as its
+    // visibility is.
+    void StartWithEncoderGroups()
+    {
+        StartConsole();
+        CfgAddTXGroup(L"Cameras");
+        CfgSetTXItem(L"Enc1", L"", L"Cameras");
+        Lumora()->SendMessage(UM_SETTINGS_CHANGED, 0, 1);
+        PumpUntilIdle();
+        ASSERT_FALSE(Lumora()->CurrentGroup.empty()) << "the strip shows an encoder group";
+        CfgSetEnviroItem(L"", L"http://127.0.0.170/enviro.html", L"");
+        CfgSetEnviroItem(L"Walls", L"http://127.0.0.170/walls.html", L"");
+        CfgSetEnviroItem(L"Cameras", L"http://127.0.0.170/cameras.html", L"");
+        CfgSetEnviroItem(L"ungrouped", L"http://127.0.0.170/ungrouped.html", L"");
+    }
+    // The page the button opens, as the environment dialog shows it.
+    std::wstring PressTheButton()
+    {
+        std::wstring shown;
+        HeadlessBackend::Current()->SetModalScript({[&](HWND window) {
+                                                        if (CWnd::FromHandlePermanent(window) ==
+                                                            &Lumora()->EnvironmentDialog) {
+                                                            shown = Lumora()->EnvironmentDialog.Address;
+                                                            ::PostMessage(window, WM_CLOSE, 0, 0);
+                                                        }
+                                                    },
+                                                    [](HWND) { return true; }});
+        Lumora()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LUMORA_ENVIRO_CALL, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(Lumora()->EnviroCallButton.GetSafeHwnd()));
+        HeadlessBackend::Current()->SetModalScript({});
+        EXPECT_EQ(Lumora()->EnvironmentDialog.GetSafeHwnd(), nullptr) << "closed";
+        return shown;
+    }
     // The chooser's row of that display unit, chosen.
     void Choose(const std::string& trueName)
     {
@@ -232,23 +266,29 @@ TEST_F(Notifications, ANewWallListFromTheServerClosesOnlyTheWallPanesWindows)
 
 TEST_F(Notifications, TheEnvironmentButtonOpensThePageStoredForTheEmptyGroup)
 {
-    StartConsole();
-    CfgSetEnviroItem(L"", L"http://127.0.0.170/enviro.html", L"");
-    CfgSetEnviroItem(L"Walls", L"http://127.0.0.170/walls.html", L"");
-    Lumora()->WallHost.ReceiverGroupName = L"Walls";
-    std::wstring shown;
-    HeadlessBackend::Current()->SetModalScript({[&](HWND window) {
-                                                    if (CWnd::FromHandlePermanent(window) == &Lumora()->EnvironmentDialog) {
-                                                        shown = Lumora()->EnvironmentDialog.Address;
-                                                        ::PostMessage(window, WM_CLOSE, 0, 0);
-                                                    }
-                                                },
-                                                [](HWND) { return true; }});
-    Lumora()->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LUMORA_ENVIRO_CALL, BN_CLICKED),
-                          reinterpret_cast<LPARAM>(Lumora()->EnviroCallButton.GetSafeHwnd()));
-    HeadlessBackend::Current()->SetModalScript({});
-    EXPECT_EQ(shown, L"http://127.0.0.170/enviro.html");
-    EXPECT_EQ(Lumora()->EnvironmentDialog.GetSafeHwnd(), nullptr) << "closed";
+    StartWithEncoderGroups();
+    Lumora()->RefreshOptionalButtons(SW_SHOW);
+    EXPECT_TRUE(Lumora()->EnviroCallButton.IsWindowVisible());
+    EXPECT_EQ(PressTheButton(), L"http://127.0.0.170/enviro.html");
+}
+
+TEST_F(Notifications, TheButtonOpensThePageOfTheReceiverGroupThatShowsIt)
+{
+    StartWithEncoderGroups();
+    const struct {
+        const wchar_t* group;
+        const wchar_t* page;
+    } cases[] = {{L"Walls", L"http://127.0.0.170/walls.html"}, {L"", L"http://127.0.0.170/enviro.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.group, c.group + std::wcslen(c.group)));
+        Lumora()->WallHost.ReceiverGroupName = c.group;
+        Lumora()->RefreshOptionalButtons(SW_SHOW);
+        EXPECT_TRUE(Lumora()->EnviroCallButton.IsWindowVisible());
+        EXPECT_EQ(PressTheButton(), c.page);
+    }
+    Lumora()->WallHost.ReceiverGroupName = L"Lobby";
+    Lumora()->RefreshOptionalButtons(SW_SHOW);
+    EXPECT_FALSE(Lumora()->EnviroCallButton.IsWindowVisible()) << "no page is stored for that group";
 }
 
 TEST_F(Notifications, WithAGroupOrAMultiviewPaneNothingChangesAndTheRecordIsFreed)

@@ -9,9 +9,13 @@
 #include "lumora/dataop/SceneInfo.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
+#include "lumora/foundation/VantryApp.h"
+#include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/TVInfoStatic.h"
 #include "lumora/walls/WallBuildList.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
 #include <fstream>
@@ -347,6 +351,130 @@ TEST_F(WallsZone, EachEntryBuildsItsPanesAndSendsItsLines)
     for (const char* absent : {"Pair", "Four", "Elsewhere"})
         EXPECT_EQ(model->FindMScene("MVX", absent), nullptr) << absent;
     EXPECT_EQ(model->FindMScene("MV1", "Elsewhere"), nullptr);
+}
+
+TEST_F(WallsZone, AMultiviewDeviceChosenAgainHoldsEachCustomLayoutOnceAndADeletedOneGoesAtOnce)
+{
+    StartConsole();
+    // Stored as the layout list stores a new one: under the device's own group.
+    ASSERT_NE(CSettingsDocument::GetInstance()->SaveCustomLayout("Multiview||MVX||Mine", "A:EncA:0_0_960_1080:fit", false),
+              0);
+    auto overlayNames = [] {
+        std::vector<CJsonDataManager::MScenePtr> records;
+        CJsonDataManager::GetInstance()->GetMScenesOfDevice("MVX", e_DevKind_MSceneOverlay, records);
+        std::vector<std::string> names;
+        for (const auto& record : records)
+            names.push_back(record->layoutName);
+        return names;
+    };
+    const std::vector<std::string> all = {"Quad", "PiP", "Two", "Three", "Mine"};
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Choose("MVX", 2, 2);
+        EXPECT_EQ(PanelLayouts(), all);
+        EXPECT_EQ(overlayNames(), all);
+        Choose("R1", 0, 2);
+    }
+
+    Choose("MVX", 2, 2);
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+    CTVInfoStatic& list = Lumora()->WallHost.Panels.front()->LayoutList;
+    list.UpdateWindow();
+    ASSERT_EQ(list.Items.size(), 6u);
+    ASSERT_EQ(list.Items[4].Name, "Mine");
+    ASSERT_FALSE(list.Items[4].DeleteRect.IsRectEmpty());
+    HeadlessBackend::Current()->SetModalScript({[](HWND box) {
+                                                    if (HWND ok = GetDlgItem(box, 1030))
+                                                        ::PostMessage(box, WM_COMMAND, MAKEWPARAM(1030, BN_CLICKED),
+                                                                      reinterpret_cast<LPARAM>(ok));
+                                                },
+                                                [](HWND) { return true; }});
+    const CPoint press = list.Items[4].DeleteRect.CenterPoint();
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    HeadlessBackend::Current()->SetModalScript({});
+    PumpUntilIdle();
+    const std::vector<std::string> left = {"Quad", "PiP", "Two", "Three"};
+    EXPECT_EQ(PanelLayouts(), left);
+    EXPECT_EQ(overlayNames(), left) << "the deleted layout is neither listed nor selectable";
+    EXPECT_EQ(CJsonDataManager::GetInstance()->FindMScene("MVX", "Mine"), nullptr);
+    CustomLayoutItem stored;
+    EXPECT_EQ(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MVX||Mine", stored), 0);
+
+    Choose("R1", 0, 2);
+    Choose("MVX", 2, 2);
+    EXPECT_EQ(PanelLayouts(), left);
+    EXPECT_EQ(overlayNames(), left);
+}
+
+TEST_F(WallsZone, TheLayoutListStaysWholeAfterRoundTripsToANewCustomLayout)
+{
+    StartConsole();
+    Choose("MVX", 2, 2);
+    ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+    {
+        // "New Layout", named in its dialog, as the operator makes one.
+        CTVInfoStatic& list = Lumora()->WallHost.Panels.front()->LayoutList;
+        list.UpdateWindow();
+        ASSERT_FALSE(list.Items.empty());
+        ASSERT_EQ(list.Items.back().Type, 1);
+        HeadlessBackend::Current()->SetModalScript(
+            {[](HWND dialog) {
+                 if (dynamic_cast<CCustomizeLayoutDlg*>(CWnd::FromHandlePermanent(dialog)) == nullptr)
+                     return;
+                 ::SetDlgItemTextW(dialog, 1078, L"Mine");
+                 if (HWND ok = GetDlgItem(dialog, 1030))
+                     ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(1030, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+             },
+             [](HWND) { return true; }});
+        const CPoint press = list.Items.back().RowRect.CenterPoint();
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+        HeadlessBackend::Current()->SetModalScript({});
+        PumpUntilIdle();
+    }
+    const std::vector<std::string> rows = {"Quad", "PiP", "Two", "Three", "Mine", "New Layout"};
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Choose("R1", 0, 2);
+        Choose("MVX", 2, 2);
+        ASSERT_EQ(Lumora()->WallHost.Panels.size(), 1u);
+        CTVWallInfoDlg& panel = *Lumora()->WallHost.Panels.front();
+        CTVInfoStatic& list = panel.LayoutList;
+        list.UpdateWindow();
+        std::vector<std::string> names;
+        for (const LayoutListItem& row : list.Items)
+            names.push_back(row.Name);
+        ASSERT_EQ(names, rows);
+        const int pitch = static_cast<int>(60 * theApp.ScaleX) + static_cast<int>(theApp.ScaleX);
+        CRect client;
+        list.GetClientRect(&client);
+        for (size_t i = 0; i < list.Items.size(); ++i) {
+            SCOPED_TRACE(list.Items[i].Name);
+            const LayoutListItem& row = list.Items[i];
+            EXPECT_EQ(row.RowRect.top, client.top + static_cast<int>(i) * pitch) << "no blank row before it";
+            if (row.Type != 2)
+                continue;
+            // Each picture whole inside its own row, and drawn there.
+            for (const CRect& icon : {row.LockRect, row.DeleteRect}) {
+                ASSERT_FALSE(icon.IsRectEmpty());
+                EXPECT_TRUE(icon.left >= row.RowRect.left && icon.right <= row.RowRect.right &&
+                            icon.top >= row.RowRect.top && icon.bottom <= row.RowRect.bottom);
+                int drawn = 0;
+                for (int y = icon.top; y < icon.bottom; ++y)
+                    for (int x = icon.left; x < icon.right; ++x)
+                        drawn += HeadlessBackend::Current()->PixelAt(list.GetSafeHwnd(), x, y) != 0x050E1D ? 1 : 0;
+                EXPECT_GT(drawn, icon.Width() * icon.Height() / 4) << "a picture, not the list's ground";
+            }
+        }
+        // Every row can be brought into view: the paging reaches "New Layout".
+        EXPECT_GE(list.ContentHeight, list.Items.back().RowRect.bottom - list.Items.front().RowRect.top);
+        if (list.ContentHeight > client.Height()) {
+            EXPECT_TRUE(panel.DownButton.IsWindowVisible());
+        }
+        if (round == 3)
+            SaveScreenshot(panel.GetSafeHwnd(), "layout-list-after-round-trip.png");
+    }
 }
 
 TEST_F(WallsZone, AGroupRebuildBuildsEqualSequenceScenesByLayoutseqAndTheReceiverAfterThem)

@@ -16,6 +16,7 @@
 #include "tests/platform_support/ManualTickCount.h"
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,21 @@ public:
     using CTVWallDlg::CTVWallDlg;
     void DrawScreens(CDC*) override {}
     void DrawOverlays(CDC*) override {}
+};
+
+// A video-wall pane whose layout can change between its accepting a drop and the
+// drop itself, as when the receive thread replaces the records meanwhile.
+class RacedWall : public CTVWallLMDlg {
+public:
+    using CTVWallLMDlg::CTVWallLMDlg;
+    int CanAcceptDrop(int left, int top, int right, int bottom) override
+    {
+        const int accepted = CTVWallLMDlg::CanAcceptDrop(left, top, right, bottom);
+        if (accepted != 0 && afterAccepting)
+            afterAccepting();
+        return accepted;
+    }
+    std::function<void()> afterAccepting;
 };
 
 class TileDrag : public ConsoleTiles {
@@ -270,7 +286,7 @@ protected:
             model.SetSceneJson(ZoneWallsFile("scenes.json").c_str());
             model.SetVSceneJson(ZoneWallsFile("vscenes.json").c_str());
             model.SetFSceneJson(ZoneWallsFile("wscene2.json").c_str());
-            wall = new CTVWallLMDlg(&Lumora()->WallHost);
+            wall = raced = new RacedWall(&Lumora()->WallHost);
             ASSERT_TRUE(wall->Create(&Lumora()->WallHost));
             wall->MoveWindow(50, 50, 800, 450, TRUE);
             wall->ShowWindow(SW_SHOW);
@@ -308,6 +324,7 @@ protected:
     }
 
     CTVWallLMDlg* wall = nullptr;
+    RacedWall* raced = nullptr;
     CSingleScreenLMDlg* single = nullptr;
     CTVWallLMMSceneDlg* multiview = nullptr;
 };
@@ -365,6 +382,38 @@ TEST_F(TileCompletion, EachDropSendsTheOneLineItsPaneNeeds)
     EXPECT_EQ(model.GetRoutedTx("RX9"), "Enc1") << "the single screen's route";
     CriticalSectionLock lock(model.SceneLock);
     EXPECT_EQ(model.FindScene("Lobby-Plain")->txCells["0_0"], "Enc1");
+}
+
+TEST_F(TileCompletion, ADropThatPlacesNothingClosesItsGhost)
+{
+    const struct {
+        const char* name;
+        std::function<void()> afterAccepting;
+    } cases[] = {
+        {"a wall kind the pane does not know", [this] { wall->WallKind = 99; }},
+        {"the vscene record replaced after the pane accepted", [] { CJsonDataManager::GetInstance()->ClearVScenes(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowLayout(e_DevKind_VScene, "Stage-Show");
+        raced->afterAccepting = c.afterAccepting;
+        peer->Text().ClearRecord();
+        CPoint at(200, 110);
+        wall->ClientToScreen(&at);
+        DragTo(at);
+        ASSERT_NE(tile->Ghost, nullptr);
+        const HWND ghost = tile->Ghost->GetSafeHwnd();
+        EXPECT_EQ(::WindowFromPoint(at), ghost) << "the ghost stands over the wall";
+        Release(at);
+        raced->afterAccepting = nullptr;
+        EXPECT_EQ(tile->Ghost, nullptr);
+        EXPECT_FALSE(::IsWindow(ghost)) << "the ghost is closed";
+        EXPECT_NE(::WindowFromPoint(at), ghost) << "nothing of it is left on the screen";
+        EXPECT_TRUE(wall->Windows.empty());
+        EXPECT_EQ(tile->Preview.GetRendererCount(), 1) << "only the tile plays";
+        PumpUntil([] { return false; }, 150);
+        EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{});
+    }
 }
 
 TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
