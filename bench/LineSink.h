@@ -95,6 +95,23 @@ private:
     std::thread m_thread;
 };
 
+// Microseconds from the start of send() to the arrival of the line it sends.
+inline double TimeLine(LineSink& sink, const std::function<void()>& send)
+{
+    const long expected = sink.Lines() + 1;
+    const auto start = LineSink::Clock::now();
+    send();
+    while (sink.Lines() < expected)
+        std::this_thread::yield();
+    return std::chrono::duration<double, std::micro>(sink.LastArrival() - start).count();
+}
+
+inline double LinePercentile(std::vector<double> micros, int percent)
+{
+    std::sort(micros.begin(), micros.end());
+    return micros.empty() ? 0.0 : micros[micros.size() * static_cast<size_t>(percent) / 100];
+}
+
 // Times `count` lines from the start of send() to their arrival at the sink and
 // reports p50 and p99 in microseconds. prepare, when given, runs untimed before each.
 inline void MeasureLineLatency(benchmark::State& state, LineSink& sink, int count, const std::function<void()>& send,
@@ -105,14 +122,36 @@ inline void MeasureLineLatency(benchmark::State& state, LineSink& sink, int coun
     for (int i = 0; i < count; ++i) {
         if (prepare)
             prepare();
-        const long expected = sink.Lines() + 1;
-        const auto start = LineSink::Clock::now();
-        send();
-        while (sink.Lines() < expected)
-            std::this_thread::yield();
-        micros.push_back(std::chrono::duration<double, std::micro>(sink.LastArrival() - start).count());
+        micros.push_back(TimeLine(sink, send));
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["p50_us"] = LinePercentile(micros, 50);
+    state.counters["p99_us"] = LinePercentile(micros, 99);
+}
+
+// A UI action's line beside its baseline under the same conditions: `count`
+// rounds of prepare (untimed), then the baseline's line (the builder alone), then
+// the action's, each timed to its arrival at the sink. Alternating them puts both
+// under whatever else runs at that moment (the UI's repaints, previews, other
+// processes), so the difference is what the UI adds. Reports p50_us and p99_us of
+// the action, builder_p50_us and builder_p99_us of the baseline, and
+// ui_added_p99_us, the difference of the two p99s.
+inline void MeasureLineLatencyBesideBuilder(benchmark::State& state, LineSink& sink, int count,
+                                            const std::function<void()>& send,
+                                            const std::function<void()>& builder,
+                                            const std::function<void()>& prepare)
+{
+    std::vector<double> action;
+    std::vector<double> baseline;
+    action.reserve(static_cast<size_t>(count));
+    baseline.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        prepare();
+        baseline.push_back(TimeLine(sink, builder));
+        action.push_back(TimeLine(sink, send));
+    }
+    state.counters["p50_us"] = LinePercentile(action, 50);
+    state.counters["p99_us"] = LinePercentile(action, 99);
+    state.counters["builder_p50_us"] = LinePercentile(baseline, 50);
+    state.counters["builder_p99_us"] = LinePercentile(baseline, 99);
+    state.counters["ui_added_p99_us"] = LinePercentile(action, 99) - LinePercentile(baseline, 99);
 }

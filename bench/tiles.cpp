@@ -1,15 +1,19 @@
 // Encoder tiles, headless.
 //
-// (a) A release of a tile's ghost over a scene cell of a video-wall pane in the
-// console's main window, to the "matrix set" line's arrival at a loopback line sink,
-// p50 and p99 over 1,000 drops (OperateTxIntervalTime 0), beside the same line from
-// the builder alone on the same sink. Target: p99 at most 1 ms above the builder's.
+// (a) What it compares: a release of a tile's ghost over a scene cell of a
+// video-wall pane in the console's main window, timed to the "matrix set" line's
+// arrival at a loopback line sink (OperateTxIntervalTime 0), beside the same line
+// from the builder alone through the same client to the same sink. The two
+// alternate over 1,000 rounds in the same stage (the main window, its pane and
+// tile in place), so both run under the same conditions and their difference is
+// what the UI adds. Target: the drop's p99 at most 1 ms above the builder's
+// (ui_added_p99_us <= 1000).
 //
-// (b) Encoder tiles playing live: 16 tiles of 226 x 152 (a 226 x 127 picture above the
-// name strip) showing 1280 x 720 streams at 25 frames per second from the test
-// encoder in its own process, so that their pictures decode at reduced size. Beside
-// it, in the same run, FFmpeg's bare full-size decode of the same pictures: the
-// tiles' CPU per drawn frame is to stay at most 0.6 times that. The share of the
+// (b) What it compares: 16 encoder tiles of 226 x 152 (a 226 x 127 picture above the
+// name strip) playing 1280 x 720 streams at 25 frames per second from the test
+// encoder in its own process, so that their pictures decode at reduced size, beside
+// FFmpeg's bare full-size decode of the same pictures in the same run. Target: the
+// tiles' CPU per drawn frame at most 0.6 times the bare decode's. The share of the
 // offered frames that were drawn is printed.
 //
 // CORVANE_BENCH_SECONDS shortens the 20-second stream run.
@@ -163,25 +167,16 @@ void BM_DropToWire(benchmark::State& state)
 {
     LineSink sink(kSinkAddress, kPort);
     DropStage stage;
-    if (!sink.Listening() || CLWNetClient::GetInstance()->Connect(kSinkAddress, kPort) != 1) {
+    CLWNetClient* client = CLWNetClient::GetInstance();
+    if (!sink.Listening() || client->Connect(kSinkAddress, kPort) != 1) {
         state.SkipWithError("cannot reach the loopback receiver");
         return;
     }
     for (auto _ : state)
-        MeasureLineLatency(state, sink, kDrops, [&] { stage.Release(); }, [&] { stage.Hover(); });
+        MeasureLineLatencyBesideBuilder(
+            state, sink, kDrops, [&] { stage.Release(); }, [&] { client->MatrixSet("Enc1 R1 "); },
+            [&] { stage.Hover(); });
     CLWNetClient::ReleaseInstance();
-}
-
-void BM_BuilderToWire(benchmark::State& state)
-{
-    LineSink sink(kSinkAddress, kPort);
-    CLWNetClient client;
-    if (!sink.Listening() || client.Connect(kSinkAddress, kPort) != 1) {
-        state.SkipWithError("cannot reach the loopback receiver");
-        return;
-    }
-    for (auto _ : state)
-        MeasureLineLatency(state, sink, kDrops, [&] { client.MatrixSet("Enc1 R1 "); });
 }
 
 // ---- (b) Sixteen tiles playing --------------------------------------------------------
@@ -240,6 +235,5 @@ void BM_TilesPlaying(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DropToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuilderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAlone)->ArgName("reduction")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TilesPlaying)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

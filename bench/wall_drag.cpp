@@ -2,13 +2,18 @@
 // 4 x 4 wall with a free window one cell large, dragged across the wall (160 steps,
 // release), then resized by its corner (40 steps, release), over and over.
 //
-// Step: from the injected move to the end of its repaint (PumpUntilIdle returned),
-// beside a bare FillRect of a window of the pane's size. Target: at most 3 x.
-// Commit: the pane sends the window's rectangle with "vscene window adjust" as the
-// video-wall pane will; from the injected release to the line's arrival, p50 and p99
-// over 2,000 commits, beside the same line from the builder alone in the same
-// program (the protocol benchmark's builder-to-wire case). Target: the UI adds at
-// most 1 ms to the builder's p99.
+// Step: what it compares: from the injected move to the end of its repaint
+// (PumpUntilIdle returned), beside a bare FillRect of a window of the pane's size.
+// Target: at most 3 x.
+//
+// Commit: what it compares: the pane sends the window's rectangle with "vscene
+// window adjust" as the video-wall pane will; from the injected release to the
+// line's arrival at a loopback line sink, beside the same line from the builder
+// alone through the same client to the same sink. The two alternate over 2,000
+// rounds, each after the same drag (the pane, its window and the UI thread's
+// repaints in place), so both run under the same conditions and their difference
+// is what the UI adds. Target: the release's p99 at most 1 ms above the builder's
+// (ui_added_p99_us <= 1000).
 #include "LineSink.h"
 
 #include "lumora/dataop/LWNetClient.h"
@@ -32,7 +37,6 @@ namespace {
 const bool kHeadless = setenv("CORVANE_BACKEND", "headless", 1) == 0;
 
 constexpr char kWallAddress[] = "127.0.0.125";
-constexpr char kBuilderAddress[] = "127.0.0.126";
 constexpr int kPort = 23000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -189,12 +193,6 @@ Wall& TheWall()
     return wall;
 }
 
-double Percentile(std::vector<double> values, int percent)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() * static_cast<size_t>(percent) / 100];
-}
-
 template <class Action>
 double TimedMicros(Action action)
 {
@@ -281,36 +279,38 @@ void BM_WallWindowStep(benchmark::State& state)
     DestroyWindow(plain);
     CLWNetClient::ReleaseInstance();
 
-    state.counters["step_p50_us"] = Percentile(steps, 50);
-    state.counters["step_p99_us"] = Percentile(steps, 99);
-    state.counters["fill_p50_us"] = Percentile(fills, 50);
-    state.counters["step_over_fill"] = Percentile(steps, 50) / std::max(Percentile(fills, 50), 1e-3);
+    state.counters["step_p50_us"] = LinePercentile(steps, 50);
+    state.counters["step_p99_us"] = LinePercentile(steps, 99);
+    state.counters["fill_p50_us"] = LinePercentile(fills, 50);
+    state.counters["step_over_fill"] = LinePercentile(steps, 50) / std::max(LinePercentile(fills, 50), 1e-3);
 }
 
 void BM_ReleaseToWire(benchmark::State& state)
 {
     LineSink sink(kWallAddress, kPort);
     Wall& wall = TheWall();
-    if (!sink.Listening() || CLWNetClient::GetInstance()->Connect(kWallAddress, kPort) != 1) {
+    CLWNetClient* client = CLWNetClient::GetInstance();
+    if (!sink.Listening() || client->Connect(kWallAddress, kPort) != 1) {
         state.SkipWithError("cannot reach the loopback receiver");
         return;
     }
     POINT at{};
     // The UI's own share: from the injected release to the builder's call.
     std::vector<double> toBuilder;
-    std::vector<double> toWire;
     for (auto _ : state)
-        MeasureLineLatency(
+        MeasureLineLatencyBesideBuilder(
             state, sink, kCommits,
             [&] {
-                const long expected = sink.Lines() + 1;
                 const auto start = Clock::now();
                 Wall::Input().MouseUp(at);
                 PumpUntilIdle();
                 toBuilder.push_back(std::chrono::duration<double, std::micro>(g_lastCommit - start).count());
-                while (sink.Lines() < expected)
-                    std::this_thread::yield();
-                toWire.push_back(std::chrono::duration<double, std::micro>(sink.LastArrival() - g_lastCommit).count());
+            },
+            [&] {
+                // The host and pane sit at the screen's origin: screen and pane points agree.
+                const CRect place = wall.Place();
+                client->VsceneWindowAdjust("Wall1", "Layout1", "Screen1", "W1", place.left, place.top, place.Width(),
+                                           place.Height());
             },
             [&] {
                 wall.Reset();
@@ -319,28 +319,12 @@ void BM_ReleaseToWire(benchmark::State& state)
                 Wall::Input().MouseMove(at);
                 PumpUntilIdle();
             });
-    state.counters["ui_p50_us"] = Percentile(toBuilder, 50);
-    // Builder to wire while the UI thread goes on to repaint the chosen cell.
-    state.counters["wire_p99_us"] = Percentile(toWire, 99);
-    state.counters["ui_p99_us"] = Percentile(toBuilder, 99);
+    state.counters["ui_p50_us"] = LinePercentile(toBuilder, 50);
+    state.counters["ui_p99_us"] = LinePercentile(toBuilder, 99);
     CLWNetClient::ReleaseInstance();
-}
-
-void BM_BuilderToWire(benchmark::State& state)
-{
-    LineSink sink(kBuilderAddress, kPort);
-    CLWNetClient client;
-    if (!sink.Listening() || client.Connect(kBuilderAddress, kPort) != 1) {
-        state.SkipWithError("cannot reach the loopback receiver");
-        return;
-    }
-    for (auto _ : state)
-        MeasureLineLatency(state, sink, kCommits,
-                           [&] { client.VsceneWindowAdjust("Wall1", "Layout1", "Screen1", "W1", 0, 0, 320, 180); });
 }
 
 } // namespace
 
 BENCHMARK(BM_WallWindowStep)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReleaseToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuilderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,10 @@ CLoginDlg::~CLoginDlg()
         center->removeEvent(CheckParamEventNotify::EventID, EventMap());
         center->UnregisterEventMap(EventMap());
     }
-    // A worker still inside a request keeps its job and finishes alone; its later
-    // steps go nowhere.
+    // The worker's requests and pause end at the cancel; one still inside a
+    // settings write keeps its job and finishes alone, its later steps going nowhere.
+    if (m_job)
+        m_job->Cancel();
     StopThread(kLoginStopWaitMs);
     if (m_job)
         m_job->CutLink();
@@ -66,12 +68,19 @@ BOOL CLoginDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, L
         ::GetWindowRect(GetDesktopWindow(), &desktop);
         MoveWindow(m_hWnd, 0, 0, desktop.right - desktop.left, desktop.bottom - desktop.top, TRUE);
         FindLoginControls();
+        FocusLoginField();
         auto check = std::make_shared<CheckParamEventNotify>(this);
         check->nValue = 1;
         SNotifyCenter::getSingleton().FireEventAsync(check);
         result = 0;
         return TRUE;
     }
+    case WM_SHOWWINDOW:
+        // Shown again after a log-out, with its fields emptied: the caret is not left
+        // where the last log-in typed.
+        if (wParam != FALSE)
+            FocusLoginField();
+        return FALSE;
     case WM_CLOSE:
         OnBtnQuit();
         result = 0;

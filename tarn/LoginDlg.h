@@ -24,6 +24,8 @@ public:
 
     void FindLoginControls();
     bool ControlsFound() const { return m_controlsFound != 0; }
+    // Puts the caret where a log-in starts: the zone id while it is empty, else the password.
+    void FocusLoginField();
 
     // --- Buttons of the header
     // Asks, and on OK ends Tarn: the window goes and the message loop ends with 0.

@@ -30,6 +30,14 @@ bool CLoginDlg::OnEventNotify(EventArgs*)
     return true;
 }
 
+void CLoginDlg::FocusLoginField()
+{
+    auto* zone = FindChildByName2<SWindow>(L"zone_id");
+    SWindow* field = zone != nullptr && !zone->GetWindowText().empty() ? FindChildByName2<SWindow>(L"zone_pwd") : zone;
+    if (field != nullptr)
+        field->SetFocus();
+}
+
 void CLoginDlg::OnBtnLogin()
 {
     auto* zone = FindChildByName2<SWindow>(L"zone_id");

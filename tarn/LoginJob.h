@@ -1,11 +1,13 @@
 #pragma once
 // What one log-in worker works with: its own copies of the inputs, its own
-// progress and a link to the window that started it. The window cuts the link
-// when it goes; the worker's later steps are then dropped, and nothing the worker
-// still uses is freed under it.
+// progress and a link to the window that started it. The window cancels the job
+// and cuts the link when it goes: the worker's requests and its pause end at once,
+// its later steps are dropped, and nothing the worker still uses is freed under it.
 #include "platform/base/WinTypes.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -29,6 +31,25 @@ struct LoginJob {
     }
     // Waits for a step being passed on under the link, so none follows once it returns.
     void CutLink() { Link(nullptr); }
+
+    // Any thread. A request under way gives up within a few milliseconds and the
+    // worker starts nothing more; a settings write under way finishes.
+    void Cancel()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_pauseLock);
+            m_cancelled = true;
+        }
+        m_pauseEnded.notify_all();
+    }
+    // For the requests' limits.
+    const std::atomic<bool>& Cancelled() const { return m_cancelled; }
+    // Waits `length` unless the job is cancelled meanwhile; false when it is.
+    bool Pause(std::chrono::milliseconds length) const
+    {
+        std::unique_lock<std::mutex> lock(m_pauseLock);
+        return !m_pauseEnded.wait_for(lock, length, [this] { return m_cancelled.load(); });
+    }
     // Calls `pass(window)` while the link holds, and the link is not cut meanwhile;
     // false when it was cut.
     template <class Pass>
@@ -44,4 +65,7 @@ struct LoginJob {
 private:
     mutable std::mutex m_lock;
     HWND m_window = nullptr;
+    std::atomic<bool> m_cancelled{false};
+    mutable std::mutex m_pauseLock;
+    mutable std::condition_variable m_pauseEnded;
 };

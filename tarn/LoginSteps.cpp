@@ -4,7 +4,6 @@
 #include "tarn/PageList.h"
 
 #include <chrono>
-#include <thread>
 
 void RunLoginSteps(LoginJob& job, const std::function<void(int step)>& report)
 {
@@ -20,9 +19,10 @@ void RunLoginSteps(LoginJob& job, const std::function<void(int step)>& report)
     }
     step(50, LoginStepUserAuthSuccess);
     // The log-in's fixed pause between the check and the page list.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (!job.Pause(std::chrono::milliseconds(1000)))
+        return;
     step(60, LoginStepGetInfo);
-    if (!FetchZonePages(job.ZoneId)) {
+    if (!FetchZonePages(job.ZoneId, &job.Cancelled())) {
         step(-1, LoginStepGetInfoFailed);
         return;
     }

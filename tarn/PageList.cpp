@@ -1,20 +1,20 @@
 #include "tarn/PageList.h"
 
 #include "lumora/foundation/HttpHelpers.h"
+#include "lumora/foundation/JsonText.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserCheckUrl.h"
+#include "platform/soui/SLogManager.h"
 #include "tarn/TarnJson.h"
-
-#include <json/json.h>
 
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-// A silent server must not hold the worker for libcurl's minutes.
-constexpr HttpLimits kPageListLimits{2000, 5000};
+// A page list is a few kilobytes; a longer reply is refused before it fills memory.
+constexpr size_t kPageListMaxBytes = 1024 * 1024;
 
 std::unique_ptr<PageList> g_pageList;
 
@@ -74,8 +74,11 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
 {
     list.clear();
     Json::Value root;
-    Json::Reader reader;
-    if (reader.parse(reply, root) && (root.isArray() || root.isObject())) {
+    std::string error;
+    const bool parsed = ParseJsonText(reply, root, error);
+    if (!parsed)
+        SOUI::SLogManager::Info(L"page list is not JSON: " + Utf8ToWide(ReplaceAll(error, "\n", " ")));
+    if (parsed && (root.isArray() || root.isObject())) {
         for (const Json::Value& zone : root) {
             if (!zone.isObject())
                 continue;
@@ -100,7 +103,12 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
     return true;
 }
 
-bool FetchZonePages(const std::wstring& zoneId)
+void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId)
+{
+    ParseZonePages(list, WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
+}
+
+bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel)
 {
     const std::string host = WideToAnsi(CSettingsDocument::GetInstance()->GetValues().IP);
     // The address is the user's own setting, but it must not steer the request elsewhere.
@@ -108,9 +116,12 @@ bool FetchZonePages(const std::wstring& zoneId)
         return false;
     std::string body;
     long status = 0;
-    HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, kPageListLimits);
+    HttpLimits limits = kPromptRequestLimits;
+    limits.cancel = cancel;
+    limits.maxBodyBytes = kPageListMaxBytes;
+    HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, limits);
     if (status != 200)
         return false;
-    ParseZonePages(CreatePageList(), WideToAnsi(Utf8ToWide(body)), WideToAnsi(zoneId));
+    ReadZonePagesReply(CreatePageList(), body, zoneId);
     return true;
 }

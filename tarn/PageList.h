@@ -2,6 +2,7 @@
 // The zone's pages as the control server lists them: one tab of the main window
 // per entry. The log-in worker fills the list; the main window reads it on the UI
 // thread once the log-in has ended.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ PageList& CreatePageList();
 // (exact, case-sensitive match), falling back to a local page; always true.
 bool ParseZonePages(PageList& list, const std::string& reply, const std::string& zoneId);
 
-// Asks the settings address for the page list; true exactly on HTTP status 200,
-// and then the process-wide list holds the zone's pages. Otherwise the list keeps
-// what it held.
-bool FetchZonePages(const std::wstring& zoneId);
+// A page-list reply as it came (UTF-8) read into `list` for `zoneId`: the texts in
+// the ANSI code page, then ParseZonePages.
+void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId);
+
+// Asks the settings address for the page list; true exactly on HTTP status 200 with
+// a whole reply of at most 1 MiB, and then the process-wide list holds the zone's
+// pages. Otherwise (a cancel included: the request ends when `cancel` turns true)
+// the list keeps what it held.
+bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel = nullptr);

@@ -22,7 +22,7 @@ bool CLoginDlg::VerifyPassword(const LoginJob& job)
     // The URL carries the password's digest: it is never logged.
     if (!BuildUserCheckUrl(WideToAnsi(job.ServerAddress), zoneId, password, url))
         return false;
-    if (!SendUserCheck(url, tarn::VerifyRetryBudget))
+    if (!SendUserCheck(url, tarn::VerifyRetryBudget, &job.Cancelled()))
         return false;
     CSettingsDocument* settings = CSettingsDocument::GetInstance();
     ServerLoginRecord record;

@@ -18,8 +18,8 @@ int main()
         return started;
     const int result = app.Run();
     app.ShutDown();
-    // A log-in worker that its window left to finish alone still writes the settings
-    // and the page list: the process does not end under it.
+    // The log-in window's end cancels its worker's requests and pause; a worker it
+    // left to finish a settings write alone is not cut off by the end of the process.
     CThreadObject::WaitForThreads(kLastWorkerWaitMs);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "lumora/dataop/FfmpegLibrary.h"
 
+#include "lumora/foundation/Trace.h"
+
 #include <cstdio>
 
 #include <dlfcn.h>
@@ -28,7 +30,7 @@ FfmpegLibrary::FfmpegLibrary()
     m_avutil = dlopen(kAvutilName, RTLD_NOW | RTLD_LOCAL);
     m_avcodec = dlopen(kAvcodecName, RTLD_NOW | RTLD_LOCAL);
     if (!IsLoaded())
-        std::printf("load ffmpeg dll failed!\n");
+        TraceText("load ffmpeg dll failed!\n");
 
     Bind(m_avcodec, "avcodec_find_decoder", avcodec_find_decoder);
     Bind(m_avcodec, "avcodec_alloc_context3", avcodec_alloc_context3);

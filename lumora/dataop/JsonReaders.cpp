@@ -2,23 +2,7 @@
 
 #include "lumora/foundation/AppLogFile.h"
 
-#include <cstring>
 #include <exception>
-
-bool ParseJsonText(const char* text, Json::Value& root)
-{
-    if (text == nullptr)
-        return false;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        return reader->parse(text, text + std::strlen(text), &root, &errors);
-    } catch (const std::exception&) {
-        // jsoncpp throws instead of failing when the nesting exceeds its stack limit.
-        return false;
-    }
-}
 
 const Json::Value& GetJsonMember(const Json::Value& object, const char* key)
 {

@@ -7,6 +7,7 @@
 // parser catches it at its outermost level, so records already added stay.
 #include "lumora/dataop/Gather.h"
 #include "lumora/dataop/WindowEntry.h"
+#include "lumora/foundation/JsonText.h"
 
 #include <json/json.h>
 
@@ -16,9 +17,6 @@
 #include <vector>
 
 using CellMap = std::map<std::string, std::string>;
-
-// False for a null text and for text that is not valid JSON (nesting too deep included).
-bool ParseJsonText(const char* text, Json::Value& root);
 
 // The member, or a null value when the default applies.
 const Json::Value& GetJsonMember(const Json::Value& object, const char* key);

@@ -8,6 +8,7 @@
 #include "lumora/dataop/KTStatusChangeNotice.h"
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 
 #include <cstdio>
 #include <cstring>
@@ -441,7 +442,7 @@ void CKTNetClient::OnVideoWallStatus(CKTFrameReader& reader)
     if (!reader.ReadU32(ret))
         return;
     if (ret != 0) {
-        std::fputs("OnVideoWallStatusQueryRsp ret = 0;\r\n", stdout);
+        TraceText("OnVideoWallStatusQueryRsp ret = 0;\r\n");
         return;
     }
     std::string text;

@@ -3,8 +3,10 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/UserMessages.h"
 #include "platform/base/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -124,19 +126,34 @@ int CLWNetClient::ConnectServer()
     return 1;
 }
 
+void CLWNetClient::OnDisconnect()
+{
+    PostToOwner(UM_LINK_STATE, 0, 0);
+}
+
+int CLWNetClient::Reconnect()
+{
+    const int connected = CNetTcpC::Reconnect();
+    if (connected != 0)
+        PostToOwner(UM_LINK_STATE, 1, 0);
+    return connected;
+}
+
 char* CLWNetClient::FindFrame()
 {
-    if (ReceiveLength < 4)
+    // Every offset counts, so a complete block is never held back until a later chunk
+    // happens to align it. The last three bytes searched may start a terminator that
+    // the next chunk completes: the next search begins with them.
+    char* buffer = ReceiveBuffer.data();
+    void* found = memmem(buffer + ReceiveScanned, static_cast<size_t>(ReceiveLength - ReceiveScanned), kBlockEnd, 4);
+    if (found == nullptr) {
+        ReceiveScanned = std::max(ReceiveScanned, ReceiveLength - 3);
         return nullptr;
-    for (int at = ReceiveLength % 4; at + 4 <= ReceiveLength; at += 4) {
-        char* candidate = ReceiveBuffer.data() + at;
-        if (std::memcmp(candidate, kBlockEnd, 4) == 0) {
-            std::memset(candidate, 0, 4);
-            m_frameEnd = at + 4;
-            return ReceiveBuffer.data();
-        }
     }
-    return nullptr;
+    char* terminator = static_cast<char*>(found);
+    std::memset(terminator, 0, 4);
+    m_frameEnd = static_cast<int>(terminator - buffer) + 4;
+    return buffer;
 }
 
 void CLWNetClient::ConsumeFrame()
@@ -147,6 +164,8 @@ void CLWNetClient::ConsumeFrame()
     std::memmove(ReceiveBuffer.data(), ReceiveBuffer.data() + m_frameEnd, static_cast<size_t>(rest));
     ReceiveLength = rest;
     m_frameEnd = 0;
+    // The search stopped at the first terminator: nothing behind it was searched.
+    ReceiveScanned = 0;
 }
 
 int CLWNetClient::HandleFrame(char* frame)

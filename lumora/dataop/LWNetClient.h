@@ -29,6 +29,9 @@ public:
     CLWNetClient();
     ~CLWNetClient() override;
 
+    // Tell the owner window that the link was lost and that it is back (UM_LINK_STATE).
+    void OnDisconnect() override;
+    int Reconnect() override;
     char* FindFrame() override;
     void ConsumeFrame() override;
     int HandleFrame(char* frame) override;

@@ -322,6 +322,7 @@ void CNetTcpC::ServeLink()
     // A frame cut off by the end of this link never completes; left in the buffer it
     // would swallow the first reply of the next link.
     ReceiveLength = 0;
+    ReceiveScanned = 0;
     const bool lost = ExitReason == 0;
     if (lost)
         ExitReason = -1;
@@ -342,6 +343,7 @@ bool CNetTcpC::ReceiveChunk(const char* data, int length)
         CAppLogFile::GetInstance()->Print("receive buffer full without a complete frame; %d bytes dropped",
                                           ReceiveLength);
         ReceiveLength = 0;
+        ReceiveScanned = 0;
         if (length >= m_receiveLimit)
             return true;
     }

@@ -79,6 +79,9 @@ protected:
 
     std::vector<char> ReceiveBuffer = std::vector<char>(ReceiveCapacity);
     int ReceiveLength = 0;
+    // How far FindFrame has searched ReceiveBuffer without finding a frame's end, so
+    // that a frame arriving in many chunks is searched once; 0 whenever the buffer empties.
+    int ReceiveScanned = 0;
 
 private:
     struct FlushResult {

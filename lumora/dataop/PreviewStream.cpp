@@ -5,6 +5,7 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/PictureLoading.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "platform/base/Time.h"
 #include "platform/gdi/GdiScoped.h"
 #include "platform/ui/ScopedGetDC.h"
@@ -46,7 +47,7 @@ int CPreviewStream::StartPreview(const char* streamUrl, const char* txName, cons
         library.avcodec_find_decoder(AV_CODEC_ID_MJPEG) != nullptr)
         CAppLogFile::GetInstance()->Print("register all avcodec");
     else
-        std::fputs("ffmpeg alloc memory failed!\n", stdout);
+        TraceText("ffmpeg alloc memory failed!\n");
 
     StopRequested = false;
     ResetEvent(m_stopEvent);
@@ -120,11 +121,11 @@ void CPreviewStream::StopThreads()
     }
     if (DownloadWorker.joinable()) {
         DownloadWorker.join();
-        std::fputs("download thread safe quit.\n", stdout);
+        TraceText("download thread safe quit.\n");
     }
     if (PlayWorker.joinable()) {
         PlayWorker.join();
-        std::fputs("play thread safe quit.\n", stdout);
+        TraceText("play thread safe quit.\n");
     }
     StreamStarted = false;
 }

@@ -6,15 +6,21 @@
 #include "lumora/foundation/BmpCaption.h"
 #include "lumora/foundation/HttpHelpers.h"
 #include "lumora/foundation/Jpeg.h"
+#include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "platform/base/Time.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <strings.h>
@@ -28,50 +34,64 @@ constexpr char kBundleMemberModel[] = "KDR4400H-";
 
 // Spent by every failed snapshot fetch of the process and never restored.
 std::atomic<int> g_snapshotRetryBudget = 3;
+// The whole snapshot, every try and both requests: a server that accepts and never
+// answers holds a preview no longer, and each request keeps the user check's bound.
+// It ends well before the play thread's 10 s without a picture bring the online
+// picture, which would otherwise cover the offline one.
+constexpr ULONGLONG kSnapshotFetchMs = 8000;
+// The work files of every preview share the data folder.
+std::mutex g_workFilesLock;
 
 bool IsHttpUrl(const std::string& url)
 {
     return strncasecmp(url.c_str(), "http://", 7) == 0 || strncasecmp(url.c_str(), "https://", 8) == 0;
 }
 
-bool FetchUntilOk(const std::string& url)
+// One request's bounds: the user check's, cut to what is left of the whole fetch.
+HttpLimits RequestLimits(ULONGLONG deadline, const std::atomic<bool>& stop)
+{
+    const ULONGLONG now = GetTickCount64();
+    const long left = now < deadline ? static_cast<long>(deadline - now) : 1;
+    return HttpLimits{std::min(kPromptRequestLimits.connectMs, left), std::min(kPromptRequestLimits.totalMs, left),
+                      &stop};
+}
+
+bool FetchUntilOk(const std::string& url, ULONGLONG deadline, const std::atomic<bool>& stop)
 {
     for (;;) {
         std::string body;
         long status = 0;
-        HttpGetToString(url, body, status);
+        HttpGetToString(url, body, status, RequestLimits(deadline, stop));
         if (status == 200)
             return true;
-        if (g_snapshotRetryBudget.fetch_sub(1) < 1) {
+        if (stop)
+            return false;
+        if (g_snapshotRetryBudget.fetch_sub(1) < 1 || GetTickCount64() >= deadline) {
             CAppLogFile::GetInstance()->Print("download preview png failt!\n");
             return false;
         }
     }
 }
 
-void DownloadToFile(const std::string& url, const std::wstring& path)
+bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool>& stop, std::string& picture)
 {
     HttpGlobalInit();
     CURL* handle = curl_easy_init();
     if (handle == nullptr) {
-        std::fputs("init libcurl failed.", stdout);
-        return;
+        TraceText("init libcurl failed.");
+        return false;
     }
-    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
-    if (file != nullptr) {
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        // The address comes from the server: only plain web fetches, also on redirects.
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToFile);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, file);
-        const CURLcode result = curl_easy_perform(handle);
-        if (result != CURLE_OK)
-            std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
-        std::fclose(file);
-    }
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    // The address comes from the server: only plain web fetches, also on redirects.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToString);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &picture);
+    const auto result = static_cast<CURLcode>(HttpPerform(handle, RequestLimits(deadline, stop)));
+    if (result != CURLE_OK)
+        TraceText(FormatText("curl_easy_perform() failed: %s\n", curl_easy_strerror(result)).c_str());
     curl_easy_cleanup(handle);
+    return result == CURLE_OK;
 }
 
 // The downloaded JPEG, through a BMP that gets the caption, back into a JPEG.
@@ -92,6 +112,27 @@ void WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption)
     }
 }
 
+// The captioned picture ready to queue; false when it could not be made.
+bool CaptionedPicture(const std::wstring& folder, const std::string& downloaded, const std::wstring& caption,
+                      std::vector<char>& picture)
+{
+    std::lock_guard<std::mutex> lock(g_workFilesLock);
+    if (FILE* file = std::fopen(WideToUtf8(folder + L"preview.jpg").c_str(), "wb")) {
+        std::fwrite(downloaded.data(), 1, downloaded.size(), file);
+        std::fclose(file);
+    }
+    WriteCaptionedJpeg(folder, caption);
+    std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
+    const bool made = static_cast<bool>(file);
+    if (!made)
+        TraceText("Can not open the file [capture.jpg]\n");
+    else
+        picture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    for (const wchar_t* work : {L"preview.jpg", L"preview.bmp", L"previewChange.bmp", L"previewChange.jpg"})
+        ::unlink(WideToUtf8(folder + work).c_str());
+    return made;
+}
+
 } // namespace
 
 int CPreviewStream::DownloadPreviewImage(const CLMDevice& record, const std::string& name, const std::string& caption,
@@ -109,26 +150,32 @@ int CPreviewStream::DownloadPreviewImage(const CLMDevice& record, const std::str
         CAppLogFile::GetInstance()->Print("Refused a preview address that is not http or https.");
         return 1;
     }
-    if (!FetchUntilOk(url))
-        return 1;
-
-    const std::wstring& folder = Settings.DataFolder;
-    DownloadToFile(url, folder + L"preview.jpg");
-    WriteCaptionedJpeg(folder, Utf8ToWide(record.nameoverlap ? caption : std::string()));
-
-    std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
-    if (!file) {
-        std::fputs("Can not open the file [capture.jpg]\n", stdout);
-    } else {
-        const std::vector<char> picture{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size())) != 0)
-            CAppLogFile::GetInstance()->Print("A preview snapshot of %zu bytes does not fit a frame buffer.",
-                                              picture.size());
-        Sleep(10);
-        Receiving = true;
-    }
-    for (const wchar_t* work : {L"preview.jpg", L"preview.bmp", L"previewChange.bmp", L"previewChange.jpg"})
-        ::unlink(WideToUtf8(folder + work).c_str());
+    // The fetch leaves the UI thread. It runs in the download thread's place, which a
+    // snapshot leaves free, so a stop ends and joins it as it does a download.
+    assert(!DownloadWorker.joinable() && "the preview's threads are stopped before a start");
+    const std::wstring shown = Utf8ToWide(record.nameoverlap ? caption : std::string());
+    DownloadWorker = std::thread([this, url, shown] {
+        const ULONGLONG deadline = GetTickCount64() + kSnapshotFetchMs;
+        std::string downloaded;
+        std::vector<char> picture;
+        if (FetchUntilOk(url, deadline, StopRequested) && Download(url, deadline, StopRequested, downloaded) &&
+            CaptionedPicture(Settings.DataFolder, downloaded, shown, picture)) {
+            if (Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size())) !=
+                0)
+                CAppLogFile::GetInstance()->Print("A preview snapshot of %zu bytes does not fit a frame buffer.",
+                                                  picture.size());
+            Sleep(10);
+            Receiving = true;
+            return;
+        }
+        if (StopRequested)
+            return;
+        // Nothing will come: the play thread ends as at a stop, so that its status
+        // picture never covers the offline one.
+        StopRequested = true;
+        Frames.Wake();
+        DrawStatusImage("tx_offline.png");
+    });
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "lumora/dataop/Render.h"
 
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/Trace.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <cstdlib>
@@ -47,7 +48,7 @@ int CRender::CreateBackSurface()
     if (m_window == nullptr)
         return 0;
     if (!IsWindow(m_window)) {
-        std::fputs("@@@ this is not a window\r\n", stdout);
+        TraceText("@@@ this is not a window\r\n");
         return 0;
     }
     RECT client{};
@@ -98,7 +99,7 @@ int CRender::RenderYV12(const uint8_t* y, int yStride, const uint8_t* u, const u
     if (result == FrameSurface::PutResult::NoFrame)
         return 0;
     if (result != FrameSurface::PutResult::Drawn) {
-        std::fputs("@@@ this is not a window\r\n", stdout);
+        TraceText("@@@ this is not a window\r\n");
         return 0;
     }
     return 1;

@@ -5,7 +5,9 @@
 #include "lumora/foundation/SettingsFileLock.h"
 #include "lumora/foundation/SettingsSecretBox.h"
 #include "lumora/foundation/SettingsXmlFile.h"
+#include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 
 #include <atomic>
 #include <cstdio>
@@ -132,7 +134,7 @@ void CSettingsDocument::Load(const std::wstring& folder)
         return;
     }
     m_loaded = false;
-    std::fputs("open file failed. \n", stdout);
+    TraceText("open file failed. \n");
 }
 
 int CSettingsDocument::ReadAll()
@@ -167,7 +169,7 @@ int CSettingsDocument::FindRoot(TiXmlNode* node, TiXmlElement*& root)
     }
     for (TiXmlElement* child = node->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         if (child->ValueStr() == "Local") {
-            std::printf("destination node name: %s\n", child->Value());
+            TraceText(FormatText("destination node name: %s\n", child->Value()).c_str());
             root = child;
             return 1;
         }
@@ -409,7 +411,7 @@ std::wstring CSettingsDocument::OpenSecret(const std::string& stored)
     std::string clear;
     if (m_secrets && m_secrets->Open(stored, clear))
         return Utf8ToWide(clear);
-    std::fputs("settings: a protected value could not be opened\n", stdout);
+    TraceText("settings: a protected value could not be opened\n");
     return Utf8ToWide(stored);
 }
 
@@ -470,7 +472,7 @@ bool CSettingsDocument::Save()
             continue;
         std::string sealed;
         if (!m_secrets->Seal(text->ValueStr(), sealed)) {
-            std::fputs("settings: no protection key; the settings file was not saved\n", stdout);
+            TraceText("settings: no protection key; the settings file was not saved\n");
             return false;
         }
         text->SetValue(sealed);

@@ -68,15 +68,18 @@ bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, co
     return true;
 }
 
-bool SendUserCheck(const std::string& url, int& retryBudget)
+bool SendUserCheck(const std::string& url, int& retryBudget, const std::atomic<bool>* cancel)
 {
-    constexpr HttpLimits kLimits{2000, 5000};
+    HttpLimits limits = kPromptRequestLimits;
+    limits.cancel = cancel;
     for (;;) {
         std::string response;
         long status = 0;
-        HttpGetToString(url, response, status, kLimits);
+        HttpGetToString(url, response, status, limits);
         if (status == 200)
             return true;
+        if (cancel != nullptr && *cancel)
+            return false;
         if (retryBudget-- <= 0)
             return false;
     }

@@ -2,6 +2,7 @@
 // The control server's user check, as both programs ask it: the zone id travels
 // percent-encoded and the password as the MD5 of its UTF-8 bytes in lowercase hex.
 // The URL carries that digest, so it is never logged.
+#include <atomic>
 #include <string>
 
 // True when `address` is a plain host: an IPv4 address or a host name, with an
@@ -17,5 +18,6 @@ bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, co
 // Sends the user check to `url` until the server answers 200 or `retryBudget` (a
 // process-wide count each program keeps, never restored) is spent; any other
 // status or no answer costs one retry. A black-holed address holds the caller for
-// at most a few seconds per request.
-bool SendUserCheck(const std::string& url, int& retryBudget);
+// at most a few seconds per request. Once `cancel` turns true the request under way
+// ends, false is returned and no retry is spent.
+bool SendUserCheck(const std::string& url, int& retryBudget, const std::atomic<bool>* cancel = nullptr);

@@ -64,6 +64,9 @@ constexpr UINT UM_REQUEST_PARAMS = WM_USER + 6001;
 
 // Connection thread -> main window. wParam 1 connected, 0 failed; lParam 0.
 constexpr UINT UM_CONNECT_RESULT = WM_USER + 112;
+// Text-protocol client -> main window, from its receive thread when the link is lost
+// (wParam 0) and from its reconnect thread when the link is back (wParam 1); lParam 0.
+constexpr UINT UM_LINK_STATE = WM_USER + 114;
 // Logo download thread -> main window. wParam 1 when logo.png exists in the data
 // folder after the download or was just written, else 0; lParam 0.
 constexpr UINT UM_LOGO_DOWNLOADED = WM_USER + 121;

@@ -5,18 +5,13 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 
 #include <cstdio>
 
 namespace {
 
 constexpr char kNull[] = "NULL";
-
-void Trace(const char* line)
-{
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-}
 
 std::string OrNull(const std::string& text) { return text.empty() ? kNull : text; }
 
@@ -188,12 +183,12 @@ bool CPresetCapture::AddVsceneOfWall(const std::string& name, const std::string&
     case Wait::Stopped:
         return false;
     case Wait::TimedOut:
-        Trace("recv vscene timeout!\r\n");
+        TraceText("recv vscene timeout!\r\n");
         return true;
     case Wait::Signalled:
         break;
     }
-    Trace("recv vscene ok!\r\n");
+    TraceText("recv vscene ok!\r\n");
     Add(VsceneLayoutUpdate, "vscene layout update " + m_client.GetVsceneLayoutJson());
     Add(VsceneGetJson, "vscene getjson");
     Add(MatrixGet, "matrix get");
@@ -230,12 +225,12 @@ bool CPresetCapture::AddWscene2OfWall(const std::string& name, const std::string
         case Wait::Stopped:
             return false;
         case Wait::TimedOut:
-            Trace("recv fscene timeout!\r\n");
+            TraceText("recv fscene timeout!\r\n");
             return true;
         case Wait::Signalled:
             break;
         }
-        Trace("recv fscene ok!\r\n");
+        TraceText("recv fscene ok!\r\n");
         Add(Wscene2Update, "wscene2 update " + m_client.GetWscene2Json());
         Add(Wscene2GetJson, "wscene2 getjson");
     }

@@ -1,6 +1,7 @@
 #include "lumora/walls/DeviceInfoThreads.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/UserMessages.h"
 #include "platform/base/Sync.h"
 #include "platform/ui/WinUser.h"
@@ -48,11 +49,11 @@ void DeviceInfoThreads::Run(Wait& wait, const std::atomic<bool>& stopping)
         return;
     }
     if (result != WAIT_OBJECT_0) {
-        std::fputs("recv device info timeout!\n", stdout);
+        TraceText("recv device info timeout!\n");
         wait.Ended = true;
         return;
     }
-    std::fputs("recv device info ok!\n", stdout);
+    TraceText("recv device info ok!\n");
     // The reply may have changed the address: the record is read again.
     if (const auto encoder = CJsonDataManager::GetInstance()->FindTransmitter(wait.TrueName.c_str())) {
         auto outcome = std::make_unique<DeviceInfoOutcome>();

@@ -217,6 +217,7 @@ protected:
 
     // ---- Connection and start-up chain ----------------------------------------------
     LRESULT OnConnectResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLinkState(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceJsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnSceneJsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnMsceneJsonReady(WPARAM wParam, LPARAM lParam);

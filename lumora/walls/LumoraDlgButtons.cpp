@@ -222,9 +222,13 @@ void CLumoraDlg::OnBtnBack()
 }
 
 // The chooser's highlighted row is chosen again, as a click on it does: its panes,
-// their side panels and the routing and parameter requests come back.
+// their side panels and the routing and parameter requests come back. While a
+// connection attempt runs its rows are of the zone before; the attempt's own chain
+// shows the chooser and chooses its first row.
 void CLumoraDlg::ShowChosenDisplayAgain()
 {
+    if (Connecting != 0)
+        return;
     MonitorChooser.ShowWindow(SW_SHOW);
     CMonitorInfoStatic& list = MonitorChooser.List;
     if (list.SelectedIndex >= 0)

@@ -151,6 +151,26 @@ LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
     return 0;
 }
 
+// The client reconnects by itself; the status line only stops claiming a link that
+// is gone. The failed-connection heading is used rather than the failed-connect status,
+// which would read as a connection that never came and stop the settings from saving
+// the exclusion lists.
+LRESULT CLumoraDlg::OnLinkState(WPARAM wParam, LPARAM)
+{
+    // A lost link of a client released since is no news once a new connection runs.
+    if (Connecting != 0)
+        return 0;
+    const std::wstring lost = Translated(L"DISC_CONN_CENTER_DEV_FAIL");
+    if (wParam == 0)
+        StatusText = lost;
+    else if (StatusText == lost)
+        StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+    else
+        return 0;
+    RedrawStatus();
+    return 0;
+}
+
 void CLumoraDlg::ShowConnectFailure()
 {
     WarningBox.LeftButtonText = Translated(L"UI_RECONNECT");

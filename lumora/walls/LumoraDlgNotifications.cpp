@@ -8,6 +8,7 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/foundation/VsceneWindowReply.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr char kDummyCell[] = "dummy";
-
-void Trace(const char* line)
-{
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -53,32 +48,32 @@ LRESULT CLumoraDlg::OnVsceneEvent(WPARAM wParam, LPARAM lParam)
         return 1;
     switch (static_cast<VsceneReplyKind>(wParam)) {
     case VsceneReplyKind::ScreenChangeTx:
-        Trace("recv vscene screen changetx event\n");
+        TraceText("recv vscene screen changetx event\n");
         break;
     case VsceneReplyKind::WindowChangeTx:
-        Trace("recv vscene window changetx event\n");
+        TraceText("recv vscene window changetx event\n");
         pane->ApplyVsceneWindowChangeTx(reply.get());
         ApplyWindowEvent(e_DevKind_VScene, reply->Source, kDummyCell, reply->Window, 1);
         break;
     case VsceneReplyKind::WindowOpen:
-        Trace("recv vscene window open event\n");
+        TraceText("recv vscene window open event\n");
         pane->OnVsceneWindowOpened(reply.get());
         ApplyWindowEvent(e_DevKind_VScene, reply->Source, kDummyCell, reply->Window, 1);
         break;
     case VsceneReplyKind::WindowClose:
-        Trace("recv vscene window close event\n");
+        TraceText("recv vscene window close event\n");
         ApplyWindowEvent(e_DevKind_VScene, "null", kDummyCell, reply->Window, 0);
         pane->ApplyVsceneWindowClose(reply.get());
         break;
     case VsceneReplyKind::WindowAdjust: {
-        Trace("recv vscene window adjust event\n");
+        TraceText("recv vscene window adjust event\n");
         std::string source;
         pane->ApplyVsceneWindowAdjust(reply.get(), source);
         ApplyWindowEvent(e_DevKind_VScene, source, kDummyCell, reply->Window, 1);
         break;
     }
     case VsceneReplyKind::WindowMove:
-        Trace("recv vscene window move event\n");
+        TraceText("recv vscene window move event\n");
         break;
     default:
         break;
@@ -96,17 +91,17 @@ LRESULT CLumoraDlg::OnWscene2Event(WPARAM wParam, LPARAM lParam)
         return 1;
     switch (static_cast<WsceneReplyKind>(wParam)) {
     case WsceneReplyKind::WindowOpen:
-        Trace("recv wscene2 window open event\n");
+        TraceText("recv wscene2 window open event\n");
         pane->OnWscene2WindowOpened(reply.get());
         ApplyWindowEvent(e_DevKind_WScene2, reply->Source, kDummyCell, reply->Window, 1);
         break;
     case WsceneReplyKind::WindowClose:
-        Trace("recv wcene2 window close event\n");
+        TraceText("recv wcene2 window close event\n");
         ApplyWindowEvent(e_DevKind_WScene2, "null", kDummyCell, reply->Window, 0);
         pane->ApplyWscene2WindowClose(reply->Window);
         break;
     case WsceneReplyKind::WindowAdjust: {
-        Trace("recv wscene2 window adjust event\n");
+        TraceText("recv wscene2 window adjust event\n");
         std::string source;
         pane->ApplyWscene2WindowAdjust(reply.get(), source);
         ApplyWindowEvent(e_DevKind_WScene2, source, kDummyCell, reply->Window, 1);
@@ -122,14 +117,14 @@ LRESULT CLumoraDlg::OnWscene2Event(WPARAM wParam, LPARAM lParam)
 // so a reply handled before it waits still releases it.
 LRESULT CLumoraDlg::OnVsceneLayoutJsonReply(WPARAM, LPARAM)
 {
-    Trace("@@@ !!!recv vscene layout json string response\r\n");
+    TraceText("@@@ !!!recv vscene layout json string response\r\n");
     SetEvent(VsceneLayoutEvent);
     return 0;
 }
 
 LRESULT CLumoraDlg::OnWscene2JsonReply(WPARAM, LPARAM)
 {
-    Trace("@@@ !!!recv wscene2 json string response\r\n");
+    TraceText("@@@ !!!recv wscene2 json string response\r\n");
     SetEvent(Wscene2Event);
     return 0;
 }

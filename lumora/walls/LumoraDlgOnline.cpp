@@ -6,6 +6,7 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/DeviceInfoThreads.h"
@@ -96,7 +97,7 @@ LRESULT CLumoraDlg::OnDeviceOnlineNotify(WPARAM wParam, LPARAM lParam)
 LRESULT CLumoraDlg::OnDeviceDetailReply(WPARAM, LPARAM lParam)
 {
     const std::unique_ptr<std::vector<std::string>> names(reinterpret_cast<std::vector<std::string>*>(lParam));
-    std::fputs("@@@ !!!recv get device detail response\r\n", stdout);
+    TraceText("@@@ !!!recv get device detail response\r\n");
     if (names != nullptr)
         m_deviceInfo->DetailArrived(*names);
     return 0;

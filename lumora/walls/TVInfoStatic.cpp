@@ -359,14 +359,18 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
         return where;
     };
     const int left = row.RowRect.left + 20;
+    // Both pictures of a custom row are centred on the row as it is scaled, so on a
+    // smaller desktop neither reaches into the next row or under the paging buttons.
+    auto centredTop = [&](int height) {
+        return row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5);
+    };
     if (row.Type == 2 || (ordinary && kind == e_DevKind_VScene)) {
-        row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png", [&](int, int height) {
-            return CPoint(left, row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5));
-        });
+        row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png",
+                            [&](int, int height) { return CPoint(left, centredTop(height)); });
     }
     if (row.Type == 2) {
         row.DeleteRect = icon(L"delete.png", [&](int width, int height) {
-            return CPoint(row.RowRect.right - 20 - width, row.RowRect.top + (60 - height) / 2);
+            return CPoint(row.RowRect.right - 20 - width, centredTop(height));
         });
     }
     if (ordinary && kind == e_DevKind_WScene2) {

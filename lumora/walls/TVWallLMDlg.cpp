@@ -2,7 +2,9 @@
 // screens and stored windows, hits, the highlight and the current target.
 #include "lumora/walls/TVWallLMDlg.h"
 
+#include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/walls/VideoDlg.h"
 #include "lumora/walls/WallGeometry.h"
 #include "platform/base/Sync.h"
@@ -603,7 +605,7 @@ void CTVWallLMDlg::ComputeSnapRect(const CFSceneInfo& record, const CRect& rect,
         for (int c = 0; c < record.m; ++c) {
             if (!Overlaps(Inset(FullCell(r, c)), rect))
                 continue;
-            std::printf("rect overlap in %d_%d\r\n", r, c);
+            TraceText(FormatText("rect overlap in %d_%d\r\n", r, c).c_str());
             firstRow = std::min(firstRow, r);
             lastRow = std::max(lastRow, r);
             firstColumn = std::min(firstColumn, c);
@@ -617,8 +619,9 @@ void CTVWallLMDlg::ComputeSnapRect(const CFSceneInfo& record, const CRect& rect,
     row = firstRow;
     columns = lastColumn - firstColumn + 1;
     rows = lastRow - firstRow + 1;
-    std::printf("TV Wall leftTop CPoint(%d %d) ,rightBottom CPoint(%d %d)\r\n", firstRow, firstColumn, lastRow,
-                lastColumn);
+    TraceText(FormatText("TV Wall leftTop CPoint(%d %d) ,rightBottom CPoint(%d %d)\r\n", firstRow, firstColumn,
+                         lastRow, lastColumn)
+                  .c_str());
 }
 
 int CTVWallLMDlg::CountWindowsOverCell(const CFSceneInfo& record, const CRect& cell) const

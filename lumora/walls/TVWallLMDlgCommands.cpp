@@ -7,6 +7,7 @@
 #include "lumora/foundation/CustomMessageBox.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VsceneWindowReply.h"
 #include "lumora/foundation/WindowNameMaker.h"
@@ -332,14 +333,14 @@ int CTVWallLMDlg::DropOnWScene2(CVideoDlg* window, CRect rect, const std::vector
             return Keep(window, rect);
         }
         if (user == 0) {
-            std::printf("load source operate\r\n");
+            TraceText("load source operate\r\n");
             Attach(window, 1);
             window->Kind = e_DevKind_WScene2;
             OnCellChosen(rect, 0);
             RegisterWindow(rect, window, 0);
             return Keep(window, rect);
         }
-        std::printf("add source operate\r\n");
+        TraceText("add source operate\r\n");
         const auto cell = std::find_if(cells.begin(), cells.end(),
                                        [&](const CRect& c) { return Contains(c, rect.CenterPoint()); });
         if (cell == cells.end()) {

@@ -6,6 +6,7 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/foundation/VsceneWindowReply.h"
@@ -371,7 +372,7 @@ void CTVWallLMDlg::ShowSnapPreview(const CRect& rect)
     ComputeSnapRect(rect, snap, SnapColumn, SnapRow, SnapColumns, SnapRows);
     SnapRect = snap;
     if (snap.IsRectEmpty()) {
-        std::printf("new rect empty!\r\n");
+        TraceText("new rect empty!\r\n");
         SnapShown = 0;
     } else {
         SnapShown = 1;

@@ -13,6 +13,8 @@
 #include "platform/mfc/PaintDC.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,64 @@ constexpr int kNameWeight = 2;
 PreviewSettings TilePreviewSettings()
 {
     return PreviewSettings{theApp.SkinFolder, theApp.DataFolder, theApp.TimeOut};
+}
+
+// Every tile of a strip shows the online or the offline picture at the same size,
+// and halftone scaling costs far more than a copy: each picture is scaled once per
+// size and the tiles copy that. Keyed by the decoded picture, so a skin file
+// changed on disk is scaled afresh. UI thread only.
+class ScaledTilePictures {
+public:
+    // Draws the picture into the area as a halftone stretch would.
+    void Draw(HDC dc, const CRect& area, CImage& picture)
+    {
+        // Pictures with alpha blend onto what is under them: drawn as they are.
+        if (picture.Source() == nullptr || picture.GetBPP() != 24) {
+            SetStretchBltMode(dc, HALFTONE);
+            picture.Draw(dc, area);
+            return;
+        }
+        Scaled(picture, area.Width(), area.Height()).Draw(dc, area.left, area.top);
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<const DecodedPicture> source;
+        int width = 0;
+        int height = 0;
+        std::unique_ptr<CImage> scaled = std::make_unique<CImage>();
+    };
+    // Two pictures at the sizes of the row and the full-screen grid, with room to spare.
+    static constexpr size_t kKept = 8;
+
+    CImage& Scaled(CImage& picture, int width, int height)
+    {
+        for (Entry& entry : m_entries) {
+            if (entry.source == picture.Source() && entry.width == width && entry.height == height)
+                return *entry.scaled;
+        }
+        if (m_entries.size() == kKept)
+            m_entries.erase(m_entries.begin());
+        Entry& entry = m_entries.emplace_back();
+        entry.source = picture.Source();
+        entry.width = width;
+        entry.height = height;
+        entry.scaled->Create(width, height, 24);
+        if (HDC target = entry.scaled->GetDC()) {
+            SetStretchBltMode(target, HALFTONE);
+            picture.Draw(target, CRect(0, 0, width, height));
+            entry.scaled->ReleaseDC();
+        }
+        return *entry.scaled;
+    }
+
+    std::vector<Entry> m_entries;
+};
+
+ScaledTilePictures& TilePictures()
+{
+    static ScaledTilePictures* pictures = new ScaledTilePictures;
+    return *pictures;
 }
 
 } // namespace
@@ -181,10 +241,8 @@ void CWndStatic::OnPaint()
     if (const auto record = CJsonDataManager::GetInstance()->FindTransmitter(TrueName.c_str())) {
         CImage image;
         LoadTransparentImg(image, theApp.SkinFolder + (record->online ? L"tx_online.png" : L"tx_offline.png"));
-        if (!image.IsNull()) {
-            SetStretchBltMode(dc, HALFTONE);
-            image.Draw(dc, picture);
-        }
+        if (!image.IsNull())
+            TilePictures().Draw(dc, picture, image);
     }
     // Drawn on a fresh ground, or the antialiased text would thicken at each repaint.
     CRect name = client;

@@ -4,6 +4,7 @@
 
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LWNetClient.h"
+#include "lumora/foundation/Trace.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/SingleScreenLMDlg.h"
@@ -371,7 +372,7 @@ CVideoDlg* CWndStatic::ShownWindow(CTVWallLMDlg& wall, const std::string& window
     for (CVideoDlg* window : wall.Windows)
         if (window->WindowName == windowName)
             return window;
-    std::fputs("!!!Program exception.\n", stderr);
+    TraceText("!!!Program exception.\n");
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The debugger output: texts go to standard error as they are, with no line end added.
+// The debugger output, which nobody reads unless asked for: with CORVANE_TRACE set
+// (to anything but empty or 0) texts go to standard error as they are, with no line
+// end added; otherwise nowhere.
 #include "platform/base/WinTypes.h"
 
 void OutputDebugStringA(LPCSTR text);

@@ -56,12 +56,13 @@ bool CImage::Realise()
         return true;
     if (m_source == nullptr)
         return false;
-    // Create starts from an empty picture, which forgets the source.
-    const std::shared_ptr<const DecodedPicture> source = std::move(m_source);
+    // Create starts from an empty image, which forgets the source.
+    std::shared_ptr<const DecodedPicture> source = std::move(m_source);
     if (!Create(source->width, source->height, source->bitsPerPixel,
                 source->bitsPerPixel == 32 ? createAlphaChannel : 0))
         return false;
     std::memcpy(m_bits, source->pixels.data(), source->pixels.size());
+    m_source = std::move(source);
     return true;
 }
 

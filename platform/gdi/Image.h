@@ -32,6 +32,10 @@ public:
     void* GetBits();
     void* GetPixelAddress(int x, int y);
     operator HBITMAP();
+    // The decoded picture a loaded image came from, shared with the picture cache
+    // (its pixels as decoded, before any change through GetBits); null for a
+    // created image. The same file unchanged on disk gives the same picture.
+    const std::shared_ptr<const DecodedPicture>& Source() const { return m_source; }
 
     // A memory DC holding the picture, until ReleaseDC.
     HDC GetDC();

@@ -1,6 +1,7 @@
 #pragma once
 // A modal host. DoModal creates the window (when it does not exist yet), sends it
-// exactly one WM_INITDIALOG, keeps its layout size, centres it, disables the owner
+// exactly one WM_INITDIALOG, keeps its layout size, centres it (on the owner given,
+// else on the desktop), disables the owner (none given: the active window)
 // and runs the platform's modal loop until EndDialog; it then destroys the window
 // and returns the code. WM_CLOSE and Esc left to the kit end it with IDCANCEL, and
 // a command event from a control with the id IDOK or IDCANCEL ends it with that id.

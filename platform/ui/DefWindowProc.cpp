@@ -249,6 +249,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         else if ((wParam & 0xFFF0) == SC_RESTORE)
             ShowWindow(window, SW_RESTORE);
         return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             HWND focus = GetFocus();

@@ -46,6 +46,7 @@ Fetched Fetch(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove
     Queue().ClaimUiThread();
     while (Queue().RunOneSent()) {
     }
+    Queue().Busy();
     PaintScheduler::Present();
     if (Queue().TakePosted(out, filter, filterMin, filterMax, remove))
         return Fetched::Message;
@@ -115,6 +116,15 @@ void Handle(MSG* message)
         return;
     TranslateMessage(message);
     DispatchMessage(message);
+}
+
+// A modal window (or the desktop's message box, for none) takes the mouse from
+// whatever window still holds it.
+void CancelCaptureOutside(HWND modal)
+{
+    const HWND capture = InputRouter::Instance().Capture();
+    if (capture != nullptr && capture != modal && (modal == nullptr || !IsChild(modal, capture)))
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
 }
 
 } // namespace
@@ -223,6 +233,7 @@ int RunMessageLoop()
 
 bool RunModalLoop(HWND window, const std::function<bool()>& done)
 {
+    CancelCaptureOutside(window);
     Backend::Get().ModalLoopStarted(window);
     while (!done()) {
         const uint64_t generation = Queue().Generation();
@@ -297,8 +308,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     const std::wstring body = text != nullptr ? text : L"";
     const std::wstring title = caption != nullptr ? caption : L"Error";
     // Before any thread runs windows there is nobody to hand the box to.
-    if (Queue().IsUiThread() || !Queue().HasUiThread())
+    if (Queue().IsUiThread() || !Queue().HasUiThread()) {
+        CancelCaptureOutside(nullptr);
         return Backend::Get().ShowMessageBox(owner, body, title, type);
+    }
     return static_cast<int>(
         Queue().CallOnUiThread([=] { return static_cast<LRESULT>(Backend::Get().ShowMessageBox(owner, body, title, type)); }));
 }

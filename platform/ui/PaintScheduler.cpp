@@ -55,6 +55,13 @@ HWND NextIn(HWND root)
                 return nullptr;
             handle = Prepare(window, &sendFrame);
             needsClient = !window->update.IsEmpty();
+            // Painting a window that shows nothing is wasted: its update is dropped
+            // here rather than when it was invalidated, so a window moved into view
+            // before this pass still paints.
+            if (needsClient && Tree().ClientOutsideAncestors(window)) {
+                Tree().Validate(window, nullptr);
+                needsClient = false;
+            }
         }
         if (sendFrame)
             CallProcedure(handle, WM_NCPAINT, 1, 0);

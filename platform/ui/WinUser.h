@@ -47,6 +47,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NCCREATE = 0x0081;
@@ -319,7 +320,9 @@ bool PreTranslateChain(MSG* message);
 int RunMessageLoop();
 // A nested loop that keeps handling posted and sent messages until done() is true
 // after a message. False when it ended otherwise: WM_QUIT (which is posted again
-// for the outer loop) or a backend with nothing more to do.
+// for the outer loop) or a backend with nothing more to do. A mouse capture held
+// outside `window` is cancelled first (WM_CANCELMODE), as when a dialog box shows:
+// the window that opened it in a click handler would otherwise take every click.
 bool RunModalLoop(HWND window, const std::function<bool()>& done);
 // What UI-thread code must use to wait for a worker: sent messages keep being
 // handled. Returns WAIT_OBJECT_0 or WAIT_TIMEOUT. Off the UI thread a plain wait.

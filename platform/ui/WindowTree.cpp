@@ -84,6 +84,23 @@ const std::vector<std::shared_ptr<Window>>& WindowTree::Siblings(const Window* w
     return window->parent != nullptr ? window->parent->children : m_topLevels;
 }
 
+std::vector<HWND> WindowTree::OwnedBy(HWND owner) const
+{
+    std::vector<HWND> owned;
+    if (owner == nullptr)
+        return owned;
+    for (const auto& top : m_topLevels) {
+        // Owners are made before what they own, so every chain ends.
+        for (const Window* up = Get(top->owner); up != nullptr; up = Get(up->owner)) {
+            if (up->handle == owner) {
+                owned.push_back(top->handle);
+                break;
+            }
+        }
+    }
+    return owned;
+}
+
 void WindowTree::Restack(Window* window, HWND insertAfter)
 {
     auto& list = const_cast<std::vector<std::shared_ptr<Window>>&>(Siblings(window));
@@ -191,28 +208,21 @@ Region WindowTree::VisibleRegion(const Window* window, bool clientOnly) const
     return visible;
 }
 
-RECT WindowTree::ClientInsideAncestors(const Window* window) const
+bool WindowTree::ClientOutsideAncestors(const Window* window) const
 {
-    const POINT origin = OriginInSurface(window);
-    RECT inside = Offset(window->client, origin);
+    RECT inside = Offset(window->client, OriginInSurface(window));
     for (const Window* w = window; w->parent != nullptr; w = w->parent) {
         const RECT parentClient = Offset(w->parent->client, OriginInSurface(w->parent));
         if (!IntersectRect(&inside, &inside, &parentClient))
-            return RECT{0, 0, 0, 0};
+            return true;
     }
-    return Offset(inside, POINT{-(origin.x + window->client.left), -(origin.y + window->client.top)});
+    return false;
 }
 
 void WindowTree::Invalidate(Window* window, const Region& area, bool erase, Children children)
 {
     Region clipped = area;
-    clipped.Intersect(ClientInsideAncestors(window));
-    InvalidateWithin(window, std::move(clipped), erase, children);
-}
-
-// `clipped` lies within the window's showing client area already.
-void WindowTree::InvalidateWithin(Window* window, Region clipped, bool erase, Children children)
-{
+    clipped.Intersect(window->ClientArea());
     if (clipped.IsEmpty())
         return;
     window->update.Unite(clipped);
@@ -225,9 +235,8 @@ void WindowTree::InvalidateWithin(Window* window, Region clipped, bool erase, Ch
         if (inChild.IsEmpty())
             continue;
         inChild.Offset(-child->rect.left - child->client.left, -child->rect.top - child->client.top);
-        inChild.Intersect(child->ClientArea());
         child->frameNeedsPaint = true;
-        InvalidateWithin(child.get(), std::move(inChild), erase, children);
+        Invalidate(child.get(), inChild, erase, children);
     }
 }
 

@@ -32,6 +32,9 @@ public:
     // Moves the window within its siblings: on top, at the bottom, or just below `below`.
     void Restack(Window* window, HWND insertAfter);
     const std::vector<std::shared_ptr<Window>>& TopLevels() const { return m_topLevels; }
+    // The top-level windows that `owner` owns, directly or through windows it owns,
+    // back to front.
+    std::vector<HWND> OwnedBy(HWND owner) const;
     const std::vector<std::shared_ptr<Window>>& Siblings(const Window* window) const;
 
     Window* TopLevelOf(Window* window) const;
@@ -47,9 +50,10 @@ public:
     // Which children an invalidation reaches: by default those of a parent without
     // WS_CLIPCHILDREN, as RedrawWindow does.
     enum class Children { Default, All, None };
-    // Adds an area (client coordinates) to the window's update region, as far as
-    // its ancestors' client areas leave it showing: a child placed outside them
-    // (a tile paged out of its strip) is never painted.
+    // Whether no part of the window's client area lies within its ancestors' client
+    // areas (a tile paged out of its strip): such a window shows nothing.
+    bool ClientOutsideAncestors(const Window* window) const;
+    // Adds an area (client coordinates) to the window's update region.
     void Invalidate(Window* window, const Region& area, bool erase, Children children);
     void InvalidateAll(Window* window, bool erase);
     // An area of the parent's client area (or, for none, nothing) that a window
@@ -60,8 +64,6 @@ public:
     Window* NextToPaint() const;
 
 private:
-    RECT ClientInsideAncestors(const Window* window) const;
-    void InvalidateWithin(Window* window, Region clipped, bool erase, Children children);
     Window* FindToPaint(const std::vector<std::shared_ptr<Window>>& windows) const;
 
     mutable std::recursive_mutex m_mutex;

@@ -428,8 +428,9 @@ TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
     LoadDevice(R"(, "previewurl": ")" + encoder->SnapshotUrl() + "\"");
     MakePreview();
     ASSERT_EQ(Start(), 0);
+    // The snapshot is fetched off the UI thread: it is queued soon after the start.
+    EXPECT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
     EXPECT_EQ(encoder->StreamConnections(), 0);
-    EXPECT_TRUE(preview->IsReceiving());
     // The picture went through a JPEG written anew: compare a bar's colour roughly.
     ASSERT_TRUE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 20000));
     const long white = Pixel(tile, 10, 10);

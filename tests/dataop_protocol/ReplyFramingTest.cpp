@@ -31,10 +31,8 @@ struct ChunkCase {
 TEST(ReplyFraming, RepliesReachTheDispatchInOrder)
 {
     const std::vector<ChunkCase> cases = {
-        // 16 bytes, first terminator at offset 4: found alone.
-        {"two blocks, aligned terminator", {"abcd\r\n\r\nefgh\r\n\r\n"}, {"abcd", "efgh"}},
-        // 16 bytes, first terminator at offset 2: both come as one frame and are cut after.
-        {"two blocks, unaligned terminator", {"ab\r\n\r\ncdefgh\r\n\r\n"}, {"ab", "cdefgh"}},
+        {"two blocks, terminator at offset 4", {"abcd\r\n\r\nefgh\r\n\r\n"}, {"abcd", "efgh"}},
+        {"two blocks, terminator at offset 2", {"ab\r\n\r\ncdefgh\r\n\r\n"}, {"ab", "cdefgh"}},
         {"block over three chunks", {"par", "tial\r\n", "\r\n"}, {"partial"}},
         {"terminator split across chunks", {"alpha\r\n\r", "\nbeta\r\n\r\n"}, {"alpha", "beta"}},
         {"semicolons", {"a;;b; c ;\r\n\r\n"}, {"a", "b", " c "}},
@@ -63,6 +61,42 @@ TEST(ReplyFraming, IncompleteBlockWaitsForTheChunkThatEndsIt)
     EXPECT_EQ(log.UnknownReplies().size(), 1u);
     client.Feed("\r\n");
     EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first", "second"}));
+}
+
+// A block is dispatched with the chunk that completes it wherever its terminator
+// lies, also when the start of the next block follows in the same chunk.
+TEST(ReplyFraming, ACompleteBlockIsDispatchedAtOnceWhateverItsOffset)
+{
+    for (const std::string block : {"a", "ab", "abc", "abcd", "abcde", "abcdef", "abcdefg"}) {
+        for (const std::string next : {"", "n", "ne", "nex"}) {
+            SCOPED_TRACE(block + "|" + next);
+            LogCapture log;
+            ChunkFedClient client;
+            client.Feed(block + "\r\n\r\n" + next);
+            EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{block}));
+            EXPECT_EQ(client.Buffered(), static_cast<int>(next.size()));
+        }
+    }
+}
+
+// Each chunk is searched once; a terminator cut anywhere after a long search is still found.
+TEST(ReplyFraming, ATerminatorCutAfterALongSearchIsFound)
+{
+    const std::string terminator = "\r\n\r\n";
+    for (size_t cut = 0; cut <= terminator.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " terminator bytes");
+        LogCapture log;
+        ChunkFedClient client;
+        const std::string body(300000, 'x');
+        for (size_t at = 0; at < body.size(); at += 1000)
+            client.Feed(body.substr(at, 1000));
+        client.Feed(terminator.substr(0, cut) + (cut == terminator.size() ? "ok" : ""));
+        client.Feed(terminator.substr(cut) + (cut == terminator.size() ? "\r\n\r\n" : ""));
+        const std::vector<std::string> replies = log.UnknownReplies();
+        ASSERT_FALSE(replies.empty());
+        EXPECT_EQ(replies[0].find_first_not_of('x'), std::string::npos);
+        EXPECT_EQ(client.Buffered(), 0);
+    }
 }
 
 TEST(ReplyFraming, BlocksOfMegabytesArriveWhole)
@@ -96,6 +130,19 @@ TEST(ReplyFraming, ABufferFullAtTheLimitWithoutABlockEndStartsAfresh)
               std::string::npos);
     client.Feed("\r\n\r\nok\r\n\r\n");
     EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{std::string(100, 'y'), "ok"}));
+}
+
+// After the buffer started afresh, the search starts at its new front.
+TEST(ReplyFraming, ABlockRightAfterTheFreshStartIsFound)
+{
+    LogCapture log;
+    ChunkFedClient client;
+    const int chunk = 0x20000;
+    for (int held = 0; held + chunk < CLWNetClient::kReplyLimit; held += chunk)
+        client.Feed(std::string(chunk, 'x'));
+    client.Feed("ab\r\n\r\n" + std::string(chunk, 'z'));
+    EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(client.Buffered(), chunk);
 }
 
 TEST(ReplyFraming, OversizeReassemblyIsDroppedWhole)

@@ -90,6 +90,27 @@ TEST(HttpGetToString, ErrorStatusIsReportedNotHidden)
     EXPECT_EQ(code, 401);
 }
 
+TEST(HttpGetToString, ABodyLongerThanItsBoundIsNoAnswer)
+{
+    const std::string body(100, 'x');
+    const struct {
+        size_t bound;
+        long code;
+    } cases[] = {{99, 0}, {100, 200}, {0, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        OneShotHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + body);
+        HttpLimits limits;
+        limits.maxBodyBytes = c.bound;
+        std::string response = "old:";
+        long code = -1;
+        HttpGetToString("http://127.0.0.10:" + std::to_string(server.Port()) + "/", response, code, limits);
+        EXPECT_EQ(code, c.code);
+        if (c.code == 200)
+            EXPECT_EQ(response, "old:" + body);
+    }
+}
+
 TEST(HttpGetToString, ClosedPortGivesCodeZero)
 {
     // Bind and close at once so that the port is known to be closed.

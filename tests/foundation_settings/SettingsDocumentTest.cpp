@@ -4,6 +4,8 @@
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
 
+#include "tests/platform_support/TraceCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -107,9 +109,9 @@ TEST_F(SettingsDocumentTest, FirstRunCopiesTheShippedFileBesideTheProgram)
 TEST_F(SettingsDocumentTest, NoFileAndNothingToCopyCreatesNothingUntilAReset)
 {
     CSettingsDocument document;
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     document.Load(folder.DataFolder());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "open file failed. \n");
+    EXPECT_EQ(TakeTraces(), "open file failed. \n");
     EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));
     EXPECT_EQ(document.SetValue("IP", "10.0.0.1"), 0);
     EXPECT_FALSE(std::filesystem::exists(folder.SettingsPath()));
@@ -229,9 +231,9 @@ TEST_F(SettingsDocumentTest, AnUnparseableFileIsNeverReplaced)
     const std::string broken = "<Local><IP>10.0.0.1</IP><AdvCfg DevIp=\"10.0.0.1\"><Preset>";
     WriteBytes(folder.SettingsPath(), broken);
     CSettingsDocument document;
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     document.Load(folder.DataFolder());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "open file failed. \n");
+    EXPECT_EQ(TakeTraces(), "open file failed. \n");
     EXPECT_EQ(document.GetValues().IP, L"169.254.1.1");
 
     CustomLayoutItem item;
@@ -262,9 +264,9 @@ TEST_F(SettingsDocumentTest, FindRootSearchesDepthFirstAndGetChildTextCreatesMis
     TiXmlDocument xml;
     xml.Parse("<Outer><Other><Deep><Local><IP>x</IP></Local></Deep></Other></Outer>");
     TiXmlElement* root = nullptr;
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     ASSERT_EQ(CSettingsDocument::FindRoot(xml.RootElement(), root), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "destination node name: Local\n");
+    EXPECT_EQ(TakeTraces(), "destination node name: Local\n");
     EXPECT_EQ(CSettingsDocument::GetChildText(root, "IP", "default"), "x");
     EXPECT_EQ(CSettingsDocument::GetChildText(root, "Log", "7"), "7");
     EXPECT_EQ(CSettingsDocument::GetChildText(root, "Log", "8"), "7");

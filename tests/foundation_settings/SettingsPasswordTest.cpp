@@ -3,6 +3,8 @@
 
 #include "lumora/foundation/SettingsDocument.h"
 
+#include "tests/platform_support/TraceCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -33,9 +35,9 @@ void Prepare(const TestFolder& folder, Stored stored, CSettingsDocument& documen
     }
     if (stored == Stored::OtherUsersKey)
         std::filesystem::remove(folder.root / "data" / "Corvane.key");
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     document.Load(folder.DataFolder());
-    testing::internal::GetCapturedStdout();
+    TakeTraces();
 }
 
 class SettingsPasswordTest : public ::testing::Test {
@@ -112,10 +114,10 @@ TEST_F(SettingsPasswordTest, AFailedSaveIsReportedAndKeepsTheOldPassword)
     std::filesystem::create_directory(folder.root / "data" / "Corvane.key");
     const std::string before = ReadBytes(folder.SettingsPath());
 
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     EXPECT_EQ(document.SetSettingsPassword(L"another"), 0);
     EXPECT_EQ(document.SetValue("Psw", "another"), 0);
-    testing::internal::GetCapturedStdout();
+    TakeTraces();
     EXPECT_EQ(ReadBytes(folder.SettingsPath()), before);
     EXPECT_FALSE(document.CheckSettingsPassword(L"another"));
     EXPECT_TRUE(document.CheckSettingsPassword(L""));
@@ -124,9 +126,9 @@ TEST_F(SettingsPasswordTest, AFailedSaveIsReportedAndKeepsTheOldPassword)
 TEST_F(SettingsPasswordTest, AnUnreadableFileIsNeverReplacedByANewPassword)
 {
     WriteBytes(folder.SettingsPath(), "<Local><Psw>");
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     document.Load(folder.DataFolder());
-    testing::internal::GetCapturedStdout();
+    TakeTraces();
     EXPECT_EQ(document.SetSettingsPassword(L"x"), 0);
     EXPECT_EQ(ReadBytes(folder.SettingsPath()), "<Local><Psw>");
     EXPECT_FALSE(document.CheckSettingsPassword(L"x"));

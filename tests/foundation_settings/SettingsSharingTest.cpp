@@ -3,6 +3,8 @@
 
 #include "lumora/foundation/SettingsDocument.h"
 
+#include "tests/platform_support/TraceCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -68,9 +70,9 @@ TEST_F(SettingsSharingTest, ASealedZonePasswordUnderAnotherKeyStaysSealed)
     std::filesystem::remove(folder.root / "data" / "Corvane.key");
 
     CSettingsDocument second;
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     second.Load(folder.DataFolder());
-    testing::internal::GetCapturedStdout();
+    TakeTraces();
     const std::wstring zonePassword = second.GetValues().ZonePwd;
     EXPECT_NE(zonePassword, L"zone-pass");
     EXPECT_FALSE(zonePassword.empty());

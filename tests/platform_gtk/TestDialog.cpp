@@ -7,6 +7,7 @@
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_BN_CLICKED(TestDialog::kButton, &TestDialog::OnSkinnedClicked)
+    ON_BN_CLICKED(TestDialog::kPress, &TestDialog::OnPressClicked)
 END_MESSAGE_MAP()
 
 TestDialog::TestDialog() : CDialog(9002) {}

@@ -1,6 +1,7 @@
 // Hosts and modal dialogs: creation without WM_INITDIALOG, DoModal with exactly
-// one, a button clicked with injected mouse input ends it with its id, and Enter
-// and Esc reach the host's message map before the kit.
+// one, a button clicked with injected mouse input ends it with its id, Enter and
+// Esc reach the host's message map before the kit, and a dialog belongs to the
+// active window when no owner is given.
 #include "platform_soui/KitTest.h"
 
 #include "platform/soui/SHostDialog.h"
@@ -124,6 +125,78 @@ TEST_F(DialogTest, EnterAndEscReachTheMessageMapBeforeTheKit)
     plain.takeEscape = false;
     Script({[](ButtonDialog&) { Press(VK_ESCAPE); }}, plain);
     EXPECT_EQ(plain.DoModal(), IDCANCEL) << "Esc left to the kit cancels";
+}
+
+TEST_F(DialogTest, ADialogAskedForWithoutOwnerBelongsToTheActiveWindowUntilItEnds)
+{
+    ButtonDialog form;
+    ASSERT_NE(form.Create(nullptr), nullptr);
+    form.ShowWindow(SW_SHOW);
+    SetActiveWindow(form.m_hWnd);
+    PumpUntilIdle();
+
+    ButtonDialog dialog;
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    Script({[&](ButtonDialog& d) {
+                owner = GetWindow(d.m_hWnd, GW_OWNER);
+                ownerEnabled = IsWindowEnabled(form.m_hWnd) != FALSE;
+                ClickButton(d, L"btn_ok");
+            }},
+           dialog);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(owner, form.m_hWnd);
+    EXPECT_FALSE(ownerEnabled) << "the active window took input while the dialog ran";
+    EXPECT_TRUE(IsWindowEnabled(form.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), form.m_hWnd) << "the keys go back to the window the dialog belonged to";
+    EXPECT_EQ(GetFocus(), form.m_hWnd);
+    form.DestroyWindow();
+}
+
+TEST_F(DialogTest, ADialogOpenedByAClickTakesTheFirstClickOnItsButton)
+{
+    // The window whose button opened the dialog still holds the mouse from that
+    // click while its handler runs the dialog.
+    ButtonDialog form;
+    ASSERT_NE(form.Create(nullptr), nullptr);
+    form.ShowWindow(SW_SHOW);
+    PumpUntilIdle();
+    ButtonDialog dialog;
+    INT_PTR answer = 0;
+    int clicks = 0;
+    form.FindChildByName(L"btn_other")->subscribeEvent(EventCmd::EventID, SSubscriber([&](EventArgs*) {
+        Headless().SetModalScript({nullptr, [&](HWND) {
+                                       if (clicks < 2 && !dialog.FindChildByName(L"btn_ok")->IsDisabled()) {
+                                           ++clicks;
+                                           ClickButton(dialog, L"btn_ok");
+                                       }
+                                       return clicks < 2;
+                                   }});
+        answer = dialog.DoModal();
+        return true;
+    }));
+    ClickButton(form, L"btn_other");
+    PumpUntilIdle();
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(clicks, 1) << "the first click on OK did not reach the dialog";
+    form.DestroyWindow();
+}
+
+TEST_F(DialogTest, ADialogWhoseOwnerGoesEndsWithIt)
+{
+    ButtonDialog form;
+    ASSERT_NE(form.Create(nullptr), nullptr);
+    form.ShowWindow(SW_SHOW);
+    ButtonDialog dialog;
+    int idles = 0;
+    Headless().SetModalScript({nullptr, [&](HWND) {
+                                   if (++idles == 1)
+                                       form.DestroyWindow();
+                                   return idles < 100;
+                               }});
+    EXPECT_EQ(dialog.DoModal(form.m_hWnd), IDCANCEL);
+    EXPECT_EQ(idles, 1) << "the loop ran on without its window";
+    EXPECT_FALSE(dialog.IsWindow());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ const char* const kLayout =
     "<SOUI width='360' height='240' title='Kit form'><root colorBkgnd='#1E2228'>"
     "<text pos='10,10,-10,34' text='Zone sign-in 场所登录' colorText='#DCDCDC'/>"
     "<edit name='zone' pos='10,40,200,68'/>"
-    "<imgbtn pos='210,40,-10,68' text='Log in'/>"
+    "<imgbtn name='login' pos='210,40,-10,68' text='Log in'/>"
     "<imgbtn pos='210,76,-10,104' skin='skin.btn' text='OK'/>"
     "<progress pos='10,80,200,92' value='60'/>"
     "<radio pos='10,104,100,126' text='cn' checked='1'/><radio pos='[0,104,[90,126' text='en'/>"
@@ -24,6 +24,15 @@ const char* const kLayout =
     "<page title='address'/><page title='password'><text pos='10,10,-10,-10' text='新密码 new password'/></page>"
     "<page title='version'/></tabctrl>"
     "</root></SOUI>";
+
+// A message box without a title of its own, as the console's are.
+const char* const kBoxLayout =
+    "<SOUI width='320' height='160' trCtx='messagebox'><root colorBkgnd='#0F2039'>"
+    "<text name='msgtext' pos='10,10,-10,90' colorText='#FFFFFF' align='center'/>"
+    "<tabctrl name='btnSwitch' pos='0,100,-0,-0' tabHeight='0' cursel='0'>"
+    "<page title='one'><imgbtn name='button1st' pos='110,10,210,50'/></page>"
+    "<page title='two'><imgbtn name='button1st' pos='50,10,150,50'/><imgbtn name='button2nd' pos='170,10,270,50'/></page>"
+    "</tabctrl></root></SOUI>";
 
 std::string Folder()
 {
@@ -65,12 +74,13 @@ void MakeApplication()
     made = true;
     const std::filesystem::path folder = Folder();
     Write(folder / "uires/xml/form.xml", kLayout);
+    Write(folder / "uires/xml/box.xml", kBoxLayout);
     Write(folder / "uires/xml/init.xml",
           "<uidef><font face='Microsoft YaHei UI Light' size='14'/>"
           "<skin><imgframe name='skin.btn' src='IMGX:BTN' states='2' margin='3'/></skin></uidef>");
     DrawButtonSkin(folder / "uires/img/btn.png");
     Write(folder / "uires/uires.idx",
-          "<resource><LAYOUT><file name='FORM' path='xml/form.xml'/></LAYOUT>"
+          "<resource><LAYOUT><file name='FORM' path='xml/form.xml'/><file name='BOX' path='xml/box.xml'/></LAYOUT>"
           "<UIDEF><file name='XML_INIT' path='xml/init.xml'/></UIDEF>"
           "<IMGX><file name='BTN' path='img/btn.png'/></IMGX></resource>");
     auto render = SOUI::SComponent::CreateAs<SOUI::SRenderFactory>(L"render-skia");

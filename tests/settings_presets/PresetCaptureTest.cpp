@@ -5,6 +5,7 @@
 
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
+#include "tests/platform_support/TraceCapture.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ TEST_F(PresetCapture, ASilentServerTimesOutAndWhatWasGatheredIsStoredAndMarked)
 {
     Lumora()->MonitorChooser.Entries = {{"Rx1", "Desk", e_MonitorReceiver}, {"Stage", "Stage", e_MonitorVideoWall}};
     peer->Text().SetMuted(true);
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     Lumora()->SendMessage(UM_PRESET_SAVE, 2, 0);
     const bool stored = PumpUntil([] { return !Stored(2).empty(); }, 10000);
-    const std::string traces = testing::internal::GetCapturedStdout();
+    const std::string traces = TakeTraces();
     ASSERT_TRUE(stored);
     EXPECT_EQ(Stored(2), L"matrix set Enc1 Rx1;");
     EXPECT_NE(traces.find("recv vscene timeout!\r\n"), std::string::npos) << traces;

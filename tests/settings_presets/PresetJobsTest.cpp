@@ -5,6 +5,7 @@
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/vantry/LumoraExports.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,9 +76,9 @@ TEST_F(PresetJobs, UninitOrCloseDuringACaptureWaitingOnASilentServerWakesItAndSt
         Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
         ASSERT_TRUE(PumpUntil([&] { return peer->Text().WaitForLine("vscene layout getjson Stage Show", 0); }, 5000));
         EXPECT_EQ(PresetThreads(), 1);
-        testing::internal::CaptureStdout();
+        StartTraceCapture();
         c.leave(*Lumora());
-        const std::string traces = testing::internal::GetCapturedStdout();
+        const std::string traces = TakeTraces();
         EXPECT_EQ(traces.find("recv vscene"), std::string::npos) << traces;
         EXPECT_TRUE(Stored(1).empty());
         EXPECT_EQ(PresetThreads(), 0);

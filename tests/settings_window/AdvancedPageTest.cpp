@@ -4,6 +4,7 @@
 
 #include "lumora/settings/AdvancedSettingsDlg.h"
 #include "lumora/settings/PswInputDlg.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <algorithm>
 #include <set>
@@ -128,7 +129,7 @@ TEST_F(AdvancedPageTest, EveryBoxOpensFromItsValueAndWritesItsNodeKeyOnEachClick
 TEST_F(AdvancedPageTest, ChangingThePasswordAsksAndStoresItSealedOnlyAfterYes)
 {
     Open(5);
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
 
     TypePasswords(L"wrong", L"new one", L"new one");
     ClickItem(*dialog, 1030);
@@ -174,7 +175,7 @@ TEST_F(AdvancedPageTest, ChangingThePasswordAsksAndStoresItSealedOnlyAfterYes)
     CPswInputDlg prompt(&host);
     EXPECT_EQ(prompt.DoModal(), 1);
 
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = TakeTraces();
     for (const std::string secret : {"new one", "old-pass", "new 0ne"}) {
         EXPECT_EQ(FileBytes().find(secret), std::string::npos) << secret;
         EXPECT_EQ(output.find(secret), std::string::npos) << secret;

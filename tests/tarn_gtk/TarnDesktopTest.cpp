@@ -1,7 +1,8 @@
 // Tarn as the demo runs it, on an X server of its own: the program logs in through
 // typed input to the sample zone on this program's loopback range, shows both page
 // tabs with the console playing the encoders, and its Schedule tab shows the
-// control server's page.
+// control server's page. Quit from the log-in page ends it with one click on the
+// question's OK, with a window manager and without.
 #include "peer/ControlPeer.h"
 #include "peer/ZoneEncoders.h"
 #include "platform_gtk/TestDesktop.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +148,47 @@ protected:
         EXPECT_EQ(TestDesktop::Run("xdotool type --delay 20 '" + text + "'").exitCode, 0);
     }
 
+    // Whether Tarn has ended, waiting up to the bound; its exit status.
+    bool TarnEnded(int milliseconds, int* status)
+    {
+        const bool ended = WaitUntil([&] { return ::waitpid(m_tarn, status, WNOHANG) == m_tarn; }, milliseconds);
+        if (ended)
+            m_tarn = -1;
+        return ended;
+    }
+
+    // Tarn's visible windows besides `known`, once one shows.
+    std::string NewTarnWindow(const std::string& known)
+    {
+        std::string found;
+        WaitUntil(
+            [&] {
+                std::istringstream lines(
+                    TestDesktop::Run("xdotool search --onlyvisible --pid " + std::to_string(m_tarn)).output);
+                for (std::string line; std::getline(lines, line);)
+                    if (!line.empty() && line != known && line.find_first_not_of("0123456789") == std::string::npos)
+                        found = line;
+                return !found.empty();
+            },
+            30000);
+        return found;
+    }
+
+    void QuitWithOneClickOnOk()
+    {
+        const std::string login = TarnWindow();
+        ASSERT_FALSE(login.empty()) << "the log-in window did not show";
+        // The power button at the header's right end, then the question's OK: the
+        // first of two buttons, 130 pixels left of the 800 x 450 box's middle, 355 down.
+        ClickAt(login, kScreen.right - 40, 40);
+        const std::string box = NewTarnWindow(login);
+        ASSERT_FALSE(box.empty()) << "no question showed";
+        ClickAt(box, 270, 355);
+        int status = -1;
+        ASSERT_TRUE(TarnEnded(10000, &status)) << "Tarn still runs after OK";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+
     bool ServerSaw(const std::string& text) const
     {
         for (const ReceivedLine& line : peer->Text().Lines())
@@ -161,6 +204,9 @@ protected:
 private:
     pid_t m_tarn = -1;
 };
+
+// The same, with a window manager on the X server (run-on-xvfb starts openbox).
+class TarnDesktopUnderWindowManager : public TarnDesktop {};
 
 } // namespace
 
@@ -213,3 +259,7 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
     EXPECT_TRUE(WaitUntil([&] { return CountPoints(TestDesktop::Grab(kScreen), IsSchedulePaper) > 20000; }, 30000))
         << "the Schedule page did not show";
 }
+
+TEST_F(TarnDesktop, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }
+
+TEST_F(TarnDesktopUnderWindowManager, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }

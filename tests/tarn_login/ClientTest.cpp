@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <fstream>
 
@@ -162,6 +164,23 @@ TEST_F(ZoneClient, APageListReplacesTheListAndAFailedOneKeepsIt)
     EXPECT_EQ(*GetPageList(), expected);
 }
 
+TEST_F(ZoneClient, APageListLongerThanItsBoundFailsAndKeepsTheList)
+{
+    Serve(kSettingsAddress);
+    ASSERT_TRUE(FetchZonePages(L"Lobby"));
+    const PageList expected = *GetPageList();
+
+    // Valid JSON, but more than a page list ever holds: it never fills memory.
+    peers.front()->Stop();
+    peers.clear();
+    zone.pagesJson = R"([{"name":"Lobby","page":[{"seq":1,"type":"Web Page","pagename":"Huge","url":"u"}]}])" +
+                     std::string(2 * 1024 * 1024, ' ');
+    HttpPeer& listing = Serve(kSettingsAddress);
+    EXPECT_FALSE(FetchZonePages(L"Lobby"));
+    EXPECT_EQ(*GetPageList(), expected);
+    EXPECT_EQ(listing.Requests(), std::vector<std::string>{"/api/v1/zones/page"});
+}
+
 } // namespace
 
 namespace {
@@ -193,6 +212,31 @@ TEST_F(ZoneClient, ALogInReportsItsStepsInOrderAndStopsAtTheFailingOne)
     LoginJob noPages;
     Fill(noPages, L"Lobby", L"lobby2024", kSettingsAddress);
     EXPECT_EQ(RunSteps(noPages), (Steps{{1, 10}, {2, 50}, {4, 60}, {6, 60}}));
+}
+
+TEST_F(ZoneClient, ACancelledLogInAsksNothingAndSpendsNoRetry)
+{
+    HttpPeer& peer = Serve(kSettingsAddress);
+    LoginJob job;
+    Fill(job, L"Lobby", L"lobby2024", kSettingsAddress);
+    job.Cancel();
+    EXPECT_EQ(RunSteps(job), (Steps{{1, 10}, {3, 10}}));
+    EXPECT_TRUE(peer.Requests().empty());
+    EXPECT_EQ(StoredZone(kSettingsAddress), "old");
+    LoginJob refused;
+    Fill(refused, L"Lobby", L"wrong", kSettingsAddress);
+    EXPECT_FALSE(CLoginDlg::VerifyPassword(refused));
+    EXPECT_EQ(peer.Requests().size(), 4u) << "the first refused check still has all its retries";
+}
+
+TEST_F(ZoneClient, TheLogInsPauseEndsAtTheCancel)
+{
+    LoginJob job;
+    auto pause = std::async(std::launch::async, [&job] { return job.Pause(std::chrono::seconds(60)); });
+    job.Cancel();
+    ASSERT_EQ(pause.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_FALSE(pause.get());
+    EXPECT_TRUE(LoginJob().Pause(std::chrono::milliseconds(0))) << "a pause that was not cancelled ran out";
 }
 
 } // namespace

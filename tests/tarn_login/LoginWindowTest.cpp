@@ -10,12 +10,14 @@
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginDlg.h"
 #include "tarn/MainDlg.h"
+#include "tarn/PageList.h"
 #include "tarn/SIPAddressCtrl.h"
 #include "tarn/ServerProbe.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/ThreadObject.h"
 #include "tests/platform_support/PumpUntil.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <arpa/inet.h>
 
@@ -187,14 +189,14 @@ protected:
 TEST_F(LoginWindow, ALogInShowsEachStepWithItsTextAndTellsTheMainWindowOnce)
 {
     StartWith(kServer);
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     Fill(L"Atrium", L"atrium-pw");
     Click(login->FindChildByName(L"btn_login"));
     EXPECT_TRUE(login->FindChildByName(L"win_info")->IsVisible());
     ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
     ASSERT_TRUE(WorkerDone());
     PumpUntilIdle();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = TakeTraces();
 
     EXPECT_EQ(g_loginDone, 1);
     EXPECT_EQ(Progress(), 100);
@@ -272,6 +274,24 @@ TEST_F(LoginWindow, AFailedCheckOrPageListShowsItsStepAndEnablesLogInAgain)
     }
 }
 
+TEST_F(LoginWindow, APageListNestedBeyondTheReadersDepthEndsTheLogInWithTheLumoraPageOnly)
+{
+    // About 1 KB over plain HTTP; jsoncpp's reader throws at such a depth.
+    zone.pagesJson = std::string(1100, '[') + std::string(1100, ']');
+    StartWith(kServer);
+    Fill(L"Atrium", L"atrium-pw");
+    Enter();
+    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    EXPECT_EQ(g_loginDone, 1);
+    ASSERT_NE(GetPageList(), nullptr);
+    EXPECT_EQ(*GetPageList(), (PageList{{0, PageTypePlaceholder, "Lumora", ""}}));
+    ShutDown();
+    EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find("page list is not JSON"),
+              std::string::npos);
+}
+
 TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)
 {
     // An empty IP: a box for each rebuild of the candidates, twice at start.
@@ -327,26 +347,30 @@ TEST_F(LoginWindow, EnterDuringALogInProbesAgainButStartsNoSecondWorker)
     EXPECT_NE(ReadSettings().find("<ZoneID>Atrium</ZoneID>"), std::string::npos);
 }
 
-TEST_F(LoginWindow, AWindowClosedWhileTheServerHoldsTheCheckHearsNoLateStep)
+TEST_F(LoginWindow, QuitWhileTheServerHoldsTheCheckEndsTheWorkerWithTheWindowAndHearsNoLateStep)
 {
+    // The server accepts the check and never answers: a held log-in.
     ASSERT_NO_FATAL_FAILURE(StartHeldLogIn());
+    SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
     recorder.reset();
-    // The window waits its while for the worker, then leaves it to finish alone.
+    Script({Answer(IDOK)});
+    Click(login->FindChildByName(L"btn_quit"));
+    EXPECT_EQ(app->Run(), 0);
+    // The log-in window's end cancels the held request and waits for the worker.
     ShutDown();
-    EXPECT_EQ(CThreadObject::RunningThreads(), 1);
+    EXPECT_EQ(CThreadObject::RunningThreads(), 0) << "the worker ended before the shut-down returned";
 
     // A notify center that would hear any late step.
     SNotifyCenter center;
     StepRecorder late(nullptr);
     center.addEvent(LoginEventThread::EventID, L"on_event_thread");
     center.RegisterEventMap(SSubscriber(&StepRecorder::Record, &late));
-    EXPECT_FALSE(CThreadObject::WaitForThreads(0)) << "the end of the process waits for it";
     peer->SetStalled(false);
-    ASSERT_TRUE(CThreadObject::WaitForThreads(30000));
     PumpUntilIdle();
     EXPECT_TRUE(late.steps.empty());
     EXPECT_EQ(g_loginDone, 0);
-    EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page") << "the worker ran to its end";
+    EXPECT_EQ(peer->Requests().size(), 1u) << "neither a retry of the check nor the page list after the cancel";
+    EXPECT_EQ(ReadSettings().find("<ZoneID>Atrium</ZoneID>"), std::string::npos);
     center.UnregisterEventMap(SSubscriber(&StepRecorder::Record, &late));
 }
 

@@ -61,6 +61,8 @@ TEST(ParseZonePages, KeepsTheZonesUsableEntriesAndAddsTheLocalPageWhenMissing)
         {"a top-level number", "42", "Z", {placeholder}},
         {"not JSON", "<html>", "Z", {placeholder}},
         {"an empty reply", "", "Z", {placeholder}},
+        {"nesting beyond the reader's depth", std::string(1100, '[') + std::string(1100, ']'), "Z", {placeholder}},
+        {"a deep nesting that never closes", std::string(100000, '['), "Z", {placeholder}},
         {"the zone as a member of an object, elements that are not objects skipped",
          R"({"a":7,"b":{"name":"Z","page":[{"seq":1,"type":"Local Page","pagename":"L"}]}})", "Z",
          {{0, PageTypeLocal, "L", ""}}},

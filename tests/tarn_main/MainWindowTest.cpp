@@ -321,6 +321,31 @@ TEST_F(MainWindowTest, LogOutButtonsAndTheSystemCloseAskAndOnOkShowTheLogInWindo
     }
 }
 
+TEST_F(MainWindowTest, AfterALogOutTheCaretStandsInTheEmptiedZoneIdField)
+{
+    CLoginDlg* login = main->GetLoginDlg();
+    SWindow* zone = login->FindChildByName(L"zone_id");
+    SWindow* password = login->FindChildByName(L"zone_pwd");
+    // The log-in typed the zone id, then the password, and pressed Enter there.
+    zone->SetWindowText(L"Lobby");
+    password->SetFocus();
+    password->SetWindowText(L"zone-secret");
+    ASSERT_EQ(login->GetFocused(), password);
+    ASSERT_EQ(LogIn({WebPage(0, "Schedule"), LocalPage(1)}), 0);
+
+    Script({Answer(IDOK)});
+    Click(main->FindChildByName(L"btn_logout"));
+    PumpUntilIdle();
+    ASSERT_TRUE(ScriptDone());
+    ASSERT_TRUE(Visible(loginWnd));
+    EXPECT_EQ(login->GetFocused(), zone);
+    EXPECT_EQ(GetFocus(), loginWnd);
+    // What is typed now is the next zone id.
+    SendMessage(GetFocus(), WM_CHAR, L'H', 1);
+    EXPECT_EQ(zone->GetWindowText(), L"H");
+    EXPECT_EQ(password->GetWindowText(), L"");
+}
+
 TEST_F(MainWindowTest, AfterAnAddressSavedHereTheNextLogInProbesTheNewAddress)
 {
     std::vector<std::string> echoed;

@@ -8,6 +8,7 @@
 #include "lumora/walls/TVWallLMDlg.h"
 #include "lumora/walls/WndStatic.h"
 #include "tests/peer/TextPeer.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <fstream>
 #include <sstream>
@@ -139,10 +140,10 @@ TEST_F(WallLinksTest, DraggingAWscene2WindowShowsWhereItWouldSnapUntilTheRelease
     EXPECT_GE(wall->SnapColumns, 1);
 
     // Dragged off the wall: no cell under it, the preview goes.
-    testing::internal::CaptureStdout();
+    StartTraceCapture();
     Headless().MouseMove(ToScreen(POINT{663, 50}));
     PumpUntilIdle();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("new rect empty!\r\n"), std::string::npos);
+    EXPECT_NE(TakeTraces().find("new rect empty!\r\n"), std::string::npos);
     EXPECT_EQ(wall->redraws, 2);
     EXPECT_EQ(wall->SnapShown, 0);
 

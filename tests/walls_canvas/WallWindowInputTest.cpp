@@ -2,6 +2,7 @@
 // press, drag and release; the sizing borders and their cursors; a border drag; a
 // pinch; a double click. And the canvas's painting, saved for the docs.
 #include "CanvasTestSupport.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <algorithm>
 #include <climits>
@@ -235,9 +236,9 @@ TEST_F(WallWindowTest, TheEndOfAPinchAndAWindowsEndWriteTheirDebuggerTexts)
     const POINT at = ToScreen(POINT{130, 95});
     Headless().Gesture(GID_ZOOM, GF_BEGIN, at, 100);
     PumpUntilIdle();
-    testing::internal::CaptureStderr();
+    StartTraceCapture();
     Headless().Gesture(GID_END, GF_END, at, 0);
     PumpUntilIdle();
     pane->CloseWindow(window);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "!!!DecodeGesture:GID_END\n!!!CVideoDlg::~CVideoDlg()\n");
+    EXPECT_EQ(TakeTraces(), "!!!DecodeGesture:GID_END\n!!!CVideoDlg::~CVideoDlg()\n");
 }

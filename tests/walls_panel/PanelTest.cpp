@@ -389,6 +389,39 @@ TEST_F(PanelTest, TheMultiviewListShowsCustomRowsAndTheCreateEntry)
     EXPECT_TRUE(list.Items[1].LockRect.IsRectEmpty());
 }
 
+TEST_F(PanelTest, ACustomRowsPicturesSitWholeInsideTheRowOnEveryDesktop)
+{
+    MakeMScenePanel();
+    CTVInfoStatic& list = panel->LayoutList;
+    const struct {
+        const char* desktop;
+        float scaleX;
+    } cases[] = {{"1920 x 1080", 1.0f}, {"1280 x 800", 800.0f / 1080}, {"1366 x 768", 768.0f / 1080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        theApp.ScaleX = c.scaleX;
+        list.Invalidate();
+        list.UpdateWindow();
+        ASSERT_EQ(list.Items.size(), 4u);
+        const LayoutListItem& mine = list.Items[2];
+        ASSERT_EQ(mine.Type, 2);
+        for (const CRect& icon : {mine.LockRect, mine.DeleteRect}) {
+            ASSERT_FALSE(icon.IsRectEmpty());
+            EXPECT_GE(icon.top, mine.RowRect.top);
+            EXPECT_LE(icon.bottom, mine.RowRect.bottom) << "nothing of it in the next row";
+        }
+        EXPECT_EQ(mine.DeleteRect.top, mine.LockRect.top) << "both on the row's centre line";
+        // The row below keeps its own ground where the delete picture would reach.
+        const CRect below = list.Items[3].RowRect;
+        int foreign = 0;
+        for (int y = below.top; y < below.top + 5; ++y)
+            for (int x = mine.DeleteRect.left; x < mine.DeleteRect.right; ++x)
+                foreign += Headless().PixelAt(list.GetSafeHwnd(), x, y) != 0x050E1D ? 1 : 0;
+        EXPECT_EQ(foreign, 0);
+    }
+    theApp.ScaleX = 1.0f;
+}
+
 TEST_F(PanelTest, HostileCustomLayoutNamesAreRefusedWithTheirNotice)
 {
     const std::vector<std::string> taken = {"Quad", "PiP", "Mine"};

@@ -15,6 +15,7 @@
 #include "lumora/walls/TVWallLMMSceneDlg.h"
 #include "lumora/walls/VideoDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "tests/platform_support/TraceCapture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -151,14 +152,14 @@ protected:
             names.push_back(window->WindowName);
         return names;
     }
-    // What the handler writes to standard output.
+    // What the handler traces (the closed window traces its own end after it).
     template <typename Kind>
     std::string Handle(UINT message, Kind kind, LPARAM reply)
     {
-        testing::internal::CaptureStdout();
+        StartTraceCapture();
         Lumora()->SendMessage(message, static_cast<WPARAM>(kind), reply);
         PumpUntilIdle();
-        return testing::internal::GetCapturedStdout();
+        return TakeTraces();
     }
 };
 
@@ -186,7 +187,7 @@ TEST_F(Notifications, VsceneEventsReachTheShownPaneAndEachWritesItsTrace)
     EXPECT_EQ(MainWindows().size(), 3u);
 
     EXPECT_EQ(Handle(UM_VSCENE_EVENT, VsceneReplyKind::WindowClose, VReply("Win3")),
-              "recv vscene window close event\n");
+              "recv vscene window close event\n!!!CVideoDlg::~CVideoDlg()\n");
     EXPECT_EQ(MainWindows(), initial);
     EXPECT_EQ(PaneNamed(*pane, "Win3"), 0);
     EXPECT_EQ(Lumora()->SendMessage(UM_VSCENE_EVENT, 2, 0), 1) << "no record";
@@ -220,7 +221,7 @@ TEST_F(Notifications, Wscene2EventsReachTheShownPaneAndEachWritesItsTrace)
     EXPECT_EQ(GalleryWindows().back(), "W5@Enc1:1");
 
     EXPECT_EQ(Handle(UM_WSCENE2_EVENT, WsceneReplyKind::WindowClose, WReply("W5")),
-              "recv wcene2 window close event\n");
+              "recv wcene2 window close event\n!!!CVideoDlg::~CVideoDlg()\n");
     EXPECT_EQ(GalleryWindows(), std::vector<std::string>{"W1@Enc2:0"});
     EXPECT_TRUE(PaneWindows(*pane).empty());
     EXPECT_EQ(Lumora()->SendMessage(UM_WSCENE2_EVENT, 1, 0), 1) << "no record";
@@ -323,9 +324,9 @@ TEST_F(Notifications, AJsonReplyBeforeItsWaiterStillReleasesIt)
     for (UINT message : {UM_VSCENE_LAYOUT_JSON_REPLY, UM_WSCENE2_JSON_REPLY}) {
         SCOPED_TRACE(message);
         HANDLE event = message == UM_VSCENE_LAYOUT_JSON_REPLY ? Lumora()->VsceneLayoutEvent : Lumora()->Wscene2Event;
-        testing::internal::CaptureStdout();
+        StartTraceCapture();
         Lumora()->SendMessage(message, 0, 0);
-        const std::string trace = testing::internal::GetCapturedStdout();
+        const std::string trace = TakeTraces();
         EXPECT_EQ(trace, message == UM_VSCENE_LAYOUT_JSON_REPLY ? "@@@ !!!recv vscene layout json string response\r\n"
                                                                 : "@@@ !!!recv wscene2 json string response\r\n");
         EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);

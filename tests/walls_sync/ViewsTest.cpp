@@ -202,8 +202,19 @@ TEST_F(Views, BackFromAllSourcesShowsTheHighlightedDisplayAgainAndAClickOnItAlwa
     EXPECT_EQ(main.StatusText, CLanguageTable::GetInstance()->Translate(L"NOTIFY_CONN_CENTER_DEV_SUCC"));
     ExpectOneStatusLine();
 
+    // Back during a connection attempt leaves the rows of the zone before alone.
+    Press(IDC_LUMORA_TX_FULLSCREEN);
+    main.Connecting = 1;
+    Press(IDC_LUMORA_BACK);
+    PumpUntilIdle();
+    EXPECT_TRUE(main.WallHost.Panes.empty());
+    EXPECT_FALSE(main.MonitorChooser.IsWindowVisible());
+    main.Connecting = 0;
+
     // Whatever emptied the host, a click on the highlighted row shows its panes.
-    main.WallHost.ClearHost();
+    main.MonitorChooser.ShowWindow(SW_SHOW);
+    PumpUntilIdle();
+    ASSERT_TRUE(main.WallHost.Panes.empty());
     ClickDisplay(2);
     ASSERT_TRUE(PumpUntil([&] { return main.WallHost.Panes.size() == 1; }, 5000));
     EXPECT_EQ(main.WallHost.Panels.front()->Title, panel);

@@ -2,12 +2,17 @@
 // swipe and the page turns.
 #include "tests/walls_tiles/TileTestSupport.h"
 
+#include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
+#include <cairo.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tiles_test {
 namespace {
@@ -79,6 +84,55 @@ TEST_F(StripLayoutTest, TheRowPlacesSixToAPageAndPreviewsTheFirstPageOnly)
     EXPECT_EQ(strip->MoreTiles, 1);
     ShowStatusPictures(*strip);
     SaveScreenshot(strip->GetSafeHwnd(), "tile-strip.png");
+}
+
+TEST_F(StripLayoutTest, EveryTileShowsTheSameStatusPictureAndASkinChangedOnDiskShowsAtTheNextPaint)
+{
+    // A skin folder of its own, whose offline picture the case rewrites.
+    namespace fs = std::filesystem;
+    const fs::path skins = fs::path(dataFolder) / "Skin";
+    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "resources" / "Skin", skins);
+    theApp.SkinFolder = Utf8ToWide(skins.string() + "/");
+    // Offline encoders: no preview draws over the status picture.
+    std::vector<Encoder> encoders;
+    for (int i = 0; i < 4; ++i)
+        encoders.push_back({"Enc" + std::to_string(i), false});
+    LoadEncoders(encoders);
+    MakeRowStrip();
+    for (const Encoder& encoder : encoders)
+        strip->AddRowTile(StreamUrl(), Entry(encoder));
+    PumpUntilIdle();
+
+    // The same picture at the same size: pixel for pixel alike in every tile.
+    const CRect first = TileRect(0);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CRect tile = TileRect(i);
+        for (const POINT at : {POINT{5, 5}, POINT{113, 63}, POINT{200, 100}, POINT{225, 126}})
+            EXPECT_EQ(Pixel(strip->GetSafeHwnd(), tile.left + at.x, tile.top + at.y),
+                      Pixel(strip->GetSafeHwnd(), first.left + at.x, first.top + at.y));
+    }
+
+    // A new offline picture of one colour, the same size as the old one.
+    const fs::path offline = skins / "tx_offline.png";
+    const auto written = fs::last_write_time(offline);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 180);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0x20 / 255.0, 0x80 / 255.0, 0x40 / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, offline.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    // A file system with coarse times may give the rewrite the old one.
+    fs::last_write_time(offline, written + std::chrono::seconds(1));
+    for (const auto& tile : strip->Tiles)
+        tile->Invalidate();
+    PumpUntilIdle();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CRect tile = TileRect(i);
+        EXPECT_EQ(Pixel(strip->GetSafeHwnd(), tile.left + 113, tile.top + 63), 0x208040);
+    }
 }
 
 TEST_F(StripLayoutTest, ARowWithinTheStripLeavesThePagingButtonAlone)

@@ -67,6 +67,21 @@ HWND OwnerOf(HWND handle)
     return window != nullptr ? window->owner : nullptr;
 }
 
+std::wstring WindowText(HWND handle)
+{
+    auto& tree = WindowTree::Instance();
+    std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+    const Window* window = tree.Get(handle);
+    return window != nullptr ? window->text : std::wstring();
+}
+
+std::vector<HWND> OwnedBy(HWND handle)
+{
+    auto& tree = WindowTree::Instance();
+    std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+    return tree.OwnedBy(handle);
+}
+
 } // namespace
 
 std::unique_ptr<Backend> GtkBackend::Open()
@@ -91,7 +106,7 @@ GtkBackend::GtkBackend(SIZE desktop) : m_desktop(desktop)
     m_source = std::make_unique<GtkMessageSource>([this] { BetweenPasses(); });
     MessageQueue::Instance().SetUiSleeper(MessageQueue::Sleeper{
         [this](uint64_t seen, std::optional<std::chrono::milliseconds> timeout) { m_source->Sleep(seen, timeout); },
-        &GtkMessageSource::Wake});
+        &GtkMessageSource::Wake, [this] { m_source->Busy(); }});
 }
 
 GtkBackend::~GtkBackend()
@@ -119,6 +134,16 @@ void GtkBackend::RaiseTopLevel(HWND window)
     Reconcile(window);
     if (const auto it = m_windows.find(window); it != m_windows.end())
         gtk_window_present(it->second->Native());
+    RaiseOwned(window);
+}
+
+void GtkBackend::RaiseOwned(HWND window)
+{
+    // A window manager keeps them above by their transient-for hint; without one
+    // only the order of raises stacks the windows.
+    for (HWND owned : OwnedBy(window))
+        if (const auto it = m_windows.find(owned); it != m_windows.end())
+            it->second->Raise();
 }
 
 void GtkBackend::FlashTopLevel(HWND window, bool on)
@@ -159,7 +184,22 @@ void GtkBackend::Reconcile(HWND window)
         m_windows.emplace(window, std::move(made));
         m_cursor = nullptr;
     }
-    top->Sync(DesktopSize(), NativeOf(OwnerOf(window)));
+    const HWND owner = OwnerOf(window);
+    if (owner == nullptr && m_programTitle.empty())
+        m_programTitle = WindowText(window);
+    top->Sync(DesktopSize(), NativeOf(owner), ShownTitle(window));
+}
+
+std::wstring GtkBackend::ShownTitle(HWND window) const
+{
+    // An untitled window would show the process's name: it carries its owner's
+    // title, or the program's (that of its first titled window without owner).
+    for (HWND shown = window; shown != nullptr; shown = OwnerOf(shown)) {
+        std::wstring title = WindowText(shown);
+        if (!title.empty())
+            return title;
+    }
+    return m_programTitle;
 }
 
 GtkWindow* GtkBackend::NativeOf(HWND window) const
@@ -195,6 +235,7 @@ void GtkBackend::BetweenPasses()
         m_lastActive = active;
         if (const auto it = m_windows.find(active); it != m_windows.end() && !it->second->HasFocus())
             it->second->Present();
+        RaiseOwned(active);
     }
     SyncCursor();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 class GtkBackend : public Backend {
@@ -42,6 +43,9 @@ private:
     // Brings the GTK side of one window in line; UI thread only.
     void Reconcile(HWND window);
     void Changed(HWND window);
+    // Raises the shown windows the window owns, back to front, above it.
+    void RaiseOwned(HWND window);
+    std::wstring ShownTitle(HWND window) const;
     // Runs between passes of the main context: native changes, then what other
     // threads left for the UI thread, then the cursor.
     void BetweenPasses();
@@ -59,6 +63,7 @@ private:
     std::map<HWND, std::unique_ptr<GtkTopLevel>> m_windows;
     std::vector<std::function<void()>> m_deferred;
     HWND m_lastActive = nullptr;
+    std::wstring m_programTitle;
     HCURSOR m_cursor = nullptr;
     std::map<HCURSOR, GdkCursor*> m_cursors;
     struct NativeState {

@@ -21,7 +21,6 @@ struct Snapshot {
     bool exists = false;
     RECT rect{0, 0, 0, 0};
     DWORD style = 0;
-    std::wstring text;
     std::shared_ptr<Surface> surface;
 };
 
@@ -36,7 +35,6 @@ Snapshot Take(HWND handle)
     snapshot.exists = true;
     snapshot.rect = window->rect;
     snapshot.style = window->style;
-    snapshot.text = window->text;
     snapshot.surface = window->surface;
     return snapshot;
 }
@@ -117,7 +115,7 @@ GtkTopLevel::~GtkTopLevel()
     gtk_widget_destroy(m_widget);
 }
 
-void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
+void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner, const std::wstring& title)
 {
     const Snapshot snapshot = Take(m_window);
     if (!snapshot.exists)
@@ -127,8 +125,8 @@ void GtkTopLevel::Sync(SIZE desktop, GtkWindow* owner)
         gtk_window_set_transient_for(native, owner);
         gtk_window_set_skip_taskbar_hint(native, owner != nullptr);
     }
-    if (snapshot.text != m_title) {
-        m_title = snapshot.text;
+    if (title != m_title) {
+        m_title = title;
         gtk_window_set_title(native, WideToUtf8Bytes(m_title).c_str());
     }
     if (!EqualRect(&snapshot.rect, &m_placed)) {
@@ -171,6 +169,12 @@ void GtkTopLevel::Present()
     // Presenting also deiconifies: activation alone never restores a minimised window.
     if (m_shown && !*m_minimised)
         gtk_window_present(Native());
+}
+
+void GtkTopLevel::Raise()
+{
+    if (GdkWindow* window = gtk_widget_get_window(m_widget); window != nullptr && m_shown)
+        gdk_window_raise(window);
 }
 
 gboolean GtkTopLevel::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
@@ -414,16 +418,32 @@ void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self)
 gboolean GtkTopLevel::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self)
 {
     auto* top = static_cast<GtkTopLevel*>(self);
-    top->m_focused = event->in != 0;
-    if (!top->m_focused) {
+    // Focus that only follows the pointer is no reason to leave the window unpresented.
+    top->m_focused = event->in != 0 && ManagerState::HoldsInputFocus(gtk_widget_get_window(top->m_widget));
+    if (event->in == 0) {
         gtk_im_context_focus_out(top->m_im);
         return FALSE;
     }
     gtk_im_context_focus_in(top->m_im);
     const HWND window = top->m_window;
     top->m_defer([window] {
-        if (IsWindow(window) && InputRouter::Instance().Active() != window)
-            InputRouter::Instance().SetActive(window);
+        if (!IsWindow(window))
+            return;
+        // A window kept disabled by a modal one hands the activation on to the
+        // front window it owns, as a click on it does on Windows.
+        HWND target = window;
+        if (!IsWindowEnabled(window)) {
+            target = nullptr;
+            auto& tree = WindowTree::Instance();
+            std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+            for (HWND owned : tree.OwnedBy(window)) {
+                const Window* found = tree.Get(owned);
+                if (found != nullptr && (found->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE)
+                    target = owned;
+            }
+        }
+        if (target != nullptr && InputRouter::Instance().Active() != target)
+            InputRouter::Instance().SetActive(target);
     });
     return FALSE;
 }

@@ -35,11 +35,13 @@ public:
     // Where native widgets go, in surface coordinates.
     GtkFixed* Layer() const { return GTK_FIXED(m_layer); }
     // Brings the GTK window in line with the window: place, size, title, states.
-    void Sync(SIZE desktop, GtkWindow* owner);
+    void Sync(SIZE desktop, GtkWindow* owner, const std::wstring& title);
     void Damage(const Region& damage);
     void SetCursor(GdkCursor* cursor);
     bool HasFocus() const { return m_focused; }
     void Present();
+    // Puts a shown window above the others, without activating it.
+    void Raise();
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);

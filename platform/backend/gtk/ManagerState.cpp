@@ -42,6 +42,16 @@ std::optional<bool> ManagerState::Iconic() const
 
 unsigned long ManagerState::NextSerial() { return NextRequest(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())); }
 
+bool ManagerState::HoldsInputFocus(GdkWindow* window)
+{
+    if (window == nullptr || gdk_window_is_destroyed(window))
+        return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(GDK_WINDOW_XDISPLAY(window), &focus, &revert);
+    return focus == GDK_WINDOW_XID(window);
+}
+
 GdkFilterReturn ManagerState::Filter(GdkXEvent* native, GdkEvent*, gpointer self)
 {
     const auto* event = static_cast<const XEvent*>(native);

@@ -23,6 +23,10 @@ public:
     // last request of ours the server had handled when it was made, so one below
     // this was made before the server had anything we send from now on.
     static unsigned long NextSerial();
+    // Whether the X server has given the window the keyboard itself. Without a
+    // manager the keyboard may only follow the pointer (PointerRoot), which GDK
+    // reports as focus too, and which leaves with the pointer.
+    static bool HoldsInputFocus(GdkWindow* window);
     // Whether a notice of `serial` was made before the request that had `asked`.
     static bool Before(unsigned long serial, unsigned long asked)
     {

@@ -15,6 +15,8 @@ struct DialogState {
     DLGPROC procedure = nullptr;
     HFONT font = nullptr;
     int defaultId = 0;
+    // The control that had the focus when the dialog was last deactivated.
+    HWND savedFocus = nullptr;
     bool ended = false;
     INT_PTR result = 0;
 };
@@ -98,6 +100,31 @@ void PressButton(HWND dialog, int id)
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, static_cast<int>(BN_CLICKED)), reinterpret_cast<LPARAM>(button));
 }
 
+// A dialog gives the focus back to the control that had it when it lost the
+// activation (to a box it opened, say), else to its first tab stop.
+void OnActivate(HWND dialog, bool active)
+{
+    const HWND focus = GetFocus();
+    const bool inside = focus != nullptr && IsChild(dialog, focus);
+    if (!active) {
+        if (inside) {
+            std::lock_guard<std::mutex> lock(Mutex());
+            States()[dialog].savedFocus = focus;
+        }
+        return;
+    }
+    if (inside)
+        return;
+    const HWND saved = StateOf(dialog).savedFocus;
+    if (saved != nullptr && IsWindow(saved) && IsChild(dialog, saved) && IsWindowVisible(saved) &&
+        IsWindowEnabled(saved)) {
+        SetFocus(saved);
+        return;
+    }
+    const HWND first = FirstTabStop(dialog);
+    SetFocus(first != nullptr ? first : dialog);
+}
+
 LRESULT DefaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -137,6 +164,9 @@ LRESULT DefaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(StateOf(dialog).font);
+    case WM_ACTIVATE:
+        OnActivate(dialog, LOWORD(wParam) != WA_INACTIVE);
+        return 0;
     case WM_NCDESTROY: {
         {
             std::lock_guard<std::mutex> lock(Mutex());
@@ -233,6 +263,9 @@ INT_PTR DialogWindow::RunModal(const DialogTemplate& dialog, HWND owner, DLGPROC
     const HWND window = Create(dialog, owner, procedure, param, className);
     if (window == nullptr)
         return -1;
+    // The dialog belongs to the owner's top-level window (a control given as owner
+    // stands for it): that window takes no input until the dialog ends.
+    owner = GetWindow(window, GW_OWNER);
     const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disableOwner)
         EnableWindow(owner, FALSE);

@@ -1,0 +1,159 @@
+// A snapshot encoder whose server accepts and never answers: the fetch never holds
+// the UI thread, ends within its bound and leaves the offline picture.
+#include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/PreviewStream.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
+
+#include "tests/dataop_preview/HeadlessWindows.h"
+#include "tests/dataop_preview/LoopbackHttpServer.h"
+#include "tests/platform_support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace headless_windows;
+
+constexpr char kSilentAddress[] = "127.0.0.171";
+constexpr int kWidth = 320;
+constexpr int kHeight = 205;
+// The picture area above the name strip that a first window keeps.
+constexpr int kPictureHeight = kHeight - kNameStripHeight;
+constexpr UINT kPing = WM_USER + 71;
+// The whole snapshot fetch gives up within 8 s; a UI thread that answers later is held by it.
+constexpr int kFetchBoundMs = 8000;
+
+std::atomic<bool> g_pinged{false};
+WNDPROC g_tileProc = nullptr;
+
+LRESULT PingedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kPing)
+        g_pinged = true;
+    return CallWindowProc(g_tileProc, window, message, wParam, lParam);
+}
+
+// Accepts, reads the request and answers nothing until it is released.
+class SilentServer {
+public:
+    SilentServer()
+        : m_server(kSilentAddress, [this](int, const std::string&) {
+              std::unique_lock<std::mutex> lock(m_lock);
+              m_changed.wait(lock, [this] { return m_released; });
+          })
+    {
+    }
+    ~SilentServer() { Release(); }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int Connections() const { return m_server.ConnectionCount(); }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    LoopbackHttpServer m_server; // last: its workers end before the members they wait on
+};
+
+class PreviewSnapshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/preview-snapshot-XXXXXX";
+        dataFolder = mkdtemp(folder);
+        CAppLogFile::GetInstance()->SetPath(Utf8ToWide(dataFolder + "/app.log"));
+        tile = Create(0, 0, kWidth, kHeight);
+        reference = Create(400, 0, kWidth, kHeight);
+    }
+    void TearDown() override
+    {
+        preview.reset();
+        DestroyWindow(tile);
+        DestroyWindow(reference);
+        CAppLogFile::GetInstance()->SetPath(L"");
+        std::system(("rm -rf " + dataFolder).c_str());
+    }
+    static void LoadSilentSnapshotEncoder()
+    {
+        CJsonDataManager::GetInstance()->SetDeviceJson(
+            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")") + kSilentAddress +
+             R"(", "previewurl": "http://)" + kSilentAddress + R"(/snapshot.jpg"}])")
+                .c_str());
+    }
+    PreviewSettings Settings() const
+    {
+        return PreviewSettings{Utf8ToWide(std::string(CORVANE_SOURCE_DIR) + "/resources/Skin/"),
+                               Utf8ToWide(dataFolder + "/"), 3000};
+    }
+
+    std::string dataFolder;
+    HWND tile = nullptr;
+    HWND reference = nullptr;
+    std::unique_ptr<CPreviewStream> preview;
+};
+
+TEST_F(PreviewSnapshot, ASilentServerNeitherHoldsTheUiThreadNorHidesTheOfflinePicture)
+{
+    SilentServer server;
+    LoadSilentSnapshotEncoder();
+    g_tileProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(tile, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PingedProc)));
+    FillBlack(tile);
+
+    // Once the fetch waits on the server, a message is posted to the UI thread.
+    std::atomic<bool> answeredInTime{false};
+    std::thread helper([&] {
+        if (!WaitUntil([&] { return server.Connections() > 0; }, kFetchBoundMs))
+            return;
+        PostMessage(tile, kPing, 0, 0);
+        answeredInTime = WaitUntil([&] { return g_pinged.load(); }, kFetchBoundMs);
+        // A UI thread held by the fetch gets free to end the test.
+        if (!answeredInTime)
+            server.Release();
+    });
+    preview = std::make_unique<CPreviewStream>(Settings());
+    EXPECT_EQ(preview->StartPreview("", "TX-Snap", "Snap", 0, 0, tile), 0);
+    EXPECT_TRUE(WaitFor([&] { return g_pinged.load(); }, 3 * kFetchBoundMs));
+    helper.join();
+    EXPECT_TRUE(answeredInTime);
+
+    // What the offline picture looks like in a tile of this size.
+    CPreviewStream drawer(Settings());
+    drawer.AttachWindow(reference);
+    drawer.DrawStatusImage("tx_offline.png");
+    const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
+    EXPECT_TRUE(WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs));
+    EXPECT_FALSE(preview->IsReceiving());
+}
+
+// A stop in the middle of the fetch ends it: no further try follows.
+TEST_F(PreviewSnapshot, AStopDuringTheFetchEndsIt)
+{
+    SilentServer server;
+    LoadSilentSnapshotEncoder();
+    std::atomic<bool> stopped{false};
+    // A start that holds the UI thread until the fetch ends is let go after the bound.
+    std::thread helper([&] {
+        if (!WaitUntil([&] { return stopped.load(); }, kFetchBoundMs))
+            server.Release();
+    });
+    preview = std::make_unique<CPreviewStream>(Settings());
+    EXPECT_EQ(preview->StartPreview("", "TX-Snap", "Snap", 0, 0, tile), 0);
+    EXPECT_TRUE(WaitUntil([&] { return server.Connections() > 0; }, kFetchBoundMs));
+    EXPECT_EQ(preview->StopPreview(), 0);
+    stopped = true;
+    helper.join();
+    EXPECT_EQ(server.Connections(), 1);
+}
+
+} // namespace
