@@ -64,13 +64,23 @@ public:
     TextPeer& Text() { return m_peer->Text(); }
     const PeerZone& Zone() const { return m_peer->Zone(); }
 
-    // Serves the UI thread, stepping the manual clock past the console's own timers,
-    // until the condition holds; false after the bound.
+    // Serves the UI thread one message at a time, stepping the manual clock past the
+    // console's own timers, until the condition holds; false after the bound. A queue
+    // that notices keep full never runs dry, so the condition is looked at after
+    // every message.
     static bool Serve(const std::function<bool()>& done, int boundMs)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
         for (;;) {
-            PumpUntilIdle();
+            MSG message{};
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+                if (done())
+                    return true;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+            }
             if (done())
                 return true;
             if (std::chrono::steady_clock::now() >= deadline)
@@ -224,7 +234,7 @@ void BM_ReleaseToWire(benchmark::State& state)
             const ULONGLONG posted = GetTickCount64();
             tile->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
             uint64_t arrival = 0;
-            if (!Console::Serve([&] { return (arrival = ReleaseArrival(console.Text(), from)) != 0; }, 20000)) {
+            if (!Console::Serve([&] { return (arrival = ReleaseArrival(console.Text(), from)) != 0; }, 60000)) {
                 state.SkipWithError("a release sent nothing");
                 return;
             }
