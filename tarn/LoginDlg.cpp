@@ -34,10 +34,9 @@ CLoginDlg::CLoginDlg(HWND mainWnd) : SHostWnd(L"LAYOUT:XML_LOGINWND"), m_hMainWn
 CLoginDlg::~CLoginDlg()
 {
     SNotifyCenter* center = SNotifyCenter::getSingletonPtr();
-    if (center != nullptr) {
-        center->removeEvent(CheckParamEventNotify::EventID, EventMap());
+    // The map's withdrawal takes its declarations with it.
+    if (center != nullptr)
         center->UnregisterEventMap(EventMap());
-    }
     // The worker's requests and pause end at the cancel; one still inside a
     // settings write keeps its job and finishes alone, its later steps going nowhere.
     if (m_job)

@@ -21,11 +21,9 @@ CMainDlg::~CMainDlg()
     // The console's window is a child of this one and must end while it exists.
     UninitLumora();
     m_pLoginDlg.reset();
-    if (SNotifyCenter* center = SNotifyCenter::getSingletonPtr()) {
-        const SSubscriber events(&CMainDlg::_HandleEvent, this);
-        center->removeEvent(ShowLoginEventNotify::EventID, events);
-        center->UnregisterEventMap(events);
-    }
+    // The map's withdrawal takes its declarations with it.
+    if (SNotifyCenter* center = SNotifyCenter::getSingletonPtr())
+        center->UnregisterEventMap(SSubscriber(&CMainDlg::_HandleEvent, this));
     DestroyWindow();
 }
 
