@@ -1,6 +1,6 @@
 #include "lumora/dataop/JsonDataManager.h"
 
-#include "lumora/foundation/ProcessInstance.h"
+#include "platform/base/ProcessInstance.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "lumora/dataop/KTDataTable.h"
 
-#include "lumora/foundation/ProcessInstance.h"
+#include "platform/base/ProcessInstance.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "lumora/dataop/KTProjectStore.h"
 #include "lumora/dataop/KTProtocolSettings.h"
 #include "lumora/foundation/AppLogFile.h"
-#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/base/ProcessInstance.h"
 #include "platform/base/Time.h"
 
 #include <atomic>

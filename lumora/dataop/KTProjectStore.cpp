@@ -2,7 +2,7 @@
 
 #include "lumora/dataop/KTDataTable.h"
 #include "lumora/foundation/AppLogFile.h"
-#include "lumora/foundation/ProcessInstance.h"
+#include "platform/base/ProcessInstance.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "lumora/dataop/LWNetClient.h"
 
 #include "lumora/foundation/AppLogFile.h"
-#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UserMessages.h"
+#include "platform/base/ProcessInstance.h"
 #include "platform/base/Time.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "lumora/foundation/AppLogFile.h"
 
 #include "lumora/foundation/FdWrite.h"
-#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/base/ProcessInstance.h"
 #include "platform/base/Time.h"
 
 #include <atomic>

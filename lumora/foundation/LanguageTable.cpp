@@ -1,7 +1,7 @@
 #include "lumora/foundation/LanguageTable.h"
 
 #include "lumora/foundation/IniFile.h"
-#include "lumora/foundation/ProcessInstance.h"
+#include "platform/base/ProcessInstance.h"
 
 namespace {
 

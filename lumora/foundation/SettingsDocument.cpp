@@ -1,13 +1,13 @@
 #include "lumora/foundation/SettingsDocument.h"
 
 #include "lumora/foundation/InstallationDefaults.h"
-#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/SettingsFileLock.h"
 #include "lumora/foundation/SettingsSecretBox.h"
 #include "lumora/foundation/SettingsXmlFile.h"
 #include "lumora/foundation/TextFormat.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/Trace.h"
+#include "platform/base/ProcessInstance.h"
 
 #include <atomic>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/LanguageTable.h"
-#include "lumora/foundation/ProcessInstance.h"
 #include "lumora/foundation/SettingsDocument.h"
+#include "platform/base/ProcessInstance.h"
 
 #include <gtest/gtest.h>
 
