@@ -25,7 +25,7 @@ std::vector<std::string> PresetLines()
         lines.push_back("matrix set Enc" + std::to_string(i % 8) + " Rx" + std::to_string(i));
     std::string windows;
     for (int i = 0; i < 8; ++i)
-        windows += "W" + std::to_string(i) + " Enc" + std::to_string(i) + " ";
+        windows += 'W' + std::to_string(i) + " Enc" + std::to_string(i) + ' ';
     lines.push_back("mscene change MV1 Eight " + windows);
     std::string json = "{\"name\": \"Stage\", \"layout\": \"Show\", \"windows\": [";
     while (json.size() < 4000)

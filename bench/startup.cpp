@@ -13,7 +13,8 @@
 // are set to 0 (its receive cycle wakes at once on a queued line, so its 50 ms
 // poll never delays a reply).
 //
-// Target: ConsoleStartup at most 2 times PlainSocketStartup.
+// Target: ConsoleStartup at most 2 times PlainSocketStartup. Each runs for at least
+// 3 seconds, so a passing load on the machine weighs on both alike.
 //
 // Port 80 of the server needs root: run it as `unshare -rn sh -c 'ip link set lo up
 // && build/release/bin/bench_startup'` when not root.
@@ -160,7 +161,7 @@ void ConsoleStartup(benchmark::State& state)
                    std::to_string(NetTimings{}.ConnectSettle) + " ms + server settle " +
                    std::to_string(NetTimings{}.ServerSettle) + " ms");
 }
-BENCHMARK(ConsoleStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConsoleStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The same six requests over a plain socket, each reply parsed with jsoncpp.
 bool ReadBlock(int fd, std::string& block)
@@ -216,6 +217,6 @@ void PlainSocketStartup(benchmark::State& state)
         ::close(fd);
     }
 }
-BENCHMARK(PlainSocketStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainSocketStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace

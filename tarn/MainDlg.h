@@ -63,6 +63,7 @@ public:
 
 private:
     BOOL OnCommand(const std::wstring& name);
+    using SOUI::SHostWnd::OnSize;
     void OnSize(WPARAM type);
     void OnLoginDone(LRESULT& result);
     void ShowHeaderButtons(bool settings);

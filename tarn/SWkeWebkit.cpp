@@ -19,7 +19,8 @@ bool IsUrlName(const std::wstring& name)
 {
     static const std::wstring url = L"url";
     return name.size() == url.size() &&
-           std::equal(name.begin(), name.end(), url.begin(), [](wchar_t a, wchar_t b) { return std::towlower(a) == b; });
+           std::equal(name.begin(), name.end(), url.begin(),
+                      [](wchar_t a, wchar_t b) { return static_cast<wchar_t>(std::towlower(a)) == b; });
 }
 
 struct CursorOfType {

@@ -16,14 +16,12 @@ namespace {
 
 constexpr char kDeviceHeading[] = "device json string";
 
-// The JSON of a list reply runs from its first "[" to the end.
-bool FindJson(const std::string& reply, std::string& json)
+// The JSON of a list reply runs from its first "[" to the end; null without one.
+// Read in place: a large zone's replies run to megabytes.
+const char* FindJson(const std::string& reply)
 {
     const size_t start = reply.find('[');
-    if (start == std::string::npos)
-        return false;
-    json = reply.substr(start);
-    return true;
+    return start == std::string::npos ? nullptr : reply.c_str() + start;
 }
 
 bool StartsWith(const std::string& text, const char* heading)
@@ -163,26 +161,24 @@ void CLWNetClient::OnDeviceList(const std::string& reply)
 
 void CLWNetClient::OnJsonList(const std::string& reply, StoreJson store, UINT ready)
 {
-    std::string json;
-    if (FindJson(reply, json))
-        (CJsonDataManager::GetInstance()->*store)(json.c_str());
+    if (const char* json = FindJson(reply))
+        (CJsonDataManager::GetInstance()->*store)(json);
     PostToOwner(ready, 0, 0);
 }
 
 void CLWNetClient::OnZoneList(const std::string& reply)
 {
-    std::string json;
-    if (FindJson(reply, json)) {
+    if (const char* json = FindJson(reply)) {
         const std::string zoneId = WideToUtf8(CSettingsDocument::GetInstance()->GetValues().ZoneID);
-        CJsonDataManager::GetInstance()->SetZoneJson(json.c_str(), zoneId);
+        CJsonDataManager::GetInstance()->SetZoneJson(json, zoneId);
     }
     PostToOwner(UM_ZONE_JSON_READY, 0, 0);
 }
 
 bool CLWNetClient::ReplaceWallList(const std::string& reply, StoreJson store)
 {
-    std::string json;
-    if (!FindJson(reply, json))
+    const char* json = FindJson(reply);
+    if (json == nullptr)
         return true;
     // The wall windows show the old list's layouts; they must be gone before it is.
     SendToOwner(UM_CLOSE_ALL_WALL_WINDOWS, 0, 0);
@@ -190,7 +186,7 @@ bool CLWNetClient::ReplaceWallList(const std::string& reply, StoreJson store)
         CAppLogFile::GetInstance()->Print("wall list dropped, the client is stopping");
         return false;
     }
-    (CJsonDataManager::GetInstance()->*store)(json.c_str());
+    (CJsonDataManager::GetInstance()->*store)(json);
     PostToOwner(UM_REQUEST_PARAMS, 0, 0);
     return true;
 }

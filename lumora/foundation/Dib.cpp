@@ -97,9 +97,12 @@ std::vector<BYTE> ConvertDibDepth(const std::vector<BYTE>& block)
             const ScopedSelectObject targetSelection(targetDc.Get(), targetSection.Get());
             BitBlt(targetDc.Get(), 0, 0, source.biWidth, source.biHeight, sourceDc.Get(), 0, 0, SRCCOPY);
         }
-        converted.resize(InfoHeaderBytes + imageBytes);
-        std::memcpy(converted.data(), &target.bmiHeader, InfoHeaderBytes);
-        std::memcpy(converted.data() + InfoHeaderBytes, targetBits, imageBytes);
+        // Appended rather than copied into a presized block: the block's size then
+        // cannot disagree with what is copied into it.
+        const auto* header = reinterpret_cast<const BYTE*>(&target.bmiHeader);
+        const auto* pixels = static_cast<const BYTE*>(targetBits);
+        converted.assign(header, header + InfoHeaderBytes);
+        converted.insert(converted.end(), pixels, pixels + imageBytes);
     }
     return converted;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace {
 
@@ -80,16 +81,20 @@ int CLumoraDlg::RebuildTxStrip()
     const std::vector<CLMDevice> encoders = Encoders();
     CJsonDataManager* model = CJsonDataManager::GetInstance();
     size_t zoneEncoders = 0;
+    // Looked up by name for each of the zone's encoders: one search of the zone's
+    // list per encoder grows with the square of a large zone.
+    std::unordered_set<std::string> inZone;
     {
         CriticalSectionLock lock(model->ZoneLock);
         zoneEncoders = model->ZoneTx.size();
+        inZone.insert(model->ZoneTx.begin(), model->ZoneTx.end());
     }
     const int paging = zoneEncoders >= CVideoListLWDlg::kRowPage ? SW_SHOW : SW_HIDE;
     VideoListLeftButton.ShowWindow(paging);
     VideoListRightButton.ShowWindow(paging);
     TxStrip.ResetStrip();
     for (const CLMDevice& encoder : encoders) {
-        if (!model->IsZoneTransmitter(encoder.trueName) || IsExcluded(encoder.trueName, theApp.ExcludedTX))
+        if (inZone.count(encoder.trueName) == 0 || IsExcluded(encoder.trueName, theApp.ExcludedTX))
             continue;
         if (std::any_of(std::begin(kHiddenMarks), std::end(kHiddenMarks),
                         [&](const char* mark) { return encoder.trueName.find(mark) != std::string::npos; }))

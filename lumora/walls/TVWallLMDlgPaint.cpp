@@ -195,11 +195,12 @@ void CTVWallLMDlg::ActivateScene(const std::map<std::string, std::string>& names
         for (int row = 0; row < scene->n; ++row)
             for (int column = 0; column < scene->m; ++column) {
                 const std::string key = MakeCellKey(row, column);
+                line += ' ';
                 if (names.count(key) != 0) {
-                    line += " " + (encoder.empty() ? std::string("null") : encoder);
+                    line += encoder.empty() ? std::string("null") : encoder;
                 } else {
                     const auto own = scene->txListCells.find(key);
-                    line += " " + (own != scene->txListCells.end() ? own->second : std::string("null"));
+                    line += own != scene->txListCells.end() ? own->second : std::string("null");
                 }
             }
     }

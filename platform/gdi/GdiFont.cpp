@@ -1,5 +1,6 @@
 #include "platform/gdi/GdiFont.h"
 
+#include "platform/base/ProcessInstance.h"
 #include "platform/gdi/FontSetup.h"
 
 #include <pango/pangocairo.h>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -45,17 +48,50 @@ struct FaceMetrics {
     double maxWidth;
 };
 
+// Measuring a face makes pango load and measure its fonts, which costs far more
+// than the rest of a paint, and windows create their fonts afresh at each paint:
+// each face, weight, style and size is measured once for the process's life (the
+// faces fontconfig offers do not change while it runs). Any thread.
+class FaceMetricsTable {
+public:
+    FaceMetrics Measure(PangoFontDescription* description)
+    {
+        char* text = pango_font_description_to_string(description);
+        const std::string key = text;
+        g_free(text);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (const auto found = m_measured.find(key); found != m_measured.end())
+                return found->second;
+        }
+        PangoFontMetrics* metrics =
+            pango_context_get_metrics(FontSetup::ThreadContext(), description, pango_language_from_string("en"));
+        const FaceMetrics result{pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE),
+                                 pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE),
+                                 pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE),
+                                 pango_font_metrics_get_approximate_digit_width(metrics) / double(PANGO_SCALE)};
+        pango_font_metrics_unref(metrics);
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Sizes computed from outside input (a caption's picture width) stay few,
+        // but the table stays small whatever comes.
+        if (m_measured.size() >= kMaxFaces)
+            m_measured.clear();
+        m_measured.emplace(key, result);
+        return result;
+    }
+
+private:
+    static constexpr size_t kMaxFaces = 512;
+    std::mutex m_lock;
+    std::map<std::string, FaceMetrics> m_measured;
+};
+
+constinit ProcessInstance<FaceMetricsTable> g_faceMetrics;
+
 FaceMetrics MeasureAt(PangoFontDescription* description, double em)
 {
     pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
-    PangoFontMetrics* metrics =
-        pango_context_get_metrics(FontSetup::ThreadContext(), description, pango_language_from_string("en"));
-    const FaceMetrics result{pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE),
-                             pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE),
-                             pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE),
-                             pango_font_metrics_get_approximate_digit_width(metrics) / double(PANGO_SCALE)};
-    pango_font_metrics_unref(metrics);
-    return result;
+    return g_faceMetrics.Get([] { return new FaceMetricsTable; })->Measure(description);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 class CComboBox : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int AddString(const std::wstring& text);
     int InsertString(int index, const std::wstring& text);

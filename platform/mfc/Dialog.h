@@ -14,6 +14,7 @@ public:
 
     // IDOK, IDCANCEL or what EndDialog gave; -1 when the template cannot be made.
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     virtual BOOL OnInitDialog();
     virtual void OnOK();

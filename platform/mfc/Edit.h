@@ -4,6 +4,7 @@
 
 class CEdit : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit); }
     void LimitText(UINT limit = 0) { SendMessage(EM_LIMITTEXT, limit); }

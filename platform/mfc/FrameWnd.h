@@ -8,6 +8,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 class CFrameWnd : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent = nullptr,
                 LPCWSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
     virtual void RecalcLayout();

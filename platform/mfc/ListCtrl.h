@@ -9,6 +9,7 @@ using POSITION = void*;
 
 class CListCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     int InsertColumn(int column, const std::wstring& heading, int format = LVCFMT_LEFT, int width = -1);
     BOOL DeleteColumn(int column) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(column))); }

@@ -4,6 +4,7 @@
 
 class CScrollBar : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     BOOL SetScrollInfo(SCROLLINFO* info, BOOL redraw = TRUE) { return ::SetScrollInfo(m_hWnd, SB_CTL, info, redraw) >= 0; }
     BOOL GetScrollInfo(SCROLLINFO* info, UINT mask = SIF_ALL) const;

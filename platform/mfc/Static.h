@@ -4,6 +4,7 @@
 
 class CStatic : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
 

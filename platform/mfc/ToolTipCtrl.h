@@ -6,6 +6,7 @@
 
 class CToolTipCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(CWnd* parent, DWORD style = 0);
     BOOL AddTool(CWnd* window, const std::wstring& text);
     void RelayEvent(MSG* message) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(message)); }

@@ -46,6 +46,7 @@ Fetched Fetch(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove
     Queue().ClaimUiThread();
     while (Queue().RunOneSent()) {
     }
+    Queue().Busy();
     PaintScheduler::Present();
     if (Queue().TakePosted(out, filter, filterMin, filterMax, remove))
         return Fetched::Message;

@@ -160,3 +160,14 @@ void MessageQueue::SetUiSleeper(Sleeper sleeper)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sleeper = std::move(sleeper);
 }
+
+void MessageQueue::Busy()
+{
+    std::function<void()> busy;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        busy = m_sleeper.busy;
+    }
+    if (busy)
+        busy();
+}

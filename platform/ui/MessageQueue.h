@@ -41,12 +41,17 @@ public:
     void Wait(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout);
     // A backend with its own event loop (GTK) lets the UI thread sleep in it: the
     // sleeper returns once the generation has moved on or the timeout has passed,
-    // and every arrival calls its wake-up, from any thread.
+    // and every arrival calls its wake-up, from any thread. Its busy hook runs each
+    // time the UI thread looks for work, so that what the backend does while the
+    // thread sleeps also gets done when the queue never lets it sleep.
     struct Sleeper {
         std::function<void(uint64_t seenGeneration, std::optional<std::chrono::milliseconds> timeout)> sleep;
         std::function<void()> wake;
+        std::function<void()> busy;
     };
     void SetUiSleeper(Sleeper sleeper);
+    // The sleeper's busy hook; UI thread only.
+    void Busy();
 
 private:
     struct SentCall {

@@ -269,8 +269,9 @@ TEST_F(PreviewStreamTest, TheTilesNameStripStaysFreeWhateverTheAttachOrder)
         ASSERT_TRUE(WaitFor([&] { return preview->GetDrawnPictures() >= drawn + 3; }, 20000));
         EXPECT_NE(Pixel(tile, 10, kHeight - 5), 0) << "the tile's picture";
         EXPECT_EQ(Pixel(tile, 10, kHeight + 5), 0) << "the tile's name strip";
-        if (!c.wallFirst)
+        if (!c.wallFirst) {
             EXPECT_NE(Pixel(wall, 10, kHeight - 5), 0) << "the wall window's full height";
+        }
         preview.reset();
     }
 }

@@ -106,8 +106,9 @@ TEST(HttpGetToString, ABodyLongerThanItsBoundIsNoAnswer)
         long code = -1;
         HttpGetToString("http://127.0.0.10:" + std::to_string(server.Port()) + "/", response, code, limits);
         EXPECT_EQ(code, c.code);
-        if (c.code == 200)
+        if (c.code == 200) {
             EXPECT_EQ(response, "old:" + body);
+        }
     }
 }
 

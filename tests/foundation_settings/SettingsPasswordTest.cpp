@@ -62,8 +62,9 @@ TEST(SettingsPasswordTable, OnlyTheExactPasswordUnlocksAndAnEmptyEntryOnlyAnEmpt
         const std::string sealedText = StoredPsw(folder.SettingsPath());
         const bool empty = stored.stored == Stored::Empty;
         const bool opens = stored.stored != Stored::OtherUsersKey;
-        if (!empty)
+        if (!empty) {
             EXPECT_EQ(sealedText.rfind("sbx1:", 0), 0u) << "the file holds the password sealed";
+        }
 
         struct Typed {
             std::wstring text;

@@ -2,6 +2,7 @@
 // and refusals of bad input.
 #include "ControlTest.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(TreeTest, ExpandingClickingAndDeletingTellTheParent)
     SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
     PumpUntilIdle();
     RECT row{};
-    *reinterpret_cast<HTREEITEM*>(&row) = child;
+    std::memcpy(&row, &child, sizeof child); // the item the rectangle is asked for, as the message takes it
     ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row)));
     Click(At(tree, row.left + 10, (row.top + row.bottom) / 2));
     EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), child);

@@ -1,14 +1,17 @@
-// Top-level windows as X windows: place, size, title, visibility, activation and
-// closing both ways, the desktop size from the first call, and the backend chosen
-// at start.
+// Top-level windows as X windows: place, size, title, visibility, activation (also
+// while the queue never lets the UI thread sleep) and closing both ways, the
+// desktop size from the first call, and the backend chosen at start.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
+#include "platform_support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -105,6 +108,46 @@ TEST(GtkWindows, ActivationGoesBothWays)
 
     SetActiveWindow(second);
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return focused() == secondId; }));
+}
+
+TEST(GtkWindows, AWindowActivatedWhileMessagesKeepComingGetsTheKeyboard)
+{
+    HWND first = TestScene::Create(L"Corvane busy first");
+    HWND second = TestScene::Create(L"Corvane busy second");
+    std::string firstId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] {
+        firstId = FindWindow("Corvane busy first");
+        return !firstId.empty() && !FindWindow("Corvane busy second").empty();
+    }));
+    const auto focused = [] {
+        const auto focus = TestDesktop::Run("xdotool getwindowfocus");
+        return focus.output.substr(0, focus.output.find('\n'));
+    };
+    // From here on the queue never empties, so the UI thread never sleeps: each
+    // message posts the next.
+    constexpr UINT kNext = WM_USER + 77;
+    bool busy = true;
+    TestScene::Observer() = [&](HWND window, UINT message, WPARAM, LPARAM) {
+        if (message == kNext && busy)
+            PostMessage(window, kNext, 0, 0);
+    };
+    std::atomic<bool> asked{false};
+    std::atomic<bool> firstFocused{false};
+    std::thread watcher([&] {
+        firstFocused = WaitUntil([&] { return focused() == firstId; }, 5000);
+        asked = true;
+    });
+    PostMessage(second, kNext, 0, 0);
+    SetActiveWindow(first);
+    MSG message{};
+    while (!asked && GetMessage(&message, nullptr, 0, 0) > 0)
+        DispatchMessage(&message);
+    busy = false;
+    watcher.join();
+    TestScene::Observer() = nullptr;
+    EXPECT_TRUE(firstFocused) << "the keyboard is at " << focused() << ", not at " << firstId;
+    DestroyWindow(second);
+    DestroyWindow(first);
 }
 
 TEST(GtkWindows, TheDesktopsCloseRequestIsWmClose)

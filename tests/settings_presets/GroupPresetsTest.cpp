@@ -451,8 +451,9 @@ TEST_F(GroupPresets, MovesSwapCaptionsStoredNumbersAndSelectionsAndEdgeBlocksSta
         EXPECT_EQ(Captions(c.firstRow, c.firstRow + static_cast<int>(c.captions.size()) - 1), c.captions);
         EXPECT_EQ(SelectedRows(), c.selectedAfter);
         for (int row = c.firstRow; row < c.firstRow + static_cast<int>(c.captions.size()); ++row)
-            if (c.captions[static_cast<size_t>(row - c.firstRow)].rfind(L"Preset ", 0) != 0)
+            if (c.captions[static_cast<size_t>(row - c.firstRow)].rfind(L"Preset ", 0) != 0) {
                 EXPECT_TRUE(Row(row).IsWindowEnabled()) << row;
+            }
         Presets expected = kStored;
         for (const auto& change : c.changes) {
             if (change.second.empty())

@@ -183,8 +183,9 @@ TEST_F(ExclusionLists, EncodersAreSavedFromTheEncoderOrTheGroupList)
         EXPECT_EQ(theApp.ExcludedTX, c.tx);
         EXPECT_EQ(theApp.ExcludedUngroupedTX, c.groups);
         EXPECT_EQ(NodeKey(SettingsFile(), kMain, "TX"), c.txKey);
-        if (c.withGroups)
+        if (c.withGroups) {
             EXPECT_EQ(NodeKey(SettingsFile(), kMain, "TXUNGroup"), c.groupKey);
+        }
     }
 }
 

@@ -202,8 +202,9 @@ TEST_F(SettingsWindow, ANewPasswordUnlocksTheWindowAndTarnAndIsInNoFileOrLog)
     tarn.Load(theApp.DataFolder);
     EXPECT_TRUE(tarn.CheckSettingsPassword(L"S3cond w\u00F6rd"));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "home")) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file()) {
             EXPECT_EQ(Bytes(entry.path()).find("S3cond"), std::string::npos) << entry.path();
+        }
     }
 }
 

@@ -252,10 +252,12 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
         EXPECT_EQ(CountLines(ViewCalls(view), "load " + PageUrl("Schedule")), loads + (c.reloads ? 1 : 0));
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(FakeLumoraCalls(), "");
-        if (c.boxes == std::vector<std::wstring>{L"Saved successfully"})
+        if (c.boxes == std::vector<std::wstring>{L"Saved successfully"}) {
             EXPECT_EQ(CSettingsDocument::GetInstance()->GetValues().IP, L"127.0.0.53");
-        if (std::string(c.name) == "the web view has the focus")
+        }
+        if (std::string(c.name) == "the web view has the focus") {
             EXPECT_EQ(CountLines(ViewFired(view), "keydown 116"), 1) << "the page had the key";
+        }
         if (main->FindChildByName(L"btn_return")->IsVisible())
             Click(main->FindChildByName(L"btn_return"));
     }

@@ -85,10 +85,12 @@ TEST_F(TarnTree, EveryLayoutBuildsWithItsTagsIncludesAndSkinsFound)
         LoadLayout(doc, file);
         Walk(doc.root(), [&](SXmlNode element) {
             for (const auto& [name, value] : element.attributes()) {
-                if (name == L"skin" || name == L"tabSkin" || name == L"iconSkin" || name == L"icon")
+                if (name == L"skin" || name == L"tabSkin" || name == L"iconSkin" || name == L"icon") {
                     EXPECT_NE(kit.GetSkinPool().GetSkin(value), nullptr) << "skin " << WideToUtf8Bytes(value);
-                if (name == L"name" && element.name() != L"SOUI")
+                }
+                if (name == L"name" && element.name() != L"SOUI") {
                     EXPECT_EQ(names.count(value), 1u) << "named id " << WideToUtf8Bytes(value);
+                }
             }
         });
     }

@@ -258,8 +258,9 @@ TEST_F(MultiviewTest, PaneAndDeviceRectanglesConvertBothWays)
         EXPECT_EQ(device.y, c.device.y);
         EXPECT_EQ(device.w, c.device.w);
         EXPECT_EQ(device.h, c.device.h);
-        if (c.roundTrip)
+        if (c.roundTrip) {
             EXPECT_EQ(p.DeviceToRect(device), c.cell);
+        }
     }
     EXPECT_EQ(p.DeviceToRect({100, 100, 500, 300}), CRect(21, 28, 123, 109));
     EXPECT_EQ(p.GetScreenCells(), (std::vector<CRect>{{1, 1, 199, 149}, {201, 1, 399, 149}, {1, 151, 199, 299},

@@ -713,8 +713,9 @@ TEST_F(PanelTest, PressesAreGatedByTheIntervalUnlessTheMainWindowIsReady)
         list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
         EXPECT_EQ(list.Selected == 1, c.acted);
         EXPECT_EQ(list.LastClickTick, c.acted ? GetTickCount() : c.last);
-        if (c.acted)
+        if (c.acted) {
             EXPECT_EQ(theApp.LayoutActionReady, 0);
+        }
         PumpUntilIdle();
     }
 }

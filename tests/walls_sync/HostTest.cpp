@@ -84,16 +84,18 @@ TEST_F(Host, PagingGivesTheButtonsAndThePageAndEachRealChangeAsksTheRoutingOnce)
             host.PageForward(step.n);
         else
             host.PageBack(step.n);
-        if (step.matrixGets != 0)
+        if (step.matrixGets != 0) {
             ASSERT_TRUE(PumpUntil([&] { return LinesStartingWith("matrix get").size() > before; }, 5000));
+        }
         PumpUntilIdle();
         EXPECT_EQ(host.CurrentPage, step.page);
         EXPECT_EQ(Shown(main.TvWallLeftButton), step.left);
         EXPECT_EQ(Shown(main.TvWallRightButton), step.right);
         const auto gets = LinesStartingWith("matrix get");
         EXPECT_EQ(gets.size() - before, static_cast<size_t>(step.matrixGets));
-        if (step.matrixGets != 0)
+        if (step.matrixGets != 0) {
             EXPECT_EQ(gets.back(), "matrix get");
+        }
         // A real change closes every pane's windows (the routing that follows may mirror others).
         for (const CTVWallDlg* pane : host.Panes)
             EXPECT_EQ(KeptWindows(*pane), step.matrixGets != 0 ? 0 : 1);

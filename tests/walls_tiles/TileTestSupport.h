@@ -27,7 +27,7 @@ struct Encoder {
     std::string name;
     bool online = true;
     std::string address = kEncoderAddress;
-    std::string alias;
+    std::string alias = {};
 };
 void LoadEncoders(const std::vector<Encoder>& encoders);
 TxTileEntry Entry(const Encoder& encoder);

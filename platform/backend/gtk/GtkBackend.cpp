@@ -106,7 +106,7 @@ GtkBackend::GtkBackend(SIZE desktop) : m_desktop(desktop)
     m_source = std::make_unique<GtkMessageSource>([this] { BetweenPasses(); });
     MessageQueue::Instance().SetUiSleeper(MessageQueue::Sleeper{
         [this](uint64_t seen, std::optional<std::chrono::milliseconds> timeout) { m_source->Sleep(seen, timeout); },
-        &GtkMessageSource::Wake});
+        &GtkMessageSource::Wake, [this] { m_source->Busy(); }});
 }
 
 GtkBackend::~GtkBackend()

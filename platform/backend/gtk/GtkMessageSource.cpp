@@ -13,6 +13,10 @@ namespace {
 
 GSourceFuncs g_functions{};
 
+// How long the queue may keep the UI thread from the context and from the work
+// between passes.
+constexpr auto kBusyLimit = std::chrono::milliseconds(30);
+
 gboolean MarkTimedOut(gpointer flag)
 {
     *static_cast<bool*>(flag) = true;
@@ -61,11 +65,11 @@ void GtkMessageSource::Sleep(uint64_t seenGeneration, std::optional<std::chrono:
         timer = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(timeout->count()), &MarkTimedOut, &timedOut,
                                    nullptr);
     const int outerDepth = std::exchange(m_ownDepth, g_main_depth());
-    m_betweenPasses();
+    BetweenPasses();
     while (!timedOut && MessageQueue::Instance().Generation() == seenGeneration) {
         g_main_context_iteration(nullptr, TRUE);
         m_lastPass = std::chrono::steady_clock::now();
-        m_betweenPasses();
+        BetweenPasses();
     }
     m_ownDepth = outerDepth;
     if (!timedOut && timer != 0)
@@ -74,9 +78,20 @@ void GtkMessageSource::Sleep(uint64_t seenGeneration, std::optional<std::chrono:
 
 void GtkMessageSource::Wake() { g_main_context_wakeup(nullptr); }
 
+void GtkMessageSource::BetweenPasses()
+{
+    m_lastBetween = std::chrono::steady_clock::now();
+    m_betweenPasses();
+}
+
+void GtkMessageSource::Busy()
+{
+    if (std::chrono::steady_clock::now() - m_lastBetween >= kBusyLimit)
+        BetweenPasses();
+}
+
 void GtkMessageSource::CatchUp()
 {
-    constexpr auto kBusyLimit = std::chrono::milliseconds(30);
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastPass < kBusyLimit)
         return;
@@ -119,6 +134,6 @@ gboolean GtkMessageSource::Dispatch(GSource* source, GSourceFunc, gpointer)
     GtkMessageSource* self = reinterpret_cast<Source*>(source)->owner;
     self->m_served = MessageQueue::Instance().Generation();
     PumpUntilIdle();
-    self->m_betweenPasses();
+    self->BetweenPasses();
     return G_SOURCE_CONTINUE;
 }

@@ -24,6 +24,9 @@ public:
     // Takes in native events already waiting without serving the queue, when the
     // queue has kept the UI thread from sleeping for a while.
     void CatchUp();
+    // Runs `betweenPasses` when the queue has kept the UI thread from sleeping for
+    // a while: an activated window is presented even while messages keep coming.
+    void Busy();
 
 private:
     struct Source {
@@ -36,6 +39,7 @@ private:
     // True while the queue has something for a loop that GTK runs.
     bool Ready(gint* timeout) const;
     bool InOwnPass() const;
+    void BetweenPasses();
 
     std::function<void()> m_betweenPasses;
     GSource* m_source = nullptr;
@@ -44,4 +48,5 @@ private:
     int m_ownDepth = -1;
     uint64_t m_served = 0;
     std::chrono::steady_clock::time_point m_lastPass = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_lastBetween = std::chrono::steady_clock::now();
 };

@@ -2,14 +2,40 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Folders.h"
+#include "platform/base/ProcessInstance.h"
 #include "platform/ui/controls/Controls.h"
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 
 namespace {
+
+// Templates are installation files read at every dialog's creation, and a strip
+// makes a tile dialog per encoder: each file is read and parsed once, by path.
+// Any thread.
+class ParsedTemplates {
+public:
+    std::optional<DialogTemplate> Find(const std::string& path) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_parsed.find(path);
+        return found != m_parsed.end() ? std::optional<DialogTemplate>(found->second) : std::nullopt;
+    }
+    void Keep(const std::string& path, const DialogTemplate& parsed)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_parsed.insert_or_assign(path, parsed);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::unordered_map<std::string, DialogTemplate> m_parsed;
+};
+
+constinit ProcessInstance<ParsedTemplates> g_parsedTemplates;
 
 const std::unordered_map<std::string, DWORD>& StyleNames()
 {
@@ -207,11 +233,22 @@ std::optional<DialogTemplate> DialogTemplate::Parse(const std::string& text, std
 
 std::optional<DialogTemplate> DialogTemplate::Load(int id)
 {
+    ParsedTemplates& kept = *g_parsedTemplates.Get([] { return new ParsedTemplates; });
     const std::string name = "/dialogs/" + std::to_string(id) + ".dlg";
-    const std::string beside = WideToUtf8Bytes(GetModuleFileFolder()) + "/resources" + name;
-    std::ifstream file(beside, std::ios::binary);
-    if (!file)
-        file.open(std::string(CORVANE_RESOURCE_DIR) + name, std::ios::binary);
+    std::string path = WideToUtf8Bytes(GetModuleFileFolder()) + "/resources" + name;
+    std::optional<DialogTemplate> found = kept.Find(path);
+    std::ifstream file;
+    if (!found) {
+        file.open(path, std::ios::binary);
+        if (!file) {
+            path = std::string(CORVANE_RESOURCE_DIR) + name;
+            found = kept.Find(path);
+            if (!found)
+                file.open(path, std::ios::binary);
+        }
+    }
+    if (found)
+        return found;
     if (!file) {
         std::fprintf(stderr, "corvane: dialog template %d not found\n", id);
         return std::nullopt;
@@ -226,6 +263,8 @@ std::optional<DialogTemplate> DialogTemplate::Load(int id)
         std::fprintf(stderr, "corvane: dialog template file %d holds dialog %d\n", id, parsed->id);
         return std::nullopt;
     }
+    if (parsed)
+        kept.Keep(path, *parsed);
     return parsed;
 }
 
