@@ -11,14 +11,19 @@ source_dir=$(realpath "$(dirname "$0")/../..")
 export CORVANE_BACKEND=headless
 work=$(mktemp -d)
 demo=""
+group=""
 cleanup() {
-  [ -z "$demo" ] || kill -- -"$demo" 2>/dev/null || true
+  [ -z "$group" ] || kill -- -"$group" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  for output in "$work"/*.out; do
+    [ -f "$output" ] && { echo "-- $output:"; cat "$output"; } >&2
+  done
+  [ -z "$group" ] || pgrep -ag "$group" >&2 || true
   exit 1
 }
 
@@ -33,10 +38,11 @@ wait_for() {
   done
 }
 
-pids_of() { pgrep -f "^$bin/$1( |$)" || true; }
+# The demo's own processes: its process group (other tests may run these programs too).
+pids_of() { pgrep -g "$group" -f "^$bin/$1( |$)" || true; }
 running() { [ -n "$(pids_of "$1")" ]; }
 demo_ended() { ! kill -0 "$demo" 2>/dev/null; }
-nothing_left() { ! running corvane-peer && ! running tarn; }
+nothing_left() { ! pgrep -g "$group" >/dev/null; }
 # Listeners anywhere this test can see, in its own namespace and in the demo's.
 no_listener() {
   ! ss -ltnH | grep -Eq '127\.0\.0\.1:(23000|80) '
@@ -57,8 +63,10 @@ signal.pause()' >"$work/holder.out" &
   holder=$!
   holding() { grep -qs holding "$work/holder.out"; }
   wait_for 10 holding || fail "the port could not be taken"
+  set -m
   CORVANE_DEMO_NAMESPACE=1 "$source_dir/scripts/demo" "$bin" >"$work/taken.out" 2>&1 &
   demo=$!
+  group=$demo
   ended=0
   wait_for 60 demo_ended || ended=$?
   status=0
@@ -71,15 +79,16 @@ signal.pause()' >"$work/holder.out" &
   grep -q "cannot listen on 127.0.0.1" "$work/taken.out" || fail "no message: $(cat "$work/taken.out")"
   grep -q "demo: the control server did not start" "$work/taken.out" || fail "no message of the demo"
   running tarn && fail "Tarn started without the demo's server"
+  wait_for 10 nothing_left || fail "left running"
   echo "   stopped with status $status: $(head -n 1 "$work/taken.out")"
   exit 0
 fi
 
 for ending in tarn-ends ctrl-c terminal-closes; do
   echo "== the demo, ended as: $ending"
-  wait_for 10 nothing_left || fail "a demo program runs before the demo starts"
   "$source_dir/scripts/demo" "$bin" >"$work/$ending.out" 2>&1 &
   demo=$!
+  group=$demo
   wait_for 60 running tarn || { cat "$work/$ending.out" >&2; fail "Tarn did not start"; }
   running corvane-peer || fail "no server of this demo runs"
   grep -q "did not start" "$work/$ending.out" && fail "the demo's server did not start"
@@ -92,7 +101,7 @@ for ending in tarn-ends ctrl-c terminal-closes; do
   status=0
   wait "$demo" || status=$?
   demo=""
-  wait_for 10 nothing_left || fail "left running: $(pgrep -af "^$bin/" || true)"
+  wait_for 10 nothing_left || fail "left running"
   no_listener || fail "a listener is left: $(ss -ltnH)"
   echo "   ended with status $status, nothing left"
 done
