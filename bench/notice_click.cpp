@@ -10,6 +10,7 @@
 //
 // Port 80 of the server needs root: run it as `unshare -rn sh -c 'ip link set lo up
 // && build/release/bin/bench_notice_click'` when not root.
+#include "bench/ConsoleHost.h"
 #include "bench/EncoderProcess.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
@@ -63,13 +64,23 @@ public:
     TextPeer& Text() { return m_peer->Text(); }
     const PeerZone& Zone() const { return m_peer->Zone(); }
 
-    // Serves the UI thread, stepping the manual clock past the console's own timers,
-    // until the condition holds; false after the bound.
+    // Serves the UI thread one message at a time, stepping the manual clock past the
+    // console's own timers, until the condition holds; false after the bound. A queue
+    // that notices keep full never runs dry, so the condition is looked at after
+    // every message.
     static bool Serve(const std::function<bool()>& done, int boundMs)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
         for (;;) {
-            PumpUntilIdle();
+            MSG message{};
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+                if (done())
+                    return true;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+            }
             if (done())
                 return true;
             if (std::chrono::steady_clock::now() >= deadline)
@@ -107,49 +118,21 @@ private:
             std::fprintf(stderr, "cannot serve on %s (port 80 needs root)\n", kAddress);
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        m_root = ::mkdtemp(pattern.data());
-        const auto data = m_root / "Documents" / "Corvane";
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "Corvane.xml") << "<Local><IP>" << kAddress << "</IP><Log>0</Log><AdvCfg DevIp=\""
-                                            << kAddress << "\"><ZoneID>" << zone.zoneId << "</ZoneID><ZonePwd>"
-                                            << zone.password << "</ZonePwd></AdvCfg></Local>";
-        ::setenv("HOME", m_root.c_str(), 1);
-        ::unsetenv("XDG_DOCUMENTS_DIR");
-        ::setenv("CORVANE_BACKEND", "headless", 1);
-        NetTimings timings;
-        timings.ConnectSettle = 0;
-        timings.ServerSettle = 0;
-        CLWNetClient::SetInstanceTimings(timings);
-        theApp.InitInstance();
+        m_home = console_host::Prepare(kAddress, zone);
         theApp.OperateTxIntervalTime = 0;
-        UiClock::Instance().SetManual(true, false);
-        WNDCLASSEX windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &DefWindowProc;
-        windowClass.lpszClassName = L"BenchHost";
-        RegisterClassEx(&windowClass);
-        m_host = CreateWindowEx(0, L"BenchHost", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr,
-                                nullptr, nullptr);
-        InitLumora(0, 0, 1920, 1080, true, m_host);
+        m_host = console_host::Open();
         m_ready = Page() != nullptr && Serve([this] { return !Page()->WallHost.Panes.empty(); }, 60000);
     }
     ~Console()
     {
-        UninitLumora();
-        CLWNetClient::ReleaseInstance();
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
+        console_host::Close(m_host, m_home);
         if (m_peer)
             m_peer->Stop();
-        std::error_code ignored;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ignored);
     }
 
     std::vector<std::unique_ptr<EncoderProcess>> m_encoders;
     std::unique_ptr<ControlPeer> m_peer;
-    std::filesystem::path m_root;
+    std::filesystem::path m_home;
     HWND m_host = nullptr;
     bool m_ready = false;
 };
@@ -251,7 +234,7 @@ void BM_ReleaseToWire(benchmark::State& state)
             const ULONGLONG posted = GetTickCount64();
             tile->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
             uint64_t arrival = 0;
-            if (!Console::Serve([&] { return (arrival = ReleaseArrival(console.Text(), from)) != 0; }, 20000)) {
+            if (!Console::Serve([&] { return (arrival = ReleaseArrival(console.Text(), from)) != 0; }, 60000)) {
                 state.SkipWithError("a release sent nothing");
                 return;
             }

@@ -18,6 +18,7 @@
 //
 // Port 80 of the server needs root: run it as `unshare -rn sh -c 'ip link set lo up
 // && build/release/bin/bench_startup'` when not root.
+#include "bench/ConsoleHost.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/vantry/LumoraExports.h"
@@ -87,44 +88,18 @@ private:
             std::fprintf(stderr, "cannot serve on %s (port 80 needs root)\n", kAddress);
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
-        m_root = ::mkdtemp(pattern.data());
-        const auto data = m_root / "Documents" / "Corvane";
-        std::filesystem::create_directories(data);
-        std::ofstream(data / "Corvane.xml") << "<Local><IP>" << kAddress << "</IP><Log>0</Log><AdvCfg DevIp=\""
-                                            << kAddress << "\"><ZoneID>" << zone.zoneId << "</ZoneID><ZonePwd>"
-                                            << zone.password << "</ZonePwd></AdvCfg></Local>";
-        ::setenv("HOME", m_root.c_str(), 1);
-        ::unsetenv("XDG_DOCUMENTS_DIR");
-        ::setenv("CORVANE_BACKEND", "headless", 1);
-        NetTimings timings;
-        timings.ConnectSettle = 0;
-        timings.ServerSettle = 0;
-        CLWNetClient::SetInstanceTimings(timings);
-        theApp.InitInstance();
-        UiClock::Instance().SetManual(true, false);
-        WNDCLASSEX windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &DefWindowProc;
-        windowClass.lpszClassName = L"BenchHost";
-        RegisterClassEx(&windowClass);
-        m_host = CreateWindowEx(0, L"BenchHost", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr,
-                                nullptr, nullptr);
-        InitLumora(0, 0, 1920, 1080, true, m_host);
+        m_home = console_host::Prepare(kAddress, zone);
+        m_host = console_host::Open();
         m_ready = Page() != nullptr && RunChain();
     }
     ~Console()
     {
-        UninitLumora();
-        CLWNetClient::ReleaseInstance();
-        DestroyWindow(m_host);
+        console_host::Close(m_host, m_home);
         m_peer->Stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     std::unique_ptr<ControlPeer> m_peer;
-    std::filesystem::path m_root;
+    std::filesystem::path m_home;
     HWND m_host = nullptr;
     bool m_ready = false;
 };

@@ -422,8 +422,7 @@ void CNetTcpC::RunReconnect()
         while (AutoReconnect == 1 && !m_stopping) {
             if (Reconnect() != 0 || ReconnectState != 1 || AutoReconnect != 1)
                 break;
-            WaitForSingleObject(m_stopEvent, m_timings.ReconnectPause);
-            if (ReconnectState != 1)
+            if (!PauseBeforeNextAttempt() || ReconnectState != 1)
                 break;
         }
         ReconnectState = 0;
@@ -434,6 +433,21 @@ void CNetTcpC::RunReconnect()
         BYTE idle = 0;
         if (!ReconnectState.compare_exchange_strong(idle, 1))
             return;
+    }
+}
+
+bool CNetTcpC::PauseBeforeNextAttempt()
+{
+    // Counted on the tick count, as the link's silences are, so that the pause follows
+    // the same clock; looked at every receive cycle.
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (waited >= m_timings.ReconnectPause)
+            return true;
+        const auto step = static_cast<DWORD>(std::min<ULONGLONG>(m_timings.PollCycle, m_timings.ReconnectPause - waited));
+        if (WaitForSingleObject(m_stopEvent, step) == WAIT_OBJECT_0)
+            return false;
     }
 }
 

@@ -93,6 +93,8 @@ private:
     static DWORD ReconnectThread(LPVOID self);
     void ServeLink();
     void RunReconnect();
+    // The pause between two attempts; false when the client stops meanwhile.
+    bool PauseBeforeNextAttempt();
     FlushResult FlushSend(int socket);
     bool StartReceiveThread();
     void StartReconnectThread();

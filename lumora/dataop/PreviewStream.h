@@ -62,6 +62,8 @@ public:
     int GetDecodeReduction() const { return DecodeReduction; }
     // Pictures drawn since the preview was made, for throughput measurements.
     long GetDrawnPictures() const { return DrawnPictures; }
+    // Pictures handed to the decoder since the preview was made.
+    long GetDecodedPictures() const { return DecodedPictures; }
 
 private:
     void StopThreads();
@@ -84,6 +86,9 @@ private:
     // Under RendererLock.
     bool KeepsNameStrip(HWND window, bool first) const;
     bool TargetRect(const CRender& renderer, bool first, RECT& target) const;
+    // True while some attached window shows a pixel; a picture nobody would see is
+    // not decoded.
+    bool AnyWindowShows();
     int ChooseReduction();
     void DrawPicture(const DecodedPicture& picture);
 
@@ -115,6 +120,7 @@ private:
     HWND m_startWindow = nullptr;
     std::atomic<bool> Receiving = false;
     std::atomic<long> DrawnPictures = 0;
+    std::atomic<long> DecodedPictures = 0;
     bool StreamStarted = false;
     std::thread PlayWorker;
     std::thread DownloadWorker;

@@ -5,6 +5,8 @@
 #include "lumora/dataop/PreviewStream.h"
 #include "lumora/foundation/AppLogFile.h"
 #include "platform/base/Time.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/ui/ScopedGetDC.h"
 
 #include <algorithm>
 #include <exception>
@@ -211,6 +213,13 @@ void CPreviewStream::PlayThread()
         }
         if (Paused || StopRequested)
             continue;
+        // Dropped unseen (console minimised, another page shown, the tile paged
+        // away): the next picture after a window shows again is drawn, and a hidden
+        // preview does not count as one without pictures.
+        if (!AnyWindowShows()) {
+            lastPicture = GetTickCount64();
+            continue;
+        }
         try {
             // The run's first picture decodes full size: until then the stream's size is unknown.
             const int reduction = sizeKnown ? ChooseReduction() : 0;
@@ -220,6 +229,7 @@ void CPreviewStream::PlayThread()
             }
             DecodeReduction = decoder.Reduction();
             DecodedPicture picture;
+            ++DecodedPictures;
             if (!InvokeDecodeCallback(decoder, working->Data.get(), working->Length, picture))
                 continue;
             if (StopRequested)
@@ -250,6 +260,28 @@ bool CPreviewStream::TargetRect(const CRender& renderer, bool first, RECT& targe
     if (KeepsNameStrip(renderer.GetWindow(), first))
         target.bottom -= kNameStripHeight;
     return true;
+}
+
+namespace {
+
+// Shown: the window and its ancestors visible, its top-level window not minimised,
+// and some part of it not clipped away by its parents.
+bool WindowShows(HWND window)
+{
+    if (!IsWindowVisible(window) || IsIconic(GetAncestor(window, GA_ROOT)))
+        return false;
+    const ScopedGetDC dc(window);
+    RECT box{};
+    return dc && GetClipBox(dc.Get(), &box) > NULLREGION;
+}
+
+} // namespace
+
+bool CPreviewStream::AnyWindowShows()
+{
+    CriticalSectionLock lock(RendererLock);
+    return std::any_of(Renderers.begin(), Renderers.end(),
+                       [](const auto& renderer) { return WindowShows(renderer->GetWindow()); });
 }
 
 int CPreviewStream::ChooseReduction()

@@ -109,6 +109,27 @@ POINT DeviceContext::MoveTo(POINT point) { return std::exchange(m_state.position
 
 const GdiFont& DeviceContext::Font() const { return *m_state.font; }
 
+int DeviceContext::ClipBox(RECT& box) const
+{
+    box = RECT{};
+    if (m_memory) {
+        if (!m_state.bitmap)
+            return NULLREGION;
+        box = RECT{0, 0, m_state.bitmap->Width(), m_state.bitmap->Height()};
+        return SIMPLEREGION;
+    }
+    if (!m_surface)
+        return NULLREGION;
+    Region clip = m_clip;
+    {
+        std::lock_guard<std::mutex> lock(m_surface->Mutex());
+        clip.Intersect(RECT{0, 0, m_surface->Width(), m_surface->Height()});
+    }
+    clip.Offset(-m_origin.x, -m_origin.y);
+    box = clip.Bounds();
+    return clip.Complexity();
+}
+
 bool DeviceContext::Draw(const std::function<void(cairo_t*)>& draw)
 {
     if (m_surface) {

@@ -35,6 +35,8 @@ public:
     const Region& ClipRegion() const { return m_clip; }
     void SetClipRegion(Region clip) { m_clip = std::move(clip); }
     POINT Origin() const { return m_origin; }
+    // GetClipBox: the drawable part in logical coordinates and its complexity.
+    int ClipBox(RECT& box) const;
 
     int Save();
     bool Restore(int saved);

@@ -22,6 +22,14 @@ BOOL DeleteDC(HDC dc)
     return GdiHandleTable::Instance().Remove(dc) ? TRUE : FALSE;
 }
 
+int GetClipBox(HDC dc, RECT* box)
+{
+    auto context = Find(dc);
+    if (!context || box == nullptr)
+        return RGN_ERROR;
+    return context->ClipBox(*box);
+}
+
 int SaveDC(HDC dc)
 {
     auto context = Find(dc);

@@ -206,6 +206,11 @@ BOOL OffsetRgn(HRGN region, int dx, int dy);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 int SaveDC(HDC dc);
+// The bounds of what drawing on the DC can reach, in logical coordinates: for a
+// window's DC the part of the window that shows (NULLREGION when none does, as for
+// a window clipped away by its parent or hidden with it), for a memory DC its
+// bitmap. NULLREGION, SIMPLEREGION or COMPLEXREGION; RGN_ERROR for no DC.
+int GetClipBox(HDC dc, RECT* box);
 BOOL RestoreDC(HDC dc, int saved);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 

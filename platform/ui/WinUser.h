@@ -201,6 +201,12 @@ HWND GetParent(HWND window);
 
 constexpr UINT GW_OWNER = 4;
 HWND GetWindow(HWND window, UINT command);
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+// GA_PARENT: the parent (not the owner); GA_ROOT: the top-level window that holds
+// this one (the window itself when it is top-level). Null for an unknown window or
+// another kind. Safe from any thread.
+HWND GetAncestor(HWND window, UINT kind);
 HWND GetDesktopWindow();
 
 constexpr int GWL_WNDPROC = -4;
@@ -238,6 +244,9 @@ constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND window, int command);
 // Visible when the window and all its ancestors carry WS_VISIBLE.
 BOOL IsWindowVisible(HWND window);
+// Minimised: the window carries WS_MINIMIZE (only top-level windows do). Safe from
+// any thread.
+BOOL IsIconic(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 

@@ -289,6 +289,19 @@ HWND GetParent(HWND window)
     return (found->style & WS_POPUP) ? found->owner : nullptr;
 }
 
+HWND GetAncestor(HWND window, UINT kind)
+{
+    Lock lock(Tree().Mutex());
+    Window* found = Tree().Get(window);
+    if (found == nullptr)
+        return nullptr;
+    if (kind == GA_PARENT)
+        return found->parent != nullptr ? found->parent->handle : nullptr;
+    if (kind == GA_ROOT)
+        return Tree().TopLevelOf(found)->handle;
+    return nullptr;
+}
+
 HWND GetWindow(HWND window, UINT command)
 {
     Lock lock(Tree().Mutex());
@@ -468,6 +481,13 @@ BOOL ShowWindow(HWND window, int command)
     }
     MessageQueue::Instance().Wake();
     return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND window)
+{
+    Lock lock(Tree().Mutex());
+    const Window* found = Tree().Get(window);
+    return found != nullptr && (found->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window)

@@ -15,7 +15,7 @@ LRESULT PlainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-HWND Create(int x, int y, int width, int height)
+HWND Create(int x, int y, int width, int height, HWND parent)
 {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{sizeof windowClass, 0, PlainWindow, 0, 0, nullptr, nullptr, nullptr,
@@ -23,8 +23,8 @@ HWND Create(int x, int y, int width, int height)
         return RegisterClassEx(&windowClass) != 0;
     }();
     (void)registered;
-    HWND window = CreateWindowEx(0, L"PreviewTest", L"", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
-                                 nullptr, nullptr);
+    const DWORD style = (parent != nullptr ? WS_CHILD : WS_POPUP) | WS_VISIBLE;
+    HWND window = CreateWindowEx(0, L"PreviewTest", L"", style, x, y, width, height, parent, nullptr, nullptr, nullptr);
     PumpUntilIdle();
     FillBlack(window);
     return window;

@@ -9,7 +9,8 @@
 
 namespace headless_windows {
 
-HWND Create(int x, int y, int width, int height);
+// With a parent: a visible child at (x, y) of the parent's client area.
+HWND Create(int x, int y, int width, int height, HWND parent = nullptr);
 // 0xRRGGBB at window coordinates.
 long Pixel(HWND window, int x, int y);
 // The window's area of width x height at (left, top) as 0xRRGGBB values, row by row.

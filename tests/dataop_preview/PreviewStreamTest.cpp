@@ -276,6 +276,53 @@ TEST_F(PreviewStreamTest, TheTilesNameStripStaysFreeWhateverTheAttachOrder)
     }
 }
 
+// Pictures nobody would see are dropped before the decoder: the window hidden, its
+// top-level window minimised, or moved out of its parent's client area as a paged
+// tile is. The first picture after the window shows again is drawn.
+TEST_F(PreviewStreamTest, PicturesOfAPreviewWhoseWindowsAllHideAreNotDecodedUntilOneShows)
+{
+    StartEncoder(ChromaSubsampling::k420);
+    LoadDevice();
+    HWND strip = Create(0, 300, kWidth, kHeight + kStrip);
+    HWND paged = Create(0, 0, kWidth, kHeight + kStrip, strip);
+    const struct {
+        const char* name;
+        HWND window;
+        std::function<void()> hide;
+        std::function<void()> show;
+    } cases[] = {
+        {"hidden", tile, [&] { ShowWindow(tile, SW_HIDE); }, [&] { ShowWindow(tile, SW_SHOW); }},
+        {"minimised", tile, [&] { ShowWindow(tile, SW_MINIMIZE); }, [&] { ShowWindow(tile, SW_SHOWNORMAL); }},
+        {"paged out of its strip", paged,
+         [&] { MoveWindow(paged, kWidth + 30, 0, kWidth, kHeight + kStrip, TRUE); },
+         [&] { MoveWindow(paged, 0, 0, kWidth, kHeight + kStrip, TRUE); }},
+    };
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    const std::string url = std::string("http://") + kEncoderAddress + "/stream";
+    const auto partsLater = [&](long count) {
+        const long sent = encoder->PartsSent();
+        return WaitFor([&] { return encoder->PartsSent() >= sent + count; }, 20000);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePreview();
+        ASSERT_EQ(preview->StartPreview(url.c_str(), "TX-Live", "Live", 0, 0, c.window), 0);
+        ASSERT_TRUE(Shows(c.window, expected));
+        c.hide();
+        // A picture that was past the look at the windows when they went may still be decoded.
+        ASSERT_TRUE(partsLater(3));
+        const long decoded = preview->GetDecodedPictures();
+        ASSERT_TRUE(partsLater(10));
+        EXPECT_EQ(preview->GetDecodedPictures(), decoded) << "nothing decoded while no window shows";
+        EXPECT_TRUE(preview->IsReceiving());
+        c.show();
+        FillBlack(c.window);
+        EXPECT_TRUE(Shows(c.window, expected)) << "drawn again";
+        preview.reset();
+    }
+    DestroyWindow(strip);
+}
+
 TEST_F(PreviewStreamTest, OversizedAndCutPartsAreDroppedAndPicturesGoOn)
 {
     StartEncoder(ChromaSubsampling::k420);

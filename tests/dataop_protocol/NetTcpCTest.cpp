@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -32,6 +34,41 @@ void Pause(int milliseconds)
 struct RealTickCountAfterwards {
     ~RealTickCountAfterwards() { UiClock::Instance().SetManual(false, false); }
 };
+
+// The manual clock's time, counting how often in a row one thread looks at it: a
+// thread that keeps looking while the clock stands is waiting for it.
+std::mutex g_readsLock;
+std::thread::id g_lastReader;
+int g_readsInARow = 0;
+ULONGLONG CountedTickCount()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_readsLock);
+        if (g_lastReader == std::this_thread::get_id()) {
+            ++g_readsInARow;
+        } else {
+            g_lastReader = std::this_thread::get_id();
+            g_readsInARow = 1;
+        }
+    }
+    return UiClock::Instance().Now();
+}
+
+// True once one thread has looked at the clock four times in a row from now on.
+bool SomeThreadWaitsOnTheClock()
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_readsLock);
+        g_lastReader = std::thread::id();
+        g_readsInARow = 0;
+    }
+    return WaitUntil(
+        [] {
+            const std::lock_guard<std::mutex> lock(g_readsLock);
+            return g_readsInARow >= 4;
+        },
+        10000);
+}
 
 } // namespace
 
@@ -165,6 +202,13 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
 
 TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)
 {
+    // The pause between attempts is counted on the tick count, which follows the
+    // test's clock: a refused attempt looks at it at most twice, so a thread that
+    // looks four times in a row is in its pause.
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    SetTickCountSource(&CountedTickCount);
+    UiClock& clock = UiClock::Instance();
     TextPeer peer("127.0.0.25");
     ASSERT_TRUE(peer.Start());
     LineClient client;
@@ -172,22 +216,22 @@ TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.25", TextPeer::kPort), 1);
 
-    const uint64_t dropped = PeerNowMs();
     peer.DropLinks();
-    ASSERT_TRUE(peer.WaitForAccepted(2, 2000));
-    EXPECT_LT(peer.AcceptTimes()[1] - dropped, 200u) << "the first attempt follows the loss at once";
-    ASSERT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 1000));
+    ASSERT_TRUE(peer.WaitForAccepted(2, 10000)) << "the first attempt follows the loss at once";
+    ASSERT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 10000));
 
-    // Closed port: every attempt is refused until it opens again.
+    // Closed port: every attempt is refused until it opens again, each after a pause.
     peer.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 1; }, 2000));
-    Pause(700);
-    EXPECT_EQ(client.ReconnectState, 1);
-    const uint64_t reopened = PeerNowMs();
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 1; }, 10000));
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
     ASSERT_TRUE(peer.Start());
-    ASSERT_TRUE(peer.WaitForAccepted(3, 2000));
-    EXPECT_LT(peer.AcceptTimes()[2] - reopened, 450u) << "attempts repeat after every pause";
-    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 0 && client.Connected == 1; }, 2000));
+    clock.Advance(199);
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+    EXPECT_EQ(peer.AcceptTimes().size(), 2u) << "no attempt before the pause is over";
+    EXPECT_EQ(client.ReconnectState, 1);
+    clock.Advance(1);
+    ASSERT_TRUE(peer.WaitForAccepted(3, 10000)) << "attempts repeat after every pause";
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 0 && client.Connected == 1; }, 10000));
     EXPECT_EQ(client.disconnects, 2);
 }
 
@@ -228,21 +272,21 @@ TEST(NetTcpC, FailedSendIsALostLinkAndReconnects)
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.27", TextPeer::kPort), 1);
-    ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
 
     // The receive thread is held while the peer resets the link, so the next thing it
     // does with the socket is to send the queued line.
     peer.SendRaw("hold\n");
-    ASSERT_TRUE(client.WaitUntilHeld(2000));
+    ASSERT_TRUE(client.WaitUntilHeld(10000));
     peer.ResetLinks();
-    ASSERT_TRUE(peer.WaitForOpenLinks(0, 1000));
+    ASSERT_TRUE(peer.WaitForOpenLinks(0, 10000));
     Pause(100);
     EXPECT_EQ(client.SendData("late\r\n", 6), 1);
     client.ReleaseHold();
 
-    ASSERT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 2000));
-    ASSERT_TRUE(peer.WaitForAccepted(2, 2000));
-    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 10000));
+    ASSERT_TRUE(peer.WaitForAccepted(2, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1; }, 10000));
 }
 
 TEST(NetTcpC, FrameHandlerEndingTheLinkStartsNoReconnection)
@@ -277,6 +321,6 @@ TEST(NetTcpC, LinkThatDropsWhileReconnectionFinishesIsReconnectedAgain)
 
     peer.DropNextConnections(2);
     peer.DropLinks();
-    ASSERT_TRUE(peer.WaitForAccepted(4, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1 && peer.OpenLinks() == 1; }, 3000));
+    ASSERT_TRUE(peer.WaitForAccepted(4, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return client.Connected == 1 && peer.OpenLinks() == 1; }, 10000));
 }

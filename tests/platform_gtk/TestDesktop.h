@@ -18,7 +18,9 @@ public:
     // Runs a shell command; its standard output and error are gathered.
     static Result Run(const std::string& command);
     // Handles messages until `done` holds or the time is up; says whether it holds.
-    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
+    // The bound only keeps a broken case from hanging: the X server and the window
+    // manager answer late on a loaded machine, so it is far beyond their usual time.
+    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 30000);
     static void PumpFor(int milliseconds);
 
     struct Pixels {

@@ -113,6 +113,62 @@ TEST_F(WindowTreeTest, MinimisingMarksATopLevelWindowOnlyAndTheNormalShowRestore
     EXPECT_TRUE(IsWindowVisible(top));
 }
 
+// What a worker asks before drawing into a window: its root's minimised state and
+// the part of it that shows through its parent.
+TEST_F(WindowTreeTest, TheRootTellsTheMinimisedStateAndAWindowDcsClipBoxWhatShows)
+{
+    HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 80});
+    HWND child = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 40}, top);
+    EXPECT_EQ(GetAncestor(child, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(top, GA_ROOT), top);
+    EXPECT_EQ(GetAncestor(child, GA_PARENT), top);
+    EXPECT_EQ(GetAncestor(nullptr, GA_ROOT), nullptr);
+    ShowWindow(top, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(child));
+    ShowWindow(top, SW_SHOWNORMAL);
+    EXPECT_FALSE(IsIconic(top));
+
+    const struct {
+        const char* name;
+        RECT place;
+        int complexity;
+        RECT box;
+    } cases[] = {
+        {"inside its parent", {10, 10, 50, 40}, SIMPLEREGION, {0, 0, 40, 30}},
+        {"half out on the right", {80, 10, 120, 40}, SIMPLEREGION, {0, 0, 20, 30}},
+        {"out on the left", {-30, 10, 10, 40}, SIMPLEREGION, {30, 0, 40, 30}},
+        {"wholly out, as a paged tile", {120, 10, 160, 40}, NULLREGION, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWindow(child, c.place.left, c.place.top, c.place.right - c.place.left, c.place.bottom - c.place.top, TRUE);
+        HDC dc = GetDC(child);
+        RECT box{-1, -1, -1, -1};
+        EXPECT_EQ(GetClipBox(dc, &box), c.complexity);
+        EXPECT_TRUE(EqualRect(&box, &c.box)) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        ReleaseDC(child, dc);
+    }
+    ShowWindow(child, SW_HIDE);
+    MoveWindow(child, 10, 10, 40, 30, TRUE);
+    HDC hidden = GetDC(child);
+    RECT box{};
+    EXPECT_EQ(GetClipBox(hidden, &box), NULLREGION) << "a hidden child shows nothing";
+    ReleaseDC(child, hidden);
+
+    HDC memory = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetClipBox(memory, &box), NULLREGION) << "no bitmap yet";
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 30, 20);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_EQ(GetClipBox(memory, &box), SIMPLEREGION);
+    const RECT whole{0, 0, 30, 20};
+    EXPECT_TRUE(EqualRect(&box, &whole));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EXPECT_EQ(GetClipBox(nullptr, &box), RGN_ERROR);
+}
+
 TEST_F(WindowTreeTest, DeferredPositionsMoveSeveralChildrenInOneStep)
 {
     HWND parent = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 500});

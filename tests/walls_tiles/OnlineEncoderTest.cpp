@@ -75,6 +75,7 @@ TEST_F(OnlineEncoder, OnlineNoticesForAPlayingTileKeepOneRendererAndPagingAwaySt
     ASSERT_TRUE(PumpUntil([&] { return tile->Preview.GetDrawnPictures() >= drawn + 3; }, 10000));
     EXPECT_NE(Pixel(window, 5, 100), 0x050E1D) << "the picture";
     EXPECT_EQ(Pixel(window, 5, 140), 0x050E1D) << "the name strip's ground";
+    SaveScreenshot(window, "tile-after-online-notices.png");
 
     Lumora()->SendMessage(UM_TXLIST_PAGED_RIGHT, 0, 0);
     EXPECT_EQ(tile->Visible, 0);

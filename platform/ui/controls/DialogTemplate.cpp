@@ -235,37 +235,31 @@ std::optional<DialogTemplate> DialogTemplate::Load(int id)
 {
     ParsedTemplates& kept = *g_parsedTemplates.Get([] { return new ParsedTemplates; });
     const std::string name = "/dialogs/" + std::to_string(id) + ".dlg";
-    std::string path = WideToUtf8Bytes(GetModuleFileFolder()) + "/resources" + name;
-    std::optional<DialogTemplate> found = kept.Find(path);
-    std::ifstream file;
-    if (!found) {
-        file.open(path, std::ios::binary);
-        if (!file) {
-            path = std::string(CORVANE_RESOURCE_DIR) + name;
-            found = kept.Find(path);
-            if (!found)
-                file.open(path, std::ios::binary);
+    // A template beside the program overrides the installed one.
+    for (const std::string& path :
+         {WideToUtf8Bytes(GetModuleFileFolder()) + "/resources" + name, std::string(CORVANE_RESOURCE_DIR) + name}) {
+        if (std::optional<DialogTemplate> found = kept.Find(path))
+            return found;
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            continue;
+        std::ostringstream content;
+        content << file.rdbuf();
+        std::string error;
+        auto parsed = Parse(content.str(), &error);
+        if (!parsed) {
+            std::fprintf(stderr, "corvane: dialog template %d unreadable, %s\n", id, error.c_str());
+            return std::nullopt;
         }
-    }
-    if (found)
-        return found;
-    if (!file) {
-        std::fprintf(stderr, "corvane: dialog template %d not found\n", id);
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    std::string error;
-    auto parsed = Parse(content.str(), &error);
-    if (!parsed)
-        std::fprintf(stderr, "corvane: dialog template %d unreadable, %s\n", id, error.c_str());
-    else if (parsed->id != id) {
-        std::fprintf(stderr, "corvane: dialog template file %d holds dialog %d\n", id, parsed->id);
-        return std::nullopt;
-    }
-    if (parsed)
+        if (parsed->id != id) {
+            std::fprintf(stderr, "corvane: dialog template file %d holds dialog %d\n", id, parsed->id);
+            return std::nullopt;
+        }
         kept.Keep(path, *parsed);
-    return parsed;
+        return parsed;
+    }
+    std::fprintf(stderr, "corvane: dialog template %d not found\n", id);
+    return std::nullopt;
 }
 
 RECT DialogTemplate::ToPixels(const RECT& units)
