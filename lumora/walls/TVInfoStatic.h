@@ -73,7 +73,6 @@ private:
     void UpdateRows();
     void UpdateContentHeight();
     void RedrawNow();
-    // Selected := index, both rows repainted.
     void MoveSelection(int index);
     // How a press ended: the walk of the rows goes on, the press is done, or the
     // press is over without its tick (the panel may be gone: touch nothing).

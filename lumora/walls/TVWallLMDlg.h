@@ -194,7 +194,6 @@ private:
     // A hidden window for a window another console opened.
     void AddHiddenWindow(const std::string& screenName, const std::string& windowName, int kind);
     int Keep(CVideoDlg* window, const CRect& rect);
-    // 0, after closing a new window.
     int Refuse(CVideoDlg* window, int reuse);
 
     // Moves, by wall kind; `placed` is where the window was released.
