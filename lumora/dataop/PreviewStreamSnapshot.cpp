@@ -11,7 +11,6 @@
 #include "lumora/foundation/Trace.h"
 #include "platform/base/Time.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +38,8 @@ std::atomic<int> g_snapshotRetryBudget = 3;
 // It ends well before the play thread's 10 s without a picture bring the online
 // picture, which would otherwise cover the offline one.
 constexpr ULONGLONG kSnapshotFetchMs = 8000;
+// Far above any camera's snapshot; a server that streams more never fills our memory.
+constexpr size_t kMaxSnapshotBytes = 8u << 20;
 // The work files of every preview share the data folder.
 std::mutex g_workFilesLock;
 
@@ -53,7 +54,7 @@ HttpLimits RequestLimits(ULONGLONG deadline, const std::atomic<bool>& stop)
     const ULONGLONG now = GetTickCount64();
     const long left = now < deadline ? static_cast<long>(deadline - now) : 1;
     return HttpLimits{std::min(kPromptRequestLimits.connectMs, left), std::min(kPromptRequestLimits.totalMs, left),
-                      &stop};
+                      &stop, kMaxSnapshotBytes};
 }
 
 bool FetchUntilOk(const std::string& url, ULONGLONG deadline, const std::atomic<bool>& stop)
@@ -73,25 +74,17 @@ bool FetchUntilOk(const std::string& url, ULONGLONG deadline, const std::atomic<
     }
 }
 
+// The picture itself; a reply that is no picture or longer than any snapshot is refused.
 bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool>& stop, std::string& picture)
 {
-    HttpGlobalInit();
-    CURL* handle = curl_easy_init();
-    if (handle == nullptr) {
-        TraceText("init libcurl failed.");
-        return false;
-    }
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    // The address comes from the server: only plain web fetches, also on redirects.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlWriteToString);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &picture);
-    const auto result = static_cast<CURLcode>(HttpPerform(handle, RequestLimits(deadline, stop)));
-    if (result != CURLE_OK)
-        TraceText(FormatText("curl_easy_perform() failed: %s\n", curl_easy_strerror(result)).c_str());
-    curl_easy_cleanup(handle);
-    return result == CURLE_OK;
+    long status = 0;
+    HttpGetToString(url, picture, status, RequestLimits(deadline, stop));
+    if (status == 200)
+        return true;
+    if (!stop)
+        CAppLogFile::GetInstance()->Print("A preview snapshot was refused: no whole picture of at most %zu bytes came.",
+                                          kMaxSnapshotBytes);
+    return false;
 }
 
 // The downloaded JPEG, through a BMP that gets the caption, back into a JPEG.

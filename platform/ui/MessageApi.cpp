@@ -174,6 +174,12 @@ BOOL GetMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax)
     }
 }
 
+DWORD GetQueueStatus(UINT flags)
+{
+    const bool sent = (flags & QS_SENDMESSAGE) != 0 && MessageQueue::Instance().HasSent();
+    return sent ? static_cast<DWORD>(QS_SENDMESSAGE) << 16 : 0;
+}
+
 BOOL PeekMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
     if (message == nullptr)

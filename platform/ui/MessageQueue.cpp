@@ -47,6 +47,12 @@ LRESULT MessageQueue::CallOnUiThread(std::function<LRESULT()> call)
     return sent->result;
 }
 
+bool MessageQueue::HasSent() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_sent.empty();
+}
+
 bool MessageQueue::RunOneSent()
 {
     std::shared_ptr<SentCall> sent;

@@ -27,6 +27,7 @@ public:
     LRESULT CallOnUiThread(std::function<LRESULT()> call);
     // Runs the oldest waiting call; false when there was none.
     bool RunOneSent();
+    bool HasSent() const;
     bool TakePosted(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     void AddInput(const InputEvent& event);
     bool TakeInput(InputEvent* out);

@@ -303,8 +303,12 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT QS_SENDMESSAGE = 0x0040;
 BOOL GetMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Of the kinds asked for, those waiting in the UI thread's queue in the high word;
+// only QS_SENDMESSAGE (calls sent from other threads) is told.
+DWORD GetQueueStatus(UINT flags);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessage(const MSG* message);
 void PostQuitMessage(int exitCode);

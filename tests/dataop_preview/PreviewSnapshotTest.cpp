@@ -17,11 +17,14 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace {
 
 using namespace headless_windows;
 
 constexpr char kSilentAddress[] = "127.0.0.171";
+constexpr char kEndlessAddress[] = "127.0.0.172";
 constexpr int kWidth = 320;
 constexpr int kHeight = 205;
 // The picture area above the name strip that a first window keeps.
@@ -84,13 +87,14 @@ protected:
         CAppLogFile::GetInstance()->SetPath(L"");
         std::system(("rm -rf " + dataFolder).c_str());
     }
-    static void LoadSilentSnapshotEncoder()
+    static void LoadSnapshotEncoder(const std::string& address)
     {
         CJsonDataManager::GetInstance()->SetDeviceJson(
-            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")") + kSilentAddress +
-             R"(", "previewurl": "http://)" + kSilentAddress + R"(/snapshot.jpg"}])")
+            (R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")" + address +
+             R"(", "previewurl": "http://)" + address + R"(/snapshot.jpg"}])")
                 .c_str());
     }
+    static void LoadSilentSnapshotEncoder() { LoadSnapshotEncoder(kSilentAddress); }
     PreviewSettings Settings() const
     {
         return PreviewSettings{Utf8ToWide(std::string(CORVANE_SOURCE_DIR) + "/resources/Skin/"),
@@ -154,6 +158,38 @@ TEST_F(PreviewSnapshot, AStopDuringTheFetchEndsIt)
     stopped = true;
     helper.join();
     EXPECT_EQ(server.Connections(), 1);
+}
+
+// A server that answers a snapshot with a body that never ends fills no more of our
+// memory than a snapshot may take: the fetch lets go at its bound, not at its time limit.
+TEST_F(PreviewSnapshot, AnEndlessPictureIsCutAtTheSnapshotsBound)
+{
+    constexpr size_t kChunk = 64 * 1024;
+    std::atomic<size_t> sent{0};
+    LoopbackHttpServer server(kEndlessAddress, [&](int fd, const std::string&) {
+        LoopbackHttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\n");
+        const std::string chunk(kChunk, '\xff');
+        for (;;) {
+            const ssize_t written = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (written <= 0)
+                return;
+            sent += static_cast<size_t>(written);
+        }
+    });
+    LoadSnapshotEncoder(kEndlessAddress);
+    preview = std::make_unique<CPreviewStream>(Settings());
+    EXPECT_EQ(preview->StartPreview("", "TX-Snap", "Snap", 0, 0, tile), 0);
+    // Every try of the fetch has let go once the offline picture shows.
+    CPreviewStream drawer(Settings());
+    drawer.AttachWindow(reference);
+    drawer.DrawStatusImage("tx_offline.png");
+    const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
+    EXPECT_TRUE(WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs));
+    EXPECT_FALSE(preview->IsReceiving());
+    // Each connection's reply is cut at 8 MiB; what the kernel buffers on loopback comes on top.
+    const int connections = server.ConnectionCount();
+    EXPECT_GE(connections, 1);
+    EXPECT_LT(sent.load(), static_cast<size_t>(connections) * (8u << 20) + (32u << 20));
 }
 
 } // namespace

@@ -33,7 +33,6 @@ int LineClient::HandleFrame(char* frame)
 {
     const std::string text = frame;
     if (text == "send") {
-        asking = true;
         SendToOwner(kAskOwner, 0, 0);
     }
     std::unique_lock<std::mutex> lock(m_lock);

@@ -28,7 +28,6 @@ public:
     void ReleaseHold();
 
     std::atomic<int> disconnects{0};
-    std::atomic<bool> asking{false};
 
 private:
     int m_frameEnd = 0;

@@ -73,7 +73,9 @@ TEST(OwnerWindow, StoppingNeverDeadlocksWithAReceiveThreadWaitingForTheUiThread)
         ASSERT_EQ(client.Connect("127.0.0.37", TextPeer::kPort), 1);
         ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
         peer.SendRaw("send\n");
-        ASSERT_TRUE(WaitUntil([&] { return client.asking.load(); }, 2000));
+        // The send is under way once the UI thread has it waiting, not when the
+        // receive thread starts it.
+        ASSERT_TRUE(WaitUntil([&] { return (GetQueueStatus(QS_SENDMESSAGE) >> 16) != 0; }, 2000));
         client.StopThreads();
         EXPECT_EQ(g_asked, 1);
     }
@@ -86,7 +88,7 @@ TEST(OwnerWindow, StoppingNeverDeadlocksWithAReceiveThreadWaitingForTheUiThread)
         ASSERT_EQ(client.Connect("127.0.0.37", TextPeer::kPort), 1);
         ASSERT_TRUE(peer.WaitForOpenLinks(1, 1000));
         peer.SendRaw("send\n");
-        ASSERT_TRUE(WaitUntil([&] { return client.asking.load(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return (GetQueueStatus(QS_SENDMESSAGE) >> 16) != 0; }, 2000));
         std::thread stopper([&] { client.StopThreads(); });
         stopper.join();
         EXPECT_EQ(client.Running, 0);
