@@ -101,6 +101,16 @@ protected:
                                Utf8ToWide(dataFolder + "/"), 3000};
     }
 
+    // Waits until the tile shows what the offline picture looks like in a tile of its size.
+    bool TileShowsTheOfflinePicture()
+    {
+        CPreviewStream drawer(Settings());
+        drawer.AttachWindow(reference);
+        drawer.DrawStatusImage("tx_offline.png");
+        const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
+        return WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs);
+    }
+
     std::string dataFolder;
     HWND tile = nullptr;
     HWND reference = nullptr;
@@ -131,12 +141,7 @@ TEST_F(PreviewSnapshot, ASilentServerNeitherHoldsTheUiThreadNorHidesTheOfflinePi
     helper.join();
     EXPECT_TRUE(answeredInTime);
 
-    // What the offline picture looks like in a tile of this size.
-    CPreviewStream drawer(Settings());
-    drawer.AttachWindow(reference);
-    drawer.DrawStatusImage("tx_offline.png");
-    const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
-    EXPECT_TRUE(WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs));
+    EXPECT_TRUE(TileShowsTheOfflinePicture());
     EXPECT_FALSE(preview->IsReceiving());
 }
 
@@ -180,11 +185,7 @@ TEST_F(PreviewSnapshot, AnEndlessPictureIsCutAtTheSnapshotsBound)
     preview = std::make_unique<CPreviewStream>(Settings());
     EXPECT_EQ(preview->StartPreview("", "TX-Snap", "Snap", 0, 0, tile), 0);
     // Every try of the fetch has let go once the offline picture shows.
-    CPreviewStream drawer(Settings());
-    drawer.AttachWindow(reference);
-    drawer.DrawStatusImage("tx_offline.png");
-    const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
-    EXPECT_TRUE(WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs));
+    EXPECT_TRUE(TileShowsTheOfflinePicture());
     EXPECT_FALSE(preview->IsReceiving());
     // Each connection's reply is cut at 8 MiB; what the kernel buffers on loopback comes on top.
     const int connections = server.ConnectionCount();
