@@ -37,6 +37,7 @@ function(corvane_add_test_program)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CORVANE_SCREENSHOT_DIR="${CORVANE_SCREENSHOT_DIR}"
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   # ctest runs every test case as its own process; cases of one program share that
@@ -114,6 +115,7 @@ function(corvane_add_webkit_test_program)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${T_NAME} PRIVATE
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CORVANE_SCREENSHOT_DIR="${CORVANE_SCREENSHOT_DIR}"
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     CORVANE_WEBKIT_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/webkit-ubsan.supp")
   add_dependencies(${T_NAME} corvane_web corvane_resources)

@@ -152,9 +152,7 @@ TEST_F(CustomMessageBoxTest, ALongMessageWrapsWithinThirtyPixelsOfEachSide)
             EXPECT_GE(text.top, 80);
             // More than one line of a 30-pixel font.
             EXPECT_GT(text.bottom - text.top, 30);
-            // Set CORVANE_SCREENSHOT_DIR to keep a picture of the box (the README's).
-            if (const char* folder = std::getenv("CORVANE_SCREENSHOT_DIR"))
-                Headless().SaveWindowPng(box, std::string(folder) + "/custom-message-box.png");
+            Headless().SaveWindowPng(box, std::string(CORVANE_SCREENSHOT_DIR) + "/custom-message-box.png");
         },
         1030);
     EXPECT_EQ(ShowCustomMessageBox(message, L"Notice", 3, nullptr), IDOK);

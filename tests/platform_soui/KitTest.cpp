@@ -205,7 +205,5 @@ long KitTest::Pixel(SOUI::SHostWnd& host, int x, int y) { return Headless().Pixe
 
 void KitTest::Screenshot(SOUI::SHostWnd& host, const std::string& name)
 {
-    // Set CORVANE_SCREENSHOT_DIR to keep the picture (the docs folder's).
-    if (const char* screenshots = std::getenv("CORVANE_SCREENSHOT_DIR"))
-        Headless().SaveWindowPng(host.m_hWnd, std::string(screenshots) + "/" + name);
+    Headless().SaveWindowPng(host.m_hWnd, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name);
 }

@@ -192,7 +192,7 @@ TEST_F(GroupPresets, SixtyFourRowsGetTheirButtonsWhenDrawnAndScrollingHidesAndSh
     }
     ClickRow(0);
     ClickRow(2);
-    Headless().SaveWindowPng(list.GetSafeHwnd(), CORVANE_SOURCE_DIR "/docs/group-presets.png");
+    Headless().SaveWindowPng(list.GetSafeHwnd(), CORVANE_SCREENSHOT_DIR "/group-presets.png");
 
     // Two pages down: the first page's buttons are hidden, the new rows get theirs.
     rows.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
@@ -269,7 +269,7 @@ TEST_F(GroupPresets, RenameRefusesAnEmptyTheSameOrAPipedTitleAndStoresANewOne)
                                        ::SetDlgItemTextW(window, CModifyPresetNameDlg::kName, L"Sunrise");
                                        PumpUntilIdle();
                                        Headless().SaveWindowPng(window,
-                                                                CORVANE_SOURCE_DIR "/docs/rename-preset.png");
+                                                                CORVANE_SCREENSHOT_DIR "/rename-preset.png");
                                    }
                                    ::SetDlgItemTextW(window, CModifyPresetNameDlg::kName, typed.front().c_str());
                                    typed.pop_front();

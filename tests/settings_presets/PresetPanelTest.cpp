@@ -64,7 +64,7 @@ PopupVisit Visit(CTVWallInfoDlg* panel, int slot, UINT last, const char* screens
                  if (screenshot != nullptr) {
                      ::InvalidateRect(window, nullptr, TRUE);
                      PumpUntilIdle();
-                     EXPECT_TRUE(headless.SaveWindowPng(window, std::string(CORVANE_SOURCE_DIR) + "/docs/" + screenshot));
+                     EXPECT_TRUE(headless.SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) + "/" + screenshot));
                  }
                  headless.KeyDown(VK_RETURN);
                  headless.KeyUp(VK_RETURN);

@@ -153,7 +153,7 @@ struct WindowReads {
     }
     static void SaveShot(HWND window, const std::string& name)
     {
-        const std::filesystem::path folder = std::filesystem::path(CORVANE_SOURCE_DIR) / "docs" / "settings";
+        const std::filesystem::path folder = std::filesystem::path(CORVANE_SCREENSHOT_DIR) / "settings";
         std::filesystem::create_directories(folder);
         PumpUntilIdle();
         EXPECT_TRUE(Headless().SaveWindowPng(window, (folder / name).string())) << name;

@@ -194,5 +194,5 @@ TEST_F(TarnEndToEnd, ALogInToTheSampleZoneShowsItsTabsAndTheConsoleWithEveryEnco
     PumpUntilIdle();
     EXPECT_EQ(GetParent(console), main->m_hWnd);
     EXPECT_TRUE(GetWindowLong(console, GWL_STYLE) & WS_CHILD);
-    EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main->m_hWnd, CORVANE_SOURCE_DIR "/docs/tarn-main.png"));
+    EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main->m_hWnd, CORVANE_SCREENSHOT_DIR "/tarn-main.png"));
 }

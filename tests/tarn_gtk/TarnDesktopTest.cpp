@@ -234,7 +234,7 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
             return CountPoints(first, IsYellowBar) > 1000;
         },
         30000));
-    const std::string shot = std::string(CORVANE_SOURCE_DIR) + "/docs/tarn-console.png";
+    const std::string shot = std::string(CORVANE_SCREENSHOT_DIR) + "/tarn-console.png";
     EXPECT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
     // Two grabs 500 ms apart show the bars at different moments. A loaded machine may
     // hold a preview back for a while, so a few pairs may be taken.

@@ -167,5 +167,5 @@ void TarnTree::Key(HWND host, UINT key)
 
 void TarnTree::Screenshot(SOUI::SHostWnd& host, const std::string& name)
 {
-    EXPECT_TRUE(Headless().SaveWindowPng(host.m_hWnd, std::string(CORVANE_SOURCE_DIR) + "/docs/" + name));
+    EXPECT_TRUE(Headless().SaveWindowPng(host.m_hWnd, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name));
 }

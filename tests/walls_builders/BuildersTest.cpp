@@ -332,7 +332,7 @@ TEST_F(BuildersTest, TheSingleScreenPaneShowsTheWallPictureGrownBeyondItsEdgesAn
     CTVWallDlg* pane = h.Panes.at(0);
     pane->Invalidate();
     PumpUntilIdle();
-    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SOURCE_DIR "/docs/single-screen-pane.png"));
+    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SCREENSHOT_DIR "/single-screen-pane.png"));
 
     CImage picture;
     ASSERT_EQ(picture.Load((theApp.SkinFolder + L"tvwall.png").c_str()), S_OK);

@@ -214,7 +214,7 @@ TEST_F(WallWindowTest, TheCanvasPaintsWithItsPenAndTextColour)
     DockedWindow(ToScreen(CRect(161, 91, 321, 181)));
     pane->Invalidate();
     PumpUntilIdle();
-    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SOURCE_DIR "/docs/wall-canvas.png"));
+    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SCREENSHOT_DIR "/wall-canvas.png"));
     EXPECT_GT(CountPixels(pane->m_hWnd, 640, 360, 0x1457A2), 100);
     // The light face never covers a whole pixel: its brightest grey is the text colour's.
     long brightestGrey = 0;

@@ -462,7 +462,7 @@ TEST_F(MultiviewTest, TheServerOverlayLayoutIsOutlinedUnderADroppedWindow)
         window->GetClientRect(&inside);
         frame.FillSolidRect(&inside, RGB(70, 110, 150));
     }
-    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SOURCE_DIR "/docs/multiview-pane.png"));
+    ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SCREENSHOT_DIR "/multiview-pane.png"));
     EXPECT_EQ(Headless().PixelAt(pane->m_hWnd, 300, 225), 0x466E96);
     constexpr long kBlue = 0x1457A2;
     EXPECT_EQ(Headless().PixelAt(pane->m_hWnd, 100, 0), kBlue);

@@ -592,7 +592,7 @@ TEST_F(PanelTest, TheListShowsTheWallsLayoutsAndAPressAppliesOne)
     EXPECT_FALSE(list.Items[0].LockRect.IsRectEmpty());
     EXPECT_TRUE(list.Items[2].LockRect.IsRectEmpty());
     EXPECT_NE(list.Items[0].Ref, nullptr);
-    ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd, std::string(CORVANE_SOURCE_DIR "/docs/side-panel.png")));
+    ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd, std::string(CORVANE_SCREENSHOT_DIR "/side-panel.png")));
 
     TakeLines();
     UiClock::Instance().Advance(1000);
@@ -664,7 +664,7 @@ TEST_F(PanelTest, TheRowPicturesShowOnTheSelectedGroundAsOnTheDarkOne)
     }
     list.Selected = 1;
     list.Invalidate();
-    ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd, std::string(CORVANE_SOURCE_DIR "/docs/side-panel-wscene2.png")));
+    ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd, std::string(CORVANE_SCREENSHOT_DIR "/side-panel-wscene2.png")));
 }
 
 TEST_F(PanelTest, ADragOfThreePixelsIsNoPress)
@@ -908,7 +908,7 @@ TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea
              EXPECT_EQ(hit, HTCAPTION);
              ::InvalidateRect(window, nullptr, TRUE);
              PumpUntilIdle();
-             EXPECT_TRUE(Headless().SaveWindowPng(window, CORVANE_SOURCE_DIR "/docs/custom-layout-dialog.png"));
+             EXPECT_TRUE(Headless().SaveWindowPng(window, CORVANE_SCREENSHOT_DIR "/custom-layout-dialog.png"));
              ::PostMessage(window, WM_COMMAND, MAKEWPARAM(1038, BN_CLICKED),
                            reinterpret_cast<LPARAM>(GetDlgItem(window, 1038)));
              return true;

@@ -56,7 +56,7 @@ TEST_F(LinkStatus, ALostLinkShowsOnTheStatusLineUntilTheClientIsBack)
     PumpUntilIdle();
     EXPECT_NE(StatusPixels(Lumora()), connectedPixels) << "the line is drawn anew";
     EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(Lumora()->GetSafeHwnd(),
-                                                          std::string(CORVANE_SOURCE_DIR) + "/docs/main-window-link-lost.png"));
+                                                          std::string(CORVANE_SCREENSHOT_DIR) + "/main-window-link-lost.png"));
 
     ASSERT_TRUE(peer->Text().Start());
     ASSERT_TRUE(PumpUntil([&] { return Lumora()->StatusText == connected; }, 15000));

@@ -55,7 +55,7 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
         for (int x = status.left; x < status.right && !drawn; ++x)
             drawn = HeadlessBackend::Current()->PixelAt(page, x, y) != 0x050E1D;
     EXPECT_TRUE(drawn);
-    const std::string folder = std::string(CORVANE_SOURCE_DIR) + "/docs";
+    const std::string folder = std::string(CORVANE_SCREENSHOT_DIR);
     EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(page, folder + "/main-window-startup.png"));
 }
 

@@ -138,7 +138,7 @@ TEST_F(WarningBox, ReconnectByClickEnterOrEscStartsExactlyOneAttempt)
                 EXPECT_EQ(TextOf(GetDlgItem(window, CWarningDlg::kLeftButton)), Translated(L"UI_RECONNECT"));
                 EXPECT_EQ(TextOf(GetDlgItem(window, CWarningDlg::kRightButton)), Translated(L"UI_MODIFY_SETTING"));
                 PumpUntilIdle();
-                Headless().SaveWindowPng(window, std::string(CORVANE_SOURCE_DIR) + "/docs/warning-box.png");
+                Headless().SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) + "/warning-box.png");
                 choose(window);
             } else if (IsWarning(window)) {
                 Headless().Click(Centre(GetDlgItem(window, CWarningDlg::kRightButton)));

@@ -10,7 +10,7 @@ namespace sync_test {
 void SaveScreenshot(HWND window, const char* name)
 {
     PumpUntilIdle();
-    HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SOURCE_DIR) + "/docs/" + name);
+    HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name);
 }
 
 void SyncConsole::SetUp()

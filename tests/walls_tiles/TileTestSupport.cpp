@@ -97,7 +97,7 @@ CRect WindowRect(HWND window)
 void SaveScreenshot(HWND window, const char* name)
 {
     PumpUntilIdle();
-    HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SOURCE_DIR) + "/docs/" + name);
+    HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name);
 }
 
 void ShowStatusPictures(VideoListDlg& strip)

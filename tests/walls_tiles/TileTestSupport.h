@@ -36,7 +36,7 @@ TxTileEntry Entry(const Encoder& encoder);
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 20000);
 long Pixel(HWND window, int x, int y);
 CRect WindowRect(HWND window);
-// Saves the window's rendering under docs/.
+// Saves the window's rendering among the build tree's screenshots.
 void SaveScreenshot(HWND window, const char* name);
 // Stops the strip's previews and repaints its tiles, so that each shows its status
 // picture and name: a live picture depends on when the screenshot is taken.

@@ -13,13 +13,13 @@ constexpr long kBlack = 0x000000;
 class VideoWallPaintTest : public VideoWallTest {
 protected:
     long Pixel(int x, int y) const { return Headless().PixelAt(pane->m_hWnd, x, y); }
-    // Repaints the pane and saves it under docs/ when a file is named.
+    // Repaints the pane and saves it among the screenshots when a file is named.
     void Render(const char* file = nullptr)
     {
         pane->Invalidate();
         PumpUntilIdle();
         if (file != nullptr) {
-            ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, std::string(CORVANE_SOURCE_DIR "/docs/") + file));
+            ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, std::string(CORVANE_SCREENSHOT_DIR "/") + file));
         }
     }
     // Grey and black by turns down a vertical grid line.

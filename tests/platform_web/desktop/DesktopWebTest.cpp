@@ -181,7 +181,7 @@ TEST_F(DesktopWebTest, ThePageLoadsIntoItsWindowAndFollowsItsPlaceAndVisibility)
     EXPECT_FALSE(events.offThread);
     // Our surface shows around the page.
     EXPECT_TRUE(PixelIs(POINT{kHost.left + 10, kHost.top + 10}, kSurface));
-    TestDesktop::Run("import -window root png:" + std::string(CORVANE_SOURCE_DIR) + "/docs/web-view-desktop.png");
+    TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) + "/web-view-desktop.png");
     const POINT corner = ScreenOf(kPageAt, 5, 330);
 
     SetWindowPos(pageWindow, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

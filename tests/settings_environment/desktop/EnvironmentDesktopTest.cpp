@@ -143,8 +143,8 @@ TEST_F(EnvironmentDesktopTest, FullScreenTheButtonsEndItAsOkAndCancel)
                         break;
                     TestDesktop::Run("sleep 0.05");
                 }
-                saved = TestDesktop::Run("import -window root png:" + std::string(CORVANE_SOURCE_DIR) +
-                                         "/docs/environment-dialog.png")
+                saved = TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) +
+                                         "/environment-dialog.png")
                             .exitCode == 0;
             }
             Xdotool(Click(c.x, c.y));
