@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -343,8 +344,26 @@ CRect CLumoraDlg::StatusTextRect() const
 
 void CLumoraDlg::RedrawStatus()
 {
-    const CRect status = StatusRect();
-    RedrawWindow(&status, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawAroundPanes(StatusRect());
+}
+
+// This window does not clip its children, so its erase paints over any child in the
+// area; the wall host clips its panes, so an invalidation that reaches the host never
+// reaches them and they would stay erased. The windows that hold windows of their own
+// are left out of the area; the buttons have none and repaint with it.
+void CLumoraDlg::RedrawAroundPanes(const CRect& area)
+{
+    OwnedRegion region(CreateRectRgnIndirect(&area));
+    for (const CWnd* holder : std::initializer_list<const CWnd*>{&WallHost, &MonitorChooser, &TxStrip, &TxFullStrip}) {
+        if (holder->GetSafeHwnd() == nullptr || !holder->IsWindowVisible())
+            continue;
+        CRect rect;
+        holder->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        const OwnedRegion covered(CreateRectRgnIndirect(&rect));
+        CombineRgn(region.Get(), region.Get(), covered.Get(), RGN_DIFF);
+    }
+    RedrawWindow(nullptr, region.Get(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // ---- Painting ---------------------------------------------------------------------

@@ -184,7 +184,7 @@ LRESULT CLumoraDlg::OnRebuildWalls(WPARAM wParam, LPARAM lParam)
         GetClientRect(&client);
         const CRect status(static_cast<int>(200 * theApp.ScaleY), 0,
                            static_cast<int>(client.right - 200 * theApp.ScaleY), static_cast<int>(80 * theApp.ScaleX));
-        RedrawWindow(&status, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawAroundPanes(status);
         if (TxFullScreenButton.GetSafeHwnd() != nullptr) {
             CRect band;
             TxFullScreenButton.GetWindowRect(&band);
