@@ -250,8 +250,10 @@ int CLWNetClient::QueueCommand(const std::string& line, Echo echo, Answer answer
         CAppLogFile::GetInstance()->Print("command refused, its arguments hold a line break: %s", shown.c_str());
         return 0;
     }
-    if (answer == Answer::Awaited)
+    if (answer == Answer::ParamInfo)
         ReplyAwaited = 1;
+    else if (answer == Answer::LayoutJson)
+        LayoutReplyAwaited = 1;
     const std::string wire = line + "\r\n";
     if (echo == Echo::Pending)
         AddPendingCommand(wire);

@@ -97,8 +97,12 @@ public:
     int ServerPort = 0;
     // How long a sent window command waits for its echo, in milliseconds.
     std::atomic<int> CommandResponseTimeout{3000};
-    // Set by "param get" and "vscene layout getjson"; cleared by the reply that answers either.
+    // Set by "param get"; cleared by the parameter reply.
     std::atomic<BYTE> ReplyAwaited{0};
+    // Set by "vscene layout getjson"; cleared by the layout reply. A flag of its own:
+    // a late answer to an earlier "param get" would otherwise take the mark of the
+    // layout request, and the layout reply behind it would be dropped.
+    std::atomic<BYTE> LayoutReplyAwaited{0};
 
     // The texts of the last video-wall layout and wscene2 JSON replies (CR LF turned
     // into blanks). The receive thread rewrites them; any thread reads a copy.
@@ -109,7 +113,7 @@ public:
 
 private:
     enum class Echo { None, Pending };
-    enum class Answer { None, Awaited };
+    enum class Answer { None, ParamInfo, LayoutJson };
 
     // Writes line + CR LF; 0 when refused.
     int QueueCommand(const std::string& line, Echo echo = Echo::None, Answer answer = Answer::None);
