@@ -151,7 +151,7 @@ TEST(NetTcpC, SilentPeerIsDroppedAfterTheSilenceLimitWithoutKeepAlive)
     EXPECT_EQ(peer.AcceptTimes().size(), 1u);
 }
 
-TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
+TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock)
 {
     // The link counts its silences in the tick count, which follows the test's clock:
     // it stands still unless the test moves it.
@@ -185,12 +185,14 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
     ASSERT_TRUE(peer.WaitForLine("mark", 2000));
     EXPECT_EQ(texts(), (std::vector<std::string>{"mark"})) << "a silence of just the interval wants no keep-alive";
 
-    // Each silence past the interval gets its keep-alive, which restarts the silence
-    // clock too: four of them span 1204 ms, past the silence limit of 900 ms.
+    // Each silence past the interval gets its keep-alive. Answered, they keep the idle
+    // link: four rounds span 1204 ms, past the silence limit of 900 ms.
     for (size_t sent = 1; sent <= 4; ++sent) {
         SCOPED_TRACE(sent);
         clock.Advance(301);
         ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 1; }, 2000));
+        peer.SendRaw("pong\n");
+        ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 2 + sent; }, 2000));
     }
     // Queued after everything the client sent so far: once it arrives the peer has all.
     ASSERT_EQ(client.SendData("end\r\n", 5), 1);
@@ -198,6 +200,87 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
     EXPECT_EQ(texts(), (std::vector<std::string>{"mark", "ping", "ping", "ping", "ping", "end"}));
     EXPECT_EQ(client.Connected, 1);
     EXPECT_EQ(client.disconnects, 0);
+
+    // Unanswered, the keep-alives still go out, but the silence counts from the last
+    // answer: the link ends once it passes the limit, however many were sent.
+    for (size_t sent = 5; sent <= 6; ++sent) {
+        SCOPED_TRACE(sent);
+        clock.Advance(301);
+        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 2; }, 2000));
+    }
+    EXPECT_EQ(client.disconnects, 0);
+    clock.Advance(299);
+    EXPECT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 3000));
+    EXPECT_EQ(client.Connected, 0);
+}
+
+TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
+{
+    // Reconnection's clock reads: a thread that looks four times in a row is the new
+    // receive thread, counting its silence.
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    SetTickCountSource(&CountedTickCount);
+    UiClock& clock = UiClock::Instance();
+    TextPeer peer("127.0.0.38");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.38", TextPeer::kPort), 1);
+    peer.SendRaw("hello\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
+
+    // The server restarts its side; the new link stays idle.
+    peer.DropLinks();
+    ASSERT_TRUE(peer.WaitForAccepted(2, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 0 && client.Connected == 1; }, 10000));
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+
+    // Keep-alives go out on it as on the first, and their answers hold it well past
+    // the silence limit: four rounds span 1204 ms.
+    for (size_t sent = 1; sent <= 4; ++sent) {
+        SCOPED_TRACE(sent);
+        clock.Advance(301);
+        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent; }, 2000));
+        peer.SendRaw("pong\n");
+        ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1 + sent; }, 2000));
+    }
+    for (const ReceivedLine& line : peer.Lines()) {
+        EXPECT_EQ(line.text, "ping");
+        EXPECT_EQ(line.connection, 2);
+    }
+    EXPECT_EQ(client.Connected, 1);
+    EXPECT_EQ(client.disconnects, 1);
+    EXPECT_EQ(peer.AcceptTimes().size(), 2u);
+}
+
+TEST(NetTcpC, BytesThatNeverMakeAFrameDoNotKeepTheLinkAlive)
+{
+    TextPeer peer("127.0.0.39");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.39", TextPeer::kPort), 1);
+    peer.SendRaw("hello\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
+
+    // A stream with no line end is garbage to this protocol, however lively.
+    std::atomic<bool> streaming{true};
+    std::thread garbage([&] {
+        while (streaming) {
+            peer.SendRaw("garbage ");
+            Pause(50);
+        }
+    });
+    const bool lost = WaitUntil([&] { return client.disconnects >= 1; }, 10000);
+    const bool reconnected = lost && peer.WaitForAccepted(2, 10000);
+    streaming = false;
+    garbage.join();
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(reconnected);
+    EXPECT_EQ(client.Frames(), std::vector<std::string>{"hello"});
 }
 
 TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)
