@@ -70,6 +70,24 @@ bool SomeThreadWaitsOnTheClock()
         10000);
 }
 
+// Moves the clock past the keep-alive interval `rounds` times, each time waiting for
+// the keep-alive and answering it; false when one does not come or its answer is not
+// taken in.
+bool AnswerKeepAlives(TextPeer& peer, LineClient& client, size_t rounds)
+{
+    for (size_t round = 1; round <= rounds; ++round) {
+        const size_t lines = peer.Lines().size();
+        const size_t frames = client.Frames().size();
+        UiClock::Instance().Advance(301);
+        if (!WaitUntil([&] { return peer.Lines().size() > lines; }, 2000))
+            return false;
+        peer.SendRaw("pong\n");
+        if (!WaitUntil([&] { return client.Frames().size() > frames; }, 2000))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(NetTcpC, ExchangesDataAndKeepsTheAddressOfARefusedSecondConnect)
@@ -187,13 +205,7 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock
 
     // Each silence past the interval gets its keep-alive. Answered, they keep the idle
     // link: four rounds span 1204 ms, past the silence limit of 900 ms.
-    for (size_t sent = 1; sent <= 4; ++sent) {
-        SCOPED_TRACE(sent);
-        clock.Advance(301);
-        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 1; }, 2000));
-        peer.SendRaw("pong\n");
-        ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 2 + sent; }, 2000));
-    }
+    ASSERT_TRUE(AnswerKeepAlives(peer, client, 4));
     // Queued after everything the client sent so far: once it arrives the peer has all.
     ASSERT_EQ(client.SendData("end\r\n", 5), 1);
     ASSERT_TRUE(peer.WaitForLine("end", 2000));
@@ -216,12 +228,12 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock
 
 TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
 {
-    // Reconnection's clock reads: a thread that looks four times in a row is the new
-    // receive thread, counting its silence.
+    // The tick count follows the test's clock and its reads are counted: once the
+    // link is back, a thread that looks four times in a row is its receive thread,
+    // counting the silence.
     ServeTickCountFromManualClock();
     const RealTickCountAfterwards restore;
     SetTickCountSource(&CountedTickCount);
-    UiClock& clock = UiClock::Instance();
     TextPeer peer("127.0.0.38");
     ASSERT_TRUE(peer.Start());
     LineClient client;
@@ -239,13 +251,8 @@ TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
 
     // Keep-alives go out on it as on the first, and their answers hold it well past
     // the silence limit: four rounds span 1204 ms.
-    for (size_t sent = 1; sent <= 4; ++sent) {
-        SCOPED_TRACE(sent);
-        clock.Advance(301);
-        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent; }, 2000));
-        peer.SendRaw("pong\n");
-        ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1 + sent; }, 2000));
-    }
+    ASSERT_TRUE(AnswerKeepAlives(peer, client, 4));
+    EXPECT_EQ(peer.Lines().size(), 4u);
     for (const ReceivedLine& line : peer.Lines()) {
         EXPECT_EQ(line.text, "ping");
         EXPECT_EQ(line.connection, 2);

@@ -16,12 +16,25 @@
 
 namespace {
 
-using LinkStatus = StartupFixture;
-
 std::wstring Translated(const wchar_t* key)
 {
     return CLanguageTable::GetInstance()->Translate(key);
 }
+
+class LinkStatus : public StartupFixture {
+protected:
+    // The console started in its host, its start-up done and the line saying so.
+    void StartConnected()
+    {
+        Start();
+        InitLumora(0, 0, 1920, 1080, true, host);
+        ASSERT_NE(Lumora(), nullptr);
+        ASSERT_TRUE(
+            PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 5000));
+        PumpUntilIdle();
+        ASSERT_EQ(Lumora()->StatusText, Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC"));
+    }
+};
 
 std::vector<long> StatusPixels(CLumoraDlg* lumora)
 {
@@ -93,13 +106,8 @@ private:
 
 TEST_F(LinkStatus, ALostLinkShowsOnTheStatusLineUntilTheClientIsBack)
 {
-    Start();
-    InitLumora(0, 0, 1920, 1080, true, host);
-    ASSERT_NE(Lumora(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 5000));
-    PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
     const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
-    ASSERT_EQ(Lumora()->StatusText, connected);
     const std::vector<long> connectedPixels = StatusPixels(Lumora());
     const size_t requestsBefore = Requests(ReceivedLines());
 
@@ -123,12 +131,8 @@ TEST_F(LinkStatus, ALostLinkShowsOnTheStatusLineUntilTheClientIsBack)
 TEST_F(LinkStatus, AnIdleLinkAfterAServerRestartStaysUp)
 {
     UseShortLinkClocks();
-    Start();
-    InitLumora(0, 0, 1920, 1080, true, host);
-    ASSERT_NE(Lumora(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
     const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
-    ASSERT_EQ(Lumora()->StatusText, connected);
 
     TextPeer& server = peer->Text();
     server.Stop();
@@ -156,13 +160,9 @@ TEST_F(LinkStatus, AnIdleLinkAfterAServerRestartStaysUp)
 TEST_F(LinkStatus, AServerThatNoLongerAnswersIsShownAsLostAndReconnected)
 {
     UseShortLinkClocks();
-    Start();
-    InitLumora(0, 0, 1920, 1080, true, host);
-    ASSERT_NE(Lumora(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartConnected());
     const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
     const std::wstring lost = Translated(L"DISC_CONN_CENTER_DEV_FAIL");
-    ASSERT_EQ(Lumora()->StatusText, connected);
     TextPeer& server = peer->Text();
 
     // Frozen: the server takes every line and answers none. Garbage: it also sends

@@ -14,11 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -58,18 +55,6 @@ struct Events {
 };
 
 std::thread::id g_uiThread;
-
-// The X windows of this process that the desktop shows.
-std::vector<std::string> MappedWindows()
-{
-    std::vector<std::string> windows;
-    std::istringstream lines(TestDesktop::Run("xdotool search --onlyvisible --pid " + std::to_string(::getpid())).output);
-    // Warnings of xdotool come on the same stream; window ids are all digits.
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-            windows.push_back(line);
-    return windows;
-}
 
 class DesktopWebTest : public ::testing::Test {
 protected:
@@ -374,7 +359,7 @@ TEST_F(DesktopWebTest, FileAndUnknownSchemeAddressesAreNeverOpenedWhereverTheyCo
 
 TEST_F(DesktopWebTest, APagesPrintRequestsAreRefusedWithoutAWindowAndTheProgramStillQuits)
 {
-    const std::vector<std::string> before = MappedWindows();
+    const std::vector<std::string> before = TestDesktop::MappedWindows();
     // A window shown besides those is counted and sent Escape, so that a failing case
     // ends instead of waiting in the window's own loop.
     std::atomic<bool> watching{true};
@@ -382,7 +367,7 @@ TEST_F(DesktopWebTest, APagesPrintRequestsAreRefusedWithoutAWindowAndTheProgramS
     std::thread watcher([&] {
         std::vector<std::string> seen = before;
         while (watching) {
-            for (const std::string& window : MappedWindows()) {
+            for (const std::string& window : TestDesktop::MappedWindows()) {
                 if (std::find(seen.begin(), seen.end(), window) != seen.end())
                     continue;
                 seen.push_back(window);
