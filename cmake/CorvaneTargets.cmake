@@ -99,9 +99,10 @@ endfunction()
 # process, so these run without the leak check at exit (the same code is
 # leak-checked by the headless programs); WebKit's shared-pointer releases are
 # kept out of the type check (tests/platform_support/WebKitSuppressions.cpp).
-#   corvane_add_webkit_test_program(NAME x LIBS lumora_ui corvane_peer LOCK x)
+# SCREEN gives the X server's size (as 1920x1080) instead of run-on-xvfb's own.
+#   corvane_add_webkit_test_program(NAME x LIBS lumora_ui corvane_peer LOCK x [SCREEN 1920x1080])
 function(corvane_add_webkit_test_program)
-  cmake_parse_arguments(T "" "NAME;LOCK" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LOCK;SCREEN" "LIBS" ${ARGN})
   if(NOT CORVANE_TESTS)
     return()
   endif()
@@ -119,8 +120,11 @@ function(corvane_add_webkit_test_program)
     CORVANE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     CORVANE_WEBKIT_UBSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/webkit-ubsan.supp")
   add_dependencies(${T_NAME} corvane_web corvane_resources)
-  set_target_properties(${T_NAME} PROPERTIES
-    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/platform_gtk/run-on-xvfb)
+  set(emulator ${PROJECT_SOURCE_DIR}/tests/platform_gtk/run-on-xvfb)
+  if(T_SCREEN)
+    set(emulator env CORVANE_XVFB_SCREEN=${T_SCREEN} ${emulator})
+  endif()
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 RESOURCE_LOCK ${T_LOCK} LABELS gtk

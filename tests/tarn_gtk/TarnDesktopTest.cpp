@@ -31,8 +31,8 @@ namespace {
 
 const char* const kServer = "127.0.0.73";
 const std::vector<std::string> kEncoders = {"127.0.0.74", "127.0.0.75"};
-// The screen of run-on-xvfb, which the main window covers.
-constexpr RECT kScreen{0, 0, 1280, 1024};
+// The screen this program's run-on-xvfb gives (see CMakeLists.txt), which the main window covers.
+constexpr RECT kScreen{0, 0, 1920, 1080};
 
 bool IsYellowBar(uint32_t rgb)
 {

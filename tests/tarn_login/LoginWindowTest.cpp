@@ -328,7 +328,7 @@ TEST_F(LoginWindow, EnterDuringALogInProbesAgainButStartsNoSecondWorker)
     EXPECT_EQ(Tip(), L"Start user authentication...");
     EXPECT_EQ(Progress(), 10);
     EXPECT_FALSE(LoginEnabled());
-    Screenshot(*login, "tarn-login.png");
+    Screenshot(*login, "tarn-login-progress.png");
 
     Fill(L"Other", L"other-pw");
     Enter();

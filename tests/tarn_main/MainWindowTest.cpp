@@ -342,6 +342,8 @@ TEST_F(MainWindowTest, AfterALogOutTheCaretStandsInTheEmptiedZoneIdField)
     ASSERT_TRUE(Visible(loginWnd));
     EXPECT_EQ(login->GetFocused(), zone);
     EXPECT_EQ(GetFocus(), loginWnd);
+    PumpUntilIdle();
+    Screenshot(*login, "tarn-login.png");
     // What is typed now is the next zone id.
     SendMessage(GetFocus(), WM_CHAR, L'H', 1);
     EXPECT_EQ(zone->GetWindowText(), L"H");

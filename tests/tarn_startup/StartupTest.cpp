@@ -41,7 +41,6 @@ TEST_F(TarnTree, StartsFromAnyFolderWithTheLogInWindowOverTheDesktop)
     EXPECT_TRUE(login->ControlsFound());
     EXPECT_NE(LoginDoneMessage, 0u);
     EXPECT_EQ(LoginDoneMessage, RegisterWindowMessageW(L"{b5ec5301-ede0-41db-a3c6-a0791e69e32a}"));
-    Screenshot(*login, "tarn-login.png");
 }
 
 TEST_F(TarnTree, LanguageTwoIsChineseAndEveryOtherValueEnglish)

@@ -61,6 +61,14 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
         for (int x = status.left; x < status.right && !drawn; ++x)
             drawn = HeadlessBackend::Current()->PixelAt(page, x, y) != 0x050E1D;
     EXPECT_TRUE(drawn);
+    // The picture shows the start-up once the zone's displays are in: timer 0 fills
+    // the chooser and timer 1 shows the first display.
+    HeadlessBackend::Current()->AdvanceTime(501);
+    PumpUntilIdle();
+    HeadlessBackend::Current()->AdvanceTime(500);
+    PumpUntilIdle();
+    ASSERT_FALSE(Lumora()->MonitorChooser.List.Items.empty());
+    ASSERT_FALSE(Lumora()->WallHost.Panes.empty());
     const std::string folder = std::string(CORVANE_SCREENSHOT_DIR);
     EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(page, folder + "/main-window-startup.png"));
 }
