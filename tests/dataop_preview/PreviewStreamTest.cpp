@@ -84,10 +84,10 @@ protected:
         std::system(("rm -rf " + dataFolder).c_str());
     }
 
-    void StartEncoder(ChromaSubsampling subsampling, int framesPerSecond = 25)
+    void StartEncoder(ChromaSubsampling subsampling, int framesPerSecond = 25, const char* address = kEncoderAddress)
     {
         EncoderOptions options;
-        options.address = kEncoderAddress;
+        options.address = address;
         options.width = kWidth;
         options.height = kHeight;
         options.subsampling = subsampling;
@@ -95,10 +95,10 @@ protected:
         options.framesPerSecond = framesPerSecond;
         encoder = std::make_unique<EncoderServer>(options);
     }
-    void LoadDevice(const std::string& extra = "")
+    void LoadDevice(const std::string& extra = "", const char* address = kEncoderAddress)
     {
         CJsonDataManager::GetInstance()->SetDeviceJson(
-            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + kEncoderAddress +
+            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + address +
              "\"" + extra + "}]")
                 .c_str());
     }
@@ -133,18 +133,12 @@ protected:
         stopper.join();
         return true;
     }
+    // An encoder of its own address whose stream connections behave as `habit` says.
     void StartClosingEncoder(const char* address, StreamHabit habit)
     {
-        EncoderOptions options;
-        options.address = address;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.frameCount = 1;
-        encoder = std::make_unique<EncoderServer>(options);
+        StartEncoder(ChromaSubsampling::k420, 25, address);
         encoder->SetStreamHabit(habit);
-        CJsonDataManager::GetInstance()->SetDeviceJson(
-            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + address + "\"}]")
-                .c_str());
+        LoadDevice("", address);
     }
     int StartFrom(const char* address)
     {
