@@ -3,6 +3,7 @@
 // also fixes or frees the pane's windows by the layout's lock.
 #include "lumora/walls/TVWallInfoDlg.h"
 
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/JsonReaders.h"
 #include "lumora/dataop/LWNetClient.h"
@@ -194,8 +195,8 @@ void CTVWallInfoDlg::ApplyWallLayout(size_t index, bool user)
                 return;
             name = record->name;
             receivers = JoinReceivers(record->rxCells);
-            for (int row = 0; row < record->n; ++row)
-                for (int column = 0; column < record->m; ++column) {
+            for (int row = 0; row < GridSide(record->n); ++row)
+                for (int column = 0; column < GridSide(record->m); ++column) {
                     const std::string cell = MakeCellKey(row, column);
                     const auto tx = record->txListCells.find(cell);
                     const std::string encoder = tx != record->txListCells.end() ? tx->second : "null";
@@ -293,10 +294,25 @@ LRESULT CTVWallInfoDlg::OnLayoutLockToggle(WPARAM, LPARAM lParam)
 {
     ModalGuard guard(this);
     ApplyLayoutLock(static_cast<int>(lParam));
-    CLanguageTable& texts = *CLanguageTable::GetInstance();
-    ShowCustomMessageBox(texts.Translate(lParam != 0 ? L"NOTIFY_WINDOW_LOCK" : L"NOTIFY_WINDOW_UNLOCK"),
-                         texts.Translate(L"UI_ATTENTION"), 1, this);
+    ShowLockNotice(lParam != 0);
     return 0;
+}
+
+bool CTVWallInfoDlg::LockCustomLayout(const std::string& layoutName, bool locked)
+{
+    if (MScenePane == nullptr)
+        return true;
+    LockMSceneLayout(layoutName, locked);
+    ModalGuard guard(this);
+    ShowLockNotice(locked);
+    return !guard.Retired();
+}
+
+void CTVWallInfoDlg::ShowLockNotice(bool locked)
+{
+    CLanguageTable& texts = *CLanguageTable::GetInstance();
+    ShowCustomMessageBox(texts.Translate(locked ? L"NOTIFY_WINDOW_LOCK" : L"NOTIFY_WINDOW_UNLOCK"),
+                         texts.Translate(L"UI_ATTENTION"), 1, this);
 }
 
 LRESULT CTVWallInfoDlg::OnLayoutItemUpdate(WPARAM, LPARAM lParam)
@@ -332,16 +348,23 @@ void CTVWallInfoDlg::ApplyLayoutLock(int lock)
                 FixWindow(window, locked);
         WallPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     } else if (MScenePane != nullptr) {
-        CJsonDataManager& model = Model();
-        {
-            CriticalSectionLock guard(model.MSceneLock);
-            const auto record = model.FindMScene(MScenePane->DeviceTrueName, MScenePane->GetCurrentLayout());
-            if (record == nullptr)
-                return;
-            record->Locked = locked ? 1 : 0;
-        }
-        for (CVideoDlg* window : MScenePane->Windows)
-            FixWindow(window, locked);
-        MScenePane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        LockMSceneLayout(MScenePane->GetCurrentLayout(), locked);
     }
+}
+
+void CTVWallInfoDlg::LockMSceneLayout(const std::string& layoutName, bool locked)
+{
+    CJsonDataManager& model = Model();
+    {
+        CriticalSectionLock guard(model.MSceneLock);
+        const auto record = model.FindMScene(MScenePane->DeviceTrueName, layoutName);
+        if (record == nullptr)
+            return;
+        record->Locked = locked ? 1 : 0;
+    }
+    if (layoutName != MScenePane->GetCurrentLayout())
+        return;
+    for (CVideoDlg* window : MScenePane->Windows)
+        FixWindow(window, locked);
+    MScenePane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

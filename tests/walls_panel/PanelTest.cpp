@@ -481,6 +481,47 @@ TEST_F(PanelTest, AMissingRecordChangesAndSendsNothing)
     EXPECT_EQ(panel->WallPane->WallName, "Hall-Day");
 }
 
+TEST_F(PanelTest, ChoicesOfHostileGridsAndPositionsSendOnlyWhatTheConsoleKept)
+{
+    // A scene grid far beyond any wall is refused as the list arrives; a vscene layout
+    // whose screens and windows sit at the ends of the 32-bit range is kept.
+    Model().ClearScenes();
+    Model().SetSceneJson(R"([{"name": "Hall-Day", "n": 2, "m": 2, "rxArray": [[{"devName": "Rx1"}]]},
+        {"name": "Hall-Huge", "n": 100000, "m": 100000, "rxArray": [[{"devName": "Rx1", "txName": "Enc1"}]]}])");
+    Model().SetVSceneJson(R"([{"name": "Stage", "n": 2, "m": 2, "hsize": 1, "vsize": 2147483647,
+        "rxArray": [[{"devName": "Rx5"}]], "layouts": [{"name": "Show"}, {"name": "Edge", "compositescreens": [
+          {"name": "Far", "rownum": 2147483647, "colnum": -2147483648, "rowpos": -2147483648,
+           "colpos": 2147483647, "windows": [{"name": "W", "tx": "Enc1", "hstart": 2147483647,
+           "vstart": -2147483648, "hsize": 2147483647, "vsize": 2147483647}]}]}]}])");
+    ASSERT_EQ(Model().FindScene("Hall-Huge"), nullptr);
+    const std::vector<WallLayoutItem> layouts = {
+        {e_DevKind_Scene, "Hall", "Day"}, {e_DevKind_Scene, "Hall", "Huge"}, {e_DevKind_VScene, "Stage", "Edge"}};
+    const struct {
+        const char* name;
+        size_t index;
+        std::vector<std::string> lines;
+        const char* nowShown;
+    } cases[] = {
+        {"the refused grid", 1, {}, "Hall-Day"},
+        {"the layout at the limits", 2, {"vscene active Stage Edge", "param set Stage Edge"}, "Stage-Edge"},
+    };
+    MakeWallPanel(e_DevKind_Scene, "Hall-Day", layouts);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeLines();
+        Apply(c.index, 1);
+        EXPECT_EQ(TakeLines(), c.lines);
+        EXPECT_EQ(panel->WallPane->WallName, c.nowShown);
+        for (const CRect& cell : panel->WallPane->GetScreenCells()) {
+            SCOPED_TRACE(testing::PrintToString(std::vector<long>{cell.left, cell.top, cell.right, cell.bottom}));
+            for (long edge : {cell.left, cell.top, cell.right, cell.bottom})
+                EXPECT_LE(std::abs(edge), 32767 + 8);
+        }
+        panel->WallPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpUntilIdle();
+    }
+}
+
 // Whether a row of the list shows the light selected ground beside its centred name.
 bool RowLit(const CTVInfoStatic& list, size_t row)
 {
@@ -965,8 +1006,67 @@ TEST_F(PanelTest, TheLockIconOfACustomLayoutStoresItsLock)
     ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
     EXPECT_TRUE(stored.Lock);
     EXPECT_TRUE(panel->LayoutList.Items[2].Locked);
-    EXPECT_EQ(panel->LayoutList.Selected, 2);
+    EXPECT_EQ(panel->LayoutList.Selected, 0) << "the layout the device shows stays selected";
     EXPECT_EQ(boxes, std::vector<std::wstring>{CLanguageTable::GetInstance()->Translate(L"NOTIFY_WINDOW_LOCK")});
+}
+
+// Whether or not the custom layout is the one shown, its lock and delete pictures
+// change its settings and records and send nothing to the device.
+TEST_F(PanelTest, TheLockAndDeletePicturesOfACustomLayoutSendNothing)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "the custom layout is shown" : "another layout is shown");
+        MakeMScenePanel();
+        ASSERT_NE(CSettingsDocument::GetInstance()->SaveCustomLayout("Multiview||MV1||Mine", "", false), 0);
+        panel->LayoutList.SelectItem(shown ? 2 : 0);
+        PumpUntilIdle();
+        auto* window = new CVideoDlg("", "", "", 0);
+        ASSERT_TRUE(window->Create(panel->MScenePane));
+        window->Resizable = 1;
+        panel->MScenePane->Windows = {window};
+        TakeLines();
+        const int selected = panel->LayoutList.Selected;
+        AnswerBoxes();
+        const auto mineLocked = [this] {
+            CriticalSectionLock lock(Model().MSceneLock);
+            const auto record = Model().FindMScene("MV1", "Mine");
+            return record != nullptr && record->Locked != 0;
+        };
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(locked ? "lock" : "unlock");
+            PressRow(2, panel->LayoutList.Items[2].LockRect.CenterPoint());
+            EXPECT_TRUE(TakeLines().empty());
+            CustomLayoutItem stored;
+            ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
+            EXPECT_EQ(stored.Lock, locked);
+            EXPECT_EQ(mineLocked(), locked);
+            ASSERT_EQ(panel->MScenePane->Windows, std::vector<CVideoDlg*>{window}) << "the pane kept its window";
+            EXPECT_EQ(window->Resizable, shown && locked ? 0 : 1) << "only the shown layout's windows are fixed";
+            EXPECT_EQ(panel->LayoutList.Selected, selected);
+            EXPECT_EQ(panel->MScenePane->GetCurrentLayout(), shown ? "Mine" : "Quad");
+            if (locked && !shown) {
+                panel->LayoutList.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                PumpUntilIdle();
+                ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd,
+                                                     std::string(CORVANE_SCREENSHOT_DIR "/layout-list-custom-locked.png")));
+            }
+        }
+        {
+            SCOPED_TRACE("delete");
+            answerBoxesWith = 1030;
+            AnswerDialogs("");
+            PressRow(2, panel->LayoutList.Items[2].DeleteRect.CenterPoint());
+            EXPECT_TRUE(TakeLines().empty());
+            CustomLayoutItem stored;
+            EXPECT_EQ(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
+            EXPECT_EQ(panel->MSceneLayouts.size(), 2u);
+            EXPECT_EQ(panel->LayoutList.Selected, 0);
+        }
+        Headless().SetModalScript({});
+        panel->Retire();
+        panel = nullptr;
+        PumpUntilIdle();
+    }
 }
 
 TEST_F(PanelTest, ASingleScreenPressOnlySelects)
