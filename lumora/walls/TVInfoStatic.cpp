@@ -150,12 +150,17 @@ CTVInfoStatic::PressEnd CTVInfoStatic::PressRow(size_t index, CPoint point)
     if (row.Type == 1)
         return CreateCustomLayout();
     if (Contains(row.LockRect, point)) {
+        // A custom layout's lock is one of its settings: it is neither applied to the
+        // device nor selected, which would apply it.
+        if (row.Type == 2) {
+            row.Locked = !row.Locked;
+            StoreLock(row);
+            Invalidate();
+            return m_panel->LockCustomLayout(row.Name, row.Locked) ? PressEnd::Continue : PressEnd::Abandoned;
+        }
         SelectItem(static_cast<int>(index));
         row.Locked = !row.Locked;
         m_panel->PostMessage(UM_LAYOUT_LOCK_TOGGLE, 0, row.Locked ? 1 : 0);
-        // Only custom layouts are stored in the settings file.
-        if (row.Type == 2)
-            StoreLock(row);
         Invalidate();
         return PressEnd::Continue;
     }
