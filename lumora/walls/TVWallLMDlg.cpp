@@ -525,10 +525,9 @@ void CTVWallLMDlg::PaneRectToWall(const CVSceneInfo& record, const CComScreen* s
     width = WallNumber(ScaleToWall(rect.right - x0, record.hsize, CellWidth) - left);
 }
 
-// Edges the gesture left where they were keep their units, so a window that ends
-// where it started keeps its own rectangle. A window the pane drew from its stored
-// place lies one pixel inside its full rectangle on every side; its moved edges are
-// converted from the full rectangle, or every gesture would shrink it by that inset.
+// A window the pane drew from its stored place lies one pixel inside its full
+// rectangle on every side; its moved edges are converted from the full rectangle, or
+// every gesture would shrink it by that inset.
 void CTVWallLMDlg::GestureRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
                                      const CRect& to, int& x, int& y, int& width, int& height)
 {
@@ -549,19 +548,8 @@ void CTVWallLMDlg::GestureRectToWall(const CVSceneInfo& record, const CComScreen
     if (from == Inset(WindowFullRect(record, *screen, entry)))
         full.InflateRect(1, 1);
     PaneRectToWall(record, screen, full, x, y, width, height);
-    const auto keep = [](int fromStart, int fromEnd, int toStart, int toEnd, int storedStart, int storedSize,
-                         int& start, int& size) {
-        long long first = start;
-        long long last = static_cast<long long>(start) + size;
-        if (toStart == fromStart)
-            first = storedStart;
-        if (toEnd == fromEnd)
-            last = static_cast<long long>(storedStart) + storedSize;
-        start = WallNumber(first);
-        size = WallNumber(last - first);
-    };
-    keep(from.left, from.right, to.left, to.right, entry.hstart, entry.hsize, x, width);
-    keep(from.top, from.bottom, to.top, to.bottom, entry.vstart, entry.vsize, y, height);
+    KeepUnmovedEdges(from.left, from.right, to.left, to.right, entry.hstart, entry.hsize, x, width);
+    KeepUnmovedEdges(from.top, from.bottom, to.top, to.bottom, entry.vstart, entry.vsize, y, height);
 }
 
 std::string CTVWallLMDlg::FindScreenForRect(const CRect& rect, CRect& screenRect, CRect& shifted)
