@@ -133,9 +133,13 @@ void CLWNetClient::OnDisconnect()
 
 int CLWNetClient::Reconnect()
 {
+    // A server that accepts but no longer answers (frozen, or sending garbage) is not
+    // back: the link counts as back with the first reply on it, which the keep-alive
+    // asks for at once.
+    m_returnUnannounced = true;
     const int connected = CNetTcpC::Reconnect();
     if (connected != 0)
-        PostToOwner(UM_LINK_STATE, 1, 0);
+        SendKeepAlive();
     return connected;
 }
 
@@ -170,6 +174,8 @@ void CLWNetClient::ConsumeFrame()
 
 int CLWNetClient::HandleFrame(char* frame)
 {
+    if (m_returnUnannounced.exchange(false))
+        PostToOwner(UM_LINK_STATE, 1, 0);
     OnReceiveText(frame);
     return 1;
 }

@@ -296,6 +296,8 @@ private:
     // ---- Our own helpers --------------------------------------------------------------
     static UINT ConnectThread(LPVOID window);
     void RedrawStatus();
+    // Redraws an area of the status strip at once, around the child windows that reach into it.
+    void RedrawAroundPanes(const CRect& area);
     void ShowConnectFailure();
     void StartLogoDownload();
     // Waits (serving sent messages) for the connection and logo threads to end.

@@ -259,7 +259,7 @@ void CTVInfoStatic::UpdateRows()
     CRect window;
     GetWindowRect(&window);
     ScreenToClient(&window);
-    const float scale = theApp.ScaleX;
+    const float scale = theApp.LayoutScale();
     int top = ScrollOffset + window.top;
     auto place = [&](const std::string& name, int type, bool locked) {
         const int bottom = static_cast<int>(top + 60 * scale);
@@ -317,7 +317,7 @@ void CTVInfoStatic::DrawList(CDC* dc)
     const ScopedSelectObject bitmapSelection(memory.Get(), bitmap.Get());
     CDC* offscreen = CDC::FromHandle(memory.Get());
     offscreen->FillSolidRect(&client, ListColour);
-    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.ScaleX), 3);
+    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.LayoutScale()), 3);
     const ScopedSelectObject fontSelection(memory.Get(), font.Get());
     offscreen->SetTextColor(TextColour);
     offscreen->SetBkMode(TRANSPARENT);
@@ -367,7 +367,7 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
     // Both pictures of a custom row are centred on the row as it is scaled, so on a
     // smaller desktop neither reaches into the next row or under the paging buttons.
     auto centredTop = [&](int height) {
-        return row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5);
+        return row.RowRect.top + static_cast<int>((60 * theApp.LayoutScale() - height) * 0.5);
     };
     if (row.Type == 2 || (ordinary && kind == e_DevKind_VScene)) {
         row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png",
@@ -380,7 +380,7 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
     }
     if (ordinary && kind == e_DevKind_WScene2) {
         icon(L"wscene2.png", [&](int, int height) {
-            return CPoint(left, row.RowRect.top - static_cast<int>((height - 60 * theApp.ScaleX) * 0.5));
+            return CPoint(left, row.RowRect.top - static_cast<int>((height - 60 * theApp.LayoutScale()) * 0.5));
         });
     }
 }
@@ -410,7 +410,7 @@ void CTVInfoStatic::UpdateContentHeight()
     default:
         return;
     }
-    ContentHeight = static_cast<int>(static_cast<float>(count) * (61 * theApp.ScaleX));
+    ContentHeight = static_cast<int>(static_cast<float>(count) * (61 * theApp.LayoutScale()));
     CRect client;
     GetClientRect(&client);
     const bool paged = client.Height() < ContentHeight;

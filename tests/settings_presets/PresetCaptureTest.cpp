@@ -253,4 +253,40 @@ TEST_F(PresetCapture, ACommandThatCouldNotGoOutAsOneLineIsLeftOutWithALogLine)
     CloseHandle(unused);
 }
 
+TEST_F(PresetCapture, AGridBeyondTheLargestWallIsLeftOutAndAreasAtTheIntLimitsChangeNothing)
+{
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    model.ClearScenes();
+    model.SetSceneJson(R"([{"name": "Hall-Huge", "n": 100000, "m": 100000,
+        "rxArray": [[{"devName": "RxH1", "txName": "Enc1"}]]},
+      {"name": "Hall-Edge", "n": 1, "m": 2,
+        "rxArray": [[{"devName": "RxH1", "txName": "Enc1"}, {"devName": "RxH2", "txName": "Enc2"}]],
+        "vwConfigList": [{"name": "Far", "row_count": 2147483647, "col_count": -2147483648, "pos_row": 2147483647,
+                          "pos_col": -2147483648}]}])");
+    ASSERT_EQ(model.FindScene("Hall-Huge"), nullptr);
+    HANDLE unused = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    const struct {
+        const char* layout;
+        std::string value;
+    } cases[] = {
+        {"Huge", ""},
+        {"Edge", "param set Hall Edge;scene connect Hall-Edge Enc1 Enc2 ;matrix get RxH1 RxH2 ;param get Hall;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        model.SetParam("Hall", c.layout);
+        CPresetCapture capture({{"Hall", "Hall", e_MonitorVideoWall}}, *CLWNetClient::GetInstance(), model, unused,
+                               unused);
+        capture.RequestWscene2 = [&] {
+            CLWNetClient::GetInstance()->OnWscene2Json("[]");
+            SetEvent(unused);
+        };
+        const std::atomic<bool> stop{false};
+        std::string value;
+        ASSERT_TRUE(capture.Run(stop, value));
+        EXPECT_EQ(value, c.value);
+    }
+    CloseHandle(unused);
+}
+
 } // namespace
