@@ -566,7 +566,10 @@ TEST_F(MultiviewTest, ACustomLayoutWindowKeepsItsDeviceRectangleThroughAnyNumber
                 PumpUntilIdle();
                 Headless().AdvanceTime(2000);
                 ASSERT_TRUE(Listed(window));
-                EXPECT_EQ(TakeLines(), g.lines);
+                // The many gestures' time makes the link send its keep-alive between them.
+                Lines lines = TakeLines();
+                lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
+                EXPECT_EQ(lines, g.lines);
             }
         EXPECT_EQ(Placed(window), c.cell) << "back where it started";
     }

@@ -439,7 +439,10 @@ TEST_F(VideoWallInputTest, AWindowKeepsItsWallRectangleThroughAnyNumberOfMoves)
                 Release(POINT{g.from.x + g.by.x, g.from.y + g.by.y});
                 NextGesture();
                 ASSERT_TRUE(Listed(window));
-                EXPECT_EQ(TakeLines(), g.lines);
+                // The many gestures' time makes the link send its keep-alive between them.
+                std::vector<std::string> lines = TakeLines();
+                lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
+                EXPECT_EQ(lines, g.lines);
             }
         EXPECT_EQ(Placed(window), start) << "back where it started";
         if (c.window == "WinA") {
