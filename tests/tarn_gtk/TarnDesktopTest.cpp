@@ -314,3 +314,29 @@ TEST_F(TarnDesktopUnderWindowManager, AConsoleMinimisedAndRestoredByTheManagerPl
     LogIn();
     ExpectBarsMove();
 }
+
+// The page has the keyboard on the desktop; F12 still opens the engine's developer
+// tools (docked under the page, as the engine opens them for a page of this size),
+// and the program goes on working.
+TEST_F(TarnDesktop, F12InAPageOpensTheDeveloperToolsWithoutBlockingTheProgram)
+{
+    LogIn();
+    const std::string window = TarnWindow();
+    ClickAt(window, kMiddle + kMiddle / 2, kScreen.bottom - 50);
+    // The band above the tabs, which the tools take over from the page's paper.
+    const RECT band{kScreen.left, kScreen.bottom - 300, kScreen.right, kScreen.bottom - 130};
+    const auto paperInBand = [&] { return CountPoints(TestDesktop::Grab(band), IsSchedulePaper); };
+    ASSERT_TRUE(WaitUntil([&] { return paperInBand() > 12000; }, 30000)) << "the Schedule page did not show";
+    ClickAt(window, kMiddle, kScreen.bottom / 2);
+    ASSERT_EQ(TestDesktop::Run("xdotool key F12").exitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return paperInBand() < 2000; }, 30000))
+        << "no developer tools showed: " << paperInBand() << " points of paper";
+    EXPECT_EQ(TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) +
+                               "/tarn-web-inspector.png")
+                  .exitCode,
+              0);
+
+    // The console's tab takes the click and its previews play.
+    ClickAt(window, kMiddle / 2, kScreen.bottom - 50);
+    ExpectBarsMove();
+}

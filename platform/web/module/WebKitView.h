@@ -10,6 +10,7 @@
 #include <webkit2/webkit2.h>
 
 #include <optional>
+#include <utility>
 
 class WebKitView : public WebView {
 public:
@@ -36,6 +37,7 @@ private:
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
     static void OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
     static gboolean OnDecideDestination(WebKitDownload* download, gchar*, gpointer self);
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision, bool newWindow);
@@ -53,4 +55,6 @@ private:
     ViewPicture m_picture;
     int m_width = 1;
     int m_height = 1;
+    // The time and key of the last key-down reported.
+    std::pair<guint32, guint> m_lastKey{0, 0};
 };
