@@ -104,6 +104,7 @@ TEST_F(DialogsTest, TheCheckOpensWithTheKeyboardInThePasswordBox)
     Script({[&](SHostWnd& check) {
         focused = check.GetFocused();
         EXPECT_EQ(focused, check.FindChildByName(L"edit_admin_pwd"));
+        Screenshot(check, "tarn-password-check-open.png");
         Headless().Text(L"admin");
         Headless().KeyDown(VK_RETURN);
         Headless().KeyUp(VK_RETURN);
