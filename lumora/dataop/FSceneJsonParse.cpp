@@ -18,7 +18,7 @@ bool CFSceneJsonParse::ParseFSceneJson(const char* json, std::vector<std::shared
             std::string name;
             int n = 0;
             int m = 0;
-            if (!ReadSceneGrid(object, name, n, m))
+            if (!ReadSceneGrid(object, "wscene2", name, n, m))
                 return;
             auto record = std::make_shared<CFSceneInfo>();
             record->n = n;

@@ -1,6 +1,8 @@
 #include "lumora/dataop/JsonReaders.h"
 
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
 
 #include <exception>
 
@@ -30,14 +32,25 @@ bool GetJsonBool(const Json::Value& object, const char* key, bool defaultValue)
     return member.isNull() ? defaultValue : member.asBool();
 }
 
-bool ReadSceneGrid(const Json::Value& object, std::string& name, int& n, int& m)
+bool ReadSceneGrid(const Json::Value& object, const char* list, std::string& name, int& n, int& m)
 {
     name = GetJsonString(object, "name");
     if (name.empty() || name.front() == '-' || name.find('-') == std::string::npos)
         return false;
     n = GetJsonInt(object, "n");
     m = GetJsonInt(object, "m");
-    return n >= 1 && m >= 1;
+    return n >= 1 && m >= 1 && GridWithinLimit(list, name, n, m);
+}
+
+bool GridWithinLimit(const char* list, const std::string& name, int n, int m)
+{
+    if (n <= kMaxGridSide && m <= kMaxGridSide)
+        return true;
+    // The name is the server's text: its line breaks must not start log lines.
+    const std::string shown = ReplaceAll(ReplaceAll(name, "\r", "\\r"), "\n", "\\n");
+    CAppLogFile::GetInstance()->Print("%s json: %s refused: a grid of %d x %d is more than %d a side", list,
+                                      shown.c_str(), n, m, kMaxGridSide);
+    return false;
 }
 
 std::string MakeCellKey(int row, int cell)
@@ -87,15 +100,48 @@ bool ParseNamedEntries(const Json::Value& list, CGather& own, CGather& all, int 
     return added;
 }
 
+namespace {
+
+// Cells beyond the largest grid lie on no wall: they are skipped, with one log line
+// for the list.
+class CellBound {
+public:
+    explicit CellBound(const char* list) : m_list(list) {}
+    ~CellBound()
+    {
+        if (m_skipped)
+            CAppLogFile::GetInstance()->Print("%s json: cells beyond %d a side skipped", m_list, kMaxGridSide);
+    }
+    CellBound(const CellBound&) = delete;
+    CellBound& operator=(const CellBound&) = delete;
+
+    bool Holds(int index)
+    {
+        if (index < kMaxGridSide)
+            return true;
+        m_skipped = true;
+        return false;
+    }
+
+private:
+    const char* m_list;
+    bool m_skipped = false;
+};
+
+} // namespace
+
 bool ParseRxArray(const Json::Value& object, CellMap& rxCells, CellMap& txCells)
 {
     rxCells.clear();
     const Json::Value& rows = GetJsonMember(object, "rxArray");
     if (rows.isNull())
         return false;
+    CellBound bound("rxArray");
     ForEachJsonEntry(rows, [&](int row, const Json::Value& cells) {
+        if (!bound.Holds(row))
+            return;
         ForEachJsonEntry(cells, [&](int column, const Json::Value& cell) {
-            if (cell.empty())
+            if (cell.empty() || !bound.Holds(column))
                 return;
             std::string receiver = GetJsonString(cell, "devName");
             if (receiver.empty())
@@ -114,9 +160,12 @@ bool ParseTxListArray(const Json::Value& object, CellMap& cells)
     const Json::Value& rows = GetJsonMember(object, "txListArray");
     if (rows.isNull())
         return false;
+    CellBound bound("txListArray");
     ForEachJsonEntry(rows, [&](int row, const Json::Value& rowCells) {
+        if (!bound.Holds(row))
+            return;
         ForEachJsonEntry(rowCells, [&](int column, const Json::Value& cell) {
-            if (cell.empty())
+            if (cell.empty() || !bound.Holds(column))
                 return;
             ForEachJsonEntry(GetJsonMember(cell, "devices"), [&](int, const Json::Value& device) {
                 if (device.empty())

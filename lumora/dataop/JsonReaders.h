@@ -37,10 +37,13 @@ void ForEachJsonEntry(const Json::Value& list, Visit visit)
 }
 
 // The name and grid of a scene or wscene2 entry. False for an entry the console
-// skips: a name that is not "<zone>-<scene>", or a grid without rows or columns.
-// The grid is read only for a fitting name, so a malformed grid of a skipped entry
-// does not end the list.
-bool ReadSceneGrid(const Json::Value& object, std::string& name, int& n, int& m);
+// skips: a name that is not "<zone>-<scene>", a grid without rows or columns, or a
+// grid refused by GridWithinLimit. The grid is read only for a fitting name, so a
+// malformed grid of a skipped entry does not end the list.
+bool ReadSceneGrid(const Json::Value& object, const char* list, std::string& name, int& n, int& m);
+// False, with a log line naming the list and the record, for a grid of more than
+// kMaxGridSide (GridLimit.h) screens on a side.
+bool GridWithinLimit(const char* list, const std::string& name, int n, int m);
 
 // "row_cell", both counted from 0.
 std::string MakeCellKey(int row, int cell);
@@ -52,6 +55,7 @@ bool ParseGroupEntries(const Json::Value& object, CGather& groups, CGather& allG
 // record under "Others", which stays the record's own and never joins the set of all
 // names. True when a named entry was added.
 bool ParseNamedEntries(const Json::Value& list, CGather& own, CGather& all, int defaultSequence);
+// Both skip the rows and cells beyond kMaxGridSide, with one log line.
 bool ParseRxArray(const Json::Value& object, CellMap& rxCells, CellMap& txCells);
 bool ParseTxListArray(const Json::Value& object, CellMap& cells);
 bool ParseWindowList(const Json::Value& object, std::vector<std::unique_ptr<WindowEntry>>& windows);

@@ -2,7 +2,28 @@
 
 #include "lumora/dataop/JsonReaders.h"
 
+#include "lumora/dataop/GridLimit.h"
+#include "lumora/foundation/AppLogFile.h"
+
 #include <exception>
+
+namespace {
+
+// An area lies on the grid: it neither starts before the first cell nor reaches
+// beyond the largest grid, so walks over its cells stay as bounded as the grid's.
+bool AreaWithinLimit(const VideoWallConfig& area)
+{
+    const auto within = [](int value) { return value >= 0 && value <= kMaxGridSide; };
+    if (within(area.posRow) && within(area.posCol) && within(area.rowCount) && within(area.colCount) &&
+        within(area.posRow + area.rowCount) && within(area.posCol + area.colCount))
+        return true;
+    CAppLogFile::GetInstance()->Print("vwConfigList json: an area at %d_%d of %d x %d cells refused: it lies beyond "
+                                      "%d cells a side",
+                                      area.posRow, area.posCol, area.rowCount, area.colCount, kMaxGridSide);
+    return false;
+}
+
+} // namespace
 
 bool CSceneJsonParse::ParseSceneJson(const char* json, std::vector<std::shared_ptr<CSceneInfo>>& scenes,
                                      CGather& allLocations, CGather& allGroups) const
@@ -17,7 +38,7 @@ bool CSceneJsonParse::ParseSceneJson(const char* json, std::vector<std::shared_p
             std::string name;
             int n = 0;
             int m = 0;
-            if (!ReadSceneGrid(object, name, n, m))
+            if (!ReadSceneGrid(object, "scene", name, n, m))
                 return;
             auto scene = std::make_shared<CSceneInfo>();
             scene->name = std::move(name);
@@ -50,6 +71,8 @@ void CSceneJsonParse::ParseVideoWallConfigList(const Json::Value& scene, std::ve
         config.colCount = GetJsonInt(entry, "col_count");
         config.posRow = GetJsonInt(entry, "pos_row");
         config.posCol = GetJsonInt(entry, "pos_col");
+        if (!AreaWithinLimit(config))
+            return;
         configs.push_back(std::move(config));
     });
 }

@@ -20,7 +20,7 @@ bool CVSceneJsonParse::ParseVSceneJson(const char* json, std::vector<std::shared
                     return;
                 const int n = GetJsonInt(wall, "n");
                 const int m = GetJsonInt(wall, "m");
-                if (n < 1 || m < 1)
+                if (n < 1 || m < 1 || !GridWithinLimit("vscene", GetJsonString(wall, "name") + "-" + layoutName, n, m))
                     return;
                 auto record = std::make_shared<CVSceneInfo>();
                 record->n = n;

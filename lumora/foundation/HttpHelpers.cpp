@@ -100,8 +100,10 @@ int HttpGetToString(const std::string& url, std::string& response, long& respons
     const int performed = HttpPerform(handle, limits);
     responseCode = 0;
     const CURLcode result = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &responseCode);
-    // A status line followed by a body cut short is not an answer.
-    if (performed == CURLE_WRITE_ERROR || performed == CURLE_ABORTED_BY_CALLBACK)
+    // An answer is a status line with its whole body: a transfer that fails after the
+    // status line (time-out, body cut short or over its bound, a head past libcurl's
+    // limit, a cancel) is none.
+    if (performed != CURLE_OK)
         responseCode = 0;
     curl_easy_cleanup(handle);
     return static_cast<int>(result);

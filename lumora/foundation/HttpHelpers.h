@@ -26,9 +26,11 @@ constexpr HttpLimits kPromptRequestLimits{2000, 5000};
 int HttpPerform(void* handle, const HttpLimits& limits);
 
 // Appends the response body to `response` (it is not emptied first) and sets
-// `responseCode`: 0 when no response came, and when the body was cut short by the
-// cancel or by `maxBodyBytes` (what arrived stays in `response`). Returns 2 when no
-// libcurl handle can be made, else libcurl's result of reading the response code.
+// `responseCode`: 0 unless a whole response arrived, so also when the transfer failed
+// after the status line (time-out, cancel, body cut short or longer than
+// `maxBodyBytes`, a head past libcurl's limit; what arrived stays in `response`).
+// Returns 2 when no libcurl handle can be made, else libcurl's result of reading the
+// response code.
 int HttpGetToString(const std::string& url, std::string& response, long& responseCode,
                     const HttpLimits& limits = {});
 size_t CurlWriteToString(void* data, size_t itemSize, size_t itemCount, void* text);

@@ -50,6 +50,15 @@ std::string NormaliseLineEnds(const std::string& bytes)
     return text;
 }
 
+// Only white space behind an optional byte-order mark: a file that holds nothing.
+// TinyXML says "document empty" also for text in which it finds no first element
+// (a stray byte before the XML, a file of zeros), which is damage, not emptiness.
+bool IsBlank(const std::string& bytes)
+{
+    const size_t start = bytes.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+    return bytes.find_first_not_of(" \t\r\n", start) == std::string::npos;
+}
+
 } // namespace
 
 const char* AttributeOrEmpty(const TiXmlElement* element, const char* name)
@@ -71,6 +80,8 @@ int LoadSettingsXml(const std::string& path, TiXmlDocument& document, bool& hasB
         return 0;
     const int error = document.ErrorId();
     document.Clear();
+    if (error == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY && !IsBlank(bytes))
+        return TiXmlBase::TIXML_ERROR;
     return error;
 }
 

@@ -8,8 +8,10 @@
 
 // Reads the file at `path` into `document` with TinyXML's rules (line ends
 // normalised, byte-order mark recognised). Returns 0 when it parsed, else
-// TinyXML's error id (TIXML_ERROR_DOCUMENT_EMPTY for an empty file); the
-// document is then left empty, never holding a fragment of the file.
+// TinyXML's error id; the document is then left empty, never holding a fragment
+// of the file. TIXML_ERROR_DOCUMENT_EMPTY only for a file of no bytes or of white
+// space alone (after an optional byte-order mark); any other text without an
+// element, such as a stray byte before the XML, gives TIXML_ERROR.
 int LoadSettingsXml(const std::string& path, TiXmlDocument& document, bool& hasByteOrderMark);
 
 // The bytes of the saved file: TinyXML's printing with CR LF line ends, behind a

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The reply is a line of JSON; a longer one is refused before it fills memory.
+constexpr size_t kUserCheckMaxBytes = 64 * 1024;
+
 bool IsHostCharacter(unsigned char c)
 {
     return std::isalnum(c) || c == '.' || c == '-';
@@ -72,6 +75,7 @@ bool SendUserCheck(const std::string& url, int& retryBudget, const std::atomic<b
 {
     HttpLimits limits = kPromptRequestLimits;
     limits.cancel = cancel;
+    limits.maxBodyBytes = kUserCheckMaxBytes;
     for (;;) {
         std::string response;
         long status = 0;

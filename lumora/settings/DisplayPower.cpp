@@ -1,5 +1,6 @@
 #include "lumora/settings/DisplayPower.h"
 
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/walls/TVWallInfoDlg.h"
@@ -32,8 +33,8 @@ public:
     // The cells' receivers, row by row.
     void AddCells(int n, int m, const std::map<std::string, std::string>& rxCells)
     {
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < m; ++j) {
+        for (int i = 0; i < GridSide(n); ++i)
+            for (int j = 0; j < GridSide(m); ++j) {
                 const auto cell = rxCells.find(std::to_string(i) + "_" + std::to_string(j));
                 if (cell != rxCells.end())
                     AddOnce(cell->second);

@@ -1,5 +1,6 @@
 #include "lumora/settings/PresetCapture.h"
 
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/AppLogFile.h"
@@ -139,8 +140,8 @@ void CPresetCapture::AddSceneOfWall(const std::string& name, const std::string& 
             return;
         const CSceneInfo& scene = **chosen;
         sceneName = scene.name;
-        for (int i = 0; i < scene.n; ++i) {
-            for (int j = 0; j < scene.m; ++j) {
+        for (int i = 0; i < GridSide(scene.n); ++i) {
+            for (int j = 0; j < GridSide(scene.m); ++j) {
                 const std::string cell = std::to_string(i) + "_" + std::to_string(j);
                 const auto encoder = scene.txCells.find(cell);
                 const std::string shown = encoder == scene.txCells.end() ? kNull : encoder->second;

@@ -3,6 +3,7 @@
 // also fixes or frees the pane's windows by the layout's lock.
 #include "lumora/walls/TVWallInfoDlg.h"
 
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/JsonReaders.h"
 #include "lumora/dataop/LWNetClient.h"
@@ -194,8 +195,8 @@ void CTVWallInfoDlg::ApplyWallLayout(size_t index, bool user)
                 return;
             name = record->name;
             receivers = JoinReceivers(record->rxCells);
-            for (int row = 0; row < record->n; ++row)
-                for (int column = 0; column < record->m; ++column) {
+            for (int row = 0; row < GridSide(record->n); ++row)
+                for (int column = 0; column < GridSide(record->m); ++column) {
                     const std::string cell = MakeCellKey(row, column);
                     const auto tx = record->txListCells.find(cell);
                     const std::string encoder = tx != record->txListCells.end() ? tx->second : "null";

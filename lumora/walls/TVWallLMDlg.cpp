@@ -39,7 +39,9 @@ CTVWallLMDlg::FScenePtr CTVWallLMDlg::FSceneRecord() const
 
 bool CTVWallLMDlg::UpdateCellSize(int rows, int columns)
 {
-    if (rows <= 0 || columns <= 0)
+    // Every walk over the cells asks for their size first, so none goes beyond the
+    // largest grid.
+    if (rows <= 0 || columns <= 0 || rows > kMaxGridSide || columns > kMaxGridSide)
         return false;
     CRect client;
     GetClientRect(&client);
@@ -86,33 +88,33 @@ bool CTVWallLMDlg::HasGeometry(const CVSceneInfo& record)
 
 CRect CTVWallLMDlg::FullCell(int row, int column) const
 {
-    return CRect(column * CellWidth, row * CellHeight, (column + 1) * CellWidth, (row + 1) * CellHeight);
+    return PaneRect(CellEdge(column, CellWidth), CellEdge(row, CellHeight), CellEdge(column + 1LL, CellWidth),
+                    CellEdge(row + 1LL, CellHeight));
 }
 
 CRect CTVWallLMDlg::ScreenFullRect(const CComScreen& screen) const
 {
-    return CRect(screen.colpos * CellWidth, screen.rowpos * CellHeight, (screen.colpos + screen.colnum) * CellWidth,
-                 (screen.rowpos + screen.rownum) * CellHeight);
+    return PaneRect(CellEdge(screen.colpos, CellWidth), CellEdge(screen.rowpos, CellHeight),
+                    CellEdge(static_cast<long long>(screen.colpos) + screen.colnum, CellWidth),
+                    CellEdge(static_cast<long long>(screen.rowpos) + screen.rownum, CellHeight));
 }
 
 CRect CTVWallLMDlg::WindowFullRect(const CVSceneInfo& record, const CComScreen& screen,
                                    const WindowEntry& window) const
 {
-    // Products before the division, in 64 bits; the division truncates towards zero.
-    const auto scale = [](long long units, int cell, int unitsPerCell) {
-        return static_cast<int>(units * cell / unitsPerCell);
-    };
-    const int x0 = screen.colpos * CellWidth;
-    const int y0 = screen.rowpos * CellHeight;
-    return CRect(x0 + scale(window.hstart, CellWidth, record.hsize), y0 + scale(window.vstart, CellHeight, record.vsize),
-                 x0 + scale(static_cast<long long>(window.hstart) + window.hsize, CellWidth, record.hsize),
-                 y0 + scale(static_cast<long long>(window.vstart) + window.vsize, CellHeight, record.vsize));
+    const long long x0 = CellEdge(screen.colpos, CellWidth);
+    const long long y0 = CellEdge(screen.rowpos, CellHeight);
+    return PaneRect(x0 + ScaleToPane(window.hstart, CellWidth, record.hsize),
+                    y0 + ScaleToPane(window.vstart, CellHeight, record.vsize),
+                    x0 + ScaleToPane(static_cast<long long>(window.hstart) + window.hsize, CellWidth, record.hsize),
+                    y0 + ScaleToPane(static_cast<long long>(window.vstart) + window.vsize, CellHeight, record.vsize));
 }
 
 CRect CTVWallLMDlg::CellWindowFullRect(const WindowEntry& window) const
 {
-    return CRect(window.hstart * CellWidth, window.vstart * CellHeight, (window.hstart + window.hsize) * CellWidth,
-                 (window.vstart + window.vsize) * CellHeight);
+    return PaneRect(CellEdge(window.hstart, CellWidth), CellEdge(window.vstart, CellHeight),
+                    CellEdge(static_cast<long long>(window.hstart) + window.hsize, CellWidth),
+                    CellEdge(static_cast<long long>(window.vstart) + window.vsize, CellHeight));
 }
 
 void CTVWallLMDlg::AppendGrid(std::vector<CRect>& cells, int rows, int columns) const
@@ -329,7 +331,8 @@ void CTVWallLMDlg::OnCellChosen(CRect cell, int screen)
             int column = 0;
             if (!SplitToNumbers(key, row, column, "_"))
                 continue;
-            const POINT centre{(column + 1) * CellWidth - CellWidth / 2, (row + 1) * CellHeight - CellHeight / 2};
+            const POINT centre{static_cast<int>(CellEdge(column + 1LL, CellWidth) - CellWidth / 2),
+                               static_cast<int>(CellEdge(row + 1LL, CellHeight) - CellHeight / 2)};
             if (Contains(cell, centre)) {
                 ScreenNames.push_back(receiver);
                 LayoutNames.push_back(Model().GetAliasName(receiver.c_str()));
@@ -435,8 +438,10 @@ CComScreen* CTVWallLMDlg::GetFitRect(CVSceneInfo& record, const std::string& scr
                 const int column = left / w;
                 const int rows = std::min(screen->rownum, span(top, bottom, h));
                 const int columns = std::min(screen->colnum, span(left, right, w));
-                fit = CRect((column + screen->colpos) * w, (row + screen->rowpos) * h,
-                            (column + screen->colpos + columns) * w, (row + screen->rowpos + rows) * h);
+                const long long left = static_cast<long long>(column) + screen->colpos;
+                const long long top = static_cast<long long>(row) + screen->rowpos;
+                fit = PaneRect(CellEdge(left, w), CellEdge(top, h), CellEdge(left + columns, w),
+                               CellEdge(top + rows, h));
             } else {
                 fit = full;
             }
@@ -510,12 +515,14 @@ void CTVWallLMDlg::PaneRectToWall(const CVSceneInfo& record, const CComScreen* s
 {
     if (screen == nullptr || ScreenNumber(record, screen) == 0 || !UpdateCellSize(record.n, record.m))
         return;
-    const long long x0 = static_cast<long long>(screen->colpos) * CellWidth;
-    const long long y0 = static_cast<long long>(screen->rowpos) * CellHeight;
-    y = static_cast<int>((rect.top - y0) * record.vsize / CellHeight);
-    x = static_cast<int>((rect.left - x0) * record.hsize / CellWidth);
-    height = static_cast<int>((rect.bottom - y0) * record.vsize / CellHeight) - y;
-    width = static_cast<int>((rect.right - x0) * record.hsize / CellWidth) - x;
+    const long long x0 = CellEdge(screen->colpos, CellWidth);
+    const long long y0 = CellEdge(screen->rowpos, CellHeight);
+    const long long top = ScaleToWall(rect.top - y0, record.vsize, CellHeight);
+    const long long left = ScaleToWall(rect.left - x0, record.hsize, CellWidth);
+    y = WallNumber(top);
+    x = WallNumber(left);
+    height = WallNumber(ScaleToWall(rect.bottom - y0, record.vsize, CellHeight) - top);
+    width = WallNumber(ScaleToWall(rect.right - x0, record.hsize, CellWidth) - left);
 }
 
 std::string CTVWallLMDlg::FindScreenForRect(const CRect& rect, CRect& screenRect, CRect& shifted)

@@ -192,8 +192,8 @@ void CTVWallLMDlg::ActivateScene(const std::map<std::string, std::string>& names
         if (scene == nullptr)
             return;
         line = "scene connect " + scene->name;
-        for (int row = 0; row < scene->n; ++row)
-            for (int column = 0; column < scene->m; ++column) {
+        for (int row = 0; row < GridSide(scene->n); ++row)
+            for (int column = 0; column < GridSide(scene->m); ++column) {
                 const std::string key = MakeCellKey(row, column);
                 line += ' ';
                 if (names.count(key) != 0) {

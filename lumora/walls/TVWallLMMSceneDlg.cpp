@@ -40,12 +40,10 @@ CRect CTVWallLMMSceneDlg::FullRect(const CMSceneInfo& record, const WindowEntry&
 {
     if (record.hsize <= 0 || record.vsize <= 0)
         return CRect();
-    const long long w = CellWidth;
-    const long long h = CellHeight;
-    const int left = static_cast<int>(w * window.hstart / record.hsize);
-    const int top = static_cast<int>(h * window.vstart / record.vsize);
-    return CRect(left, top, left + static_cast<int>(w * window.hsize / record.hsize),
-                 top + static_cast<int>(h * window.vsize / record.vsize));
+    const long long left = ScaleToPane(window.hstart, CellWidth, record.hsize);
+    const long long top = ScaleToPane(window.vstart, CellHeight, record.vsize);
+    return PaneRect(left, top, left + ScaleToPane(window.hsize, CellWidth, record.hsize),
+                    top + ScaleToPane(window.vsize, CellHeight, record.vsize));
 }
 
 CTVWallLMMSceneDlg::DeviceRect CTVWallLMMSceneDlg::RectToDevice(const CMSceneInfo& record, const CRect& rect) const
@@ -53,12 +51,12 @@ CTVWallLMMSceneDlg::DeviceRect CTVWallLMMSceneDlg::RectToDevice(const CMSceneInf
     DeviceRect device;
     if (CellWidth <= 0 || CellHeight <= 0)
         return device;
-    const long long hsize = record.hsize;
-    const long long vsize = record.vsize;
-    device.x = static_cast<int>((rect.left - 1) * hsize / CellWidth);
-    device.y = static_cast<int>((rect.top - 1) * vsize / CellHeight);
-    device.w = static_cast<int>((rect.right + 1) * hsize / CellWidth) - device.x;
-    device.h = static_cast<int>((rect.bottom + 1) * vsize / CellHeight) - device.y;
+    const long long x = ScaleToWall(rect.left - 1LL, record.hsize, CellWidth);
+    const long long y = ScaleToWall(rect.top - 1LL, record.vsize, CellHeight);
+    device.x = WallNumber(x);
+    device.y = WallNumber(y);
+    device.w = WallNumber(ScaleToWall(rect.right + 1LL, record.hsize, CellWidth) - x);
+    device.h = WallNumber(ScaleToWall(rect.bottom + 1LL, record.vsize, CellHeight) - y);
     return device;
 }
 

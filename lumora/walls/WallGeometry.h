@@ -3,10 +3,54 @@
 // with right and bottom exclusive; a cell's screen rectangle is its full rectangle
 // inset by one pixel on every side.
 #include "lumora/dataop/ComScreen.h"
+#include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/VideoWallConfig.h"
 #include "platform/mfc/Rect.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+
+// Pane coordinates made from the server's positions and sizes are worked out in 64
+// bits and clipped to this many pixels either way before they become a rectangle:
+// no desktop is wider (it is X11's largest coordinate), and the insets, centres,
+// moves and widths of a clipped rectangle still fit in an int.
+constexpr long long kPaneCoordinateLimit = 32767;
+
+inline long long ClipToPane(long long value)
+{
+    return std::clamp(value, -kPaneCoordinateLimit, kPaneCoordinateLimit);
+}
+
+inline CRect PaneRect(long long left, long long top, long long right, long long bottom)
+{
+    return CRect(static_cast<int>(ClipToPane(left)), static_cast<int>(ClipToPane(top)),
+                 static_cast<int>(ClipToPane(right)), static_cast<int>(ClipToPane(bottom)));
+}
+
+// The pane edge `cells` cells of `size` pixels from the origin, clipped. A cell count
+// beyond the limit lies beyond it at any size of at least one pixel.
+inline long long CellEdge(long long cells, int size) { return ClipToPane(ClipToPane(cells) * size); }
+
+// `units` of a wall `unitsPerSpan` units wide spread over `span` pixels (products
+// before the division, truncated towards zero), clipped. A span is a pane length, so
+// any sum of two wall numbers times it fits in 64 bits; unitsPerSpan is at least 1.
+inline long long ScaleToPane(long long units, int span, int unitsPerSpan)
+{
+    return ClipToPane(units * ClipToPane(span) / unitsPerSpan);
+}
+
+// A pane length turned back into wall units by the same rule; span is at least 1.
+inline long long ScaleToWall(long long pixels, int unitsPerSpan, int span)
+{
+    return ClipToPane(pixels) * unitsPerSpan / span;
+}
+
+// A number for the server, held to what its 32-bit fields carry.
+inline int WallNumber(long long value)
+{
+    return static_cast<int>(std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
 
 inline CRect Inset(const CRect& rect) { return CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1); }
 
@@ -48,6 +92,7 @@ inline bool IsRxScreen(const CComScreen& screen) { return screen.name.find("RX_"
 
 inline CRect AreaFullRect(const VideoWallConfig& area, int cellWidth, int cellHeight)
 {
-    return CRect(area.posCol * cellWidth, area.posRow * cellHeight, (area.posCol + area.colCount) * cellWidth,
-                 (area.posRow + area.rowCount) * cellHeight);
+    return PaneRect(CellEdge(area.posCol, cellWidth), CellEdge(area.posRow, cellHeight),
+                    CellEdge(static_cast<long long>(area.posCol) + area.colCount, cellWidth),
+                    CellEdge(static_cast<long long>(area.posRow) + area.rowCount, cellHeight));
 }

@@ -1,5 +1,7 @@
 #include "lumora/foundation/HttpHelpers.h"
 
+#include "tests/peer/HttpPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -110,6 +112,34 @@ TEST(HttpGetToString, ABodyLongerThanItsBoundIsNoAnswer)
             EXPECT_EQ(response, "old:" + body);
         }
     }
+}
+
+// A status line alone is no answer: the reply counts only once its whole body came.
+TEST(HttpGetToString, A200WhoseTransferThenFailsIsNoAnswer)
+{
+    using Hostile = HttpPeer::Hostile;
+    const struct {
+        const char* name;
+        Hostile how;
+    } cases[] = {
+        {"stalls after the head", Hostile::StallAfterHead},
+        {"streams an endless body", Hostile::EndlessBody},
+        {"sends a head past libcurl's limit", Hostile::OversizedHead},
+    };
+    HttpPeer server("127.0.0.12", PeerZone{});
+    ASSERT_TRUE(server.Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetHostile("/reply", c.how);
+        HttpLimits limits{1000, 1000};
+        limits.maxBodyBytes = 64 * 1024;
+        std::string response;
+        long code = -1;
+        HttpGetToString("http://127.0.0.12/reply", response, code, limits);
+        EXPECT_EQ(code, 0);
+        server.SetHostile("/reply", Hostile::None);
+    }
+    EXPECT_LT(server.EndlessBytesSent(), 32u << 20) << "the endless body was let go at its bound";
 }
 
 TEST(HttpGetToString, ClosedPortGivesCodeZero)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 
 namespace {
@@ -257,6 +258,53 @@ TEST_F(SettingsDocumentTest, AnUnparseableFileIsNeverReplaced)
     document.SetPreset(L"k", L"v");
     document.AddTXGroup(L"g");
     EXPECT_EQ(ReadBytes(folder.SettingsPath()), broken);
+}
+
+// Only a file that holds nothing becomes the default document: any damage before,
+// instead of or after the XML leaves the file byte for byte as it was.
+TEST_F(SettingsDocumentTest, OnlyAReallyEmptyFileIsReplacedByTheDefaults)
+{
+    const std::string document = Crlf("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Local>\n    <IP>10.0.0.1</IP>\n"
+                                      "    <AdvCfg DevIp=\"10.0.0.1\">\n        <ZoneID>zone</ZoneID>\n"
+                                      "        <Preset>\n            <Item PresetName=\"k\" Value=\"v\" />\n"
+                                      "        </Preset>\n    </AdvCfg>\n</Local>\n");
+    std::string random(512, '\0');
+    std::mt19937 generator(42);
+    for (char& byte : random)
+        byte = static_cast<char>(generator() & 0xFF);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool empty;
+    } cases[] = {
+        {"no bytes", "", true},
+        {"white space only", " \r\n\t\n  ", true},
+        {"byte-order mark and white space", "\xEF\xBB\xBF \r\n", true},
+        {"a NUL before the XML", std::string(1, '\0') + document, false},
+        {"a stray letter before the XML", "x" + document, false},
+        {"all zeros", std::string(4096, '\0'), false},
+        {"random bytes", random, false},
+        {"cut in half", document.substr(0, document.size() / 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder.SettingsPath(), c.bytes);
+        CSettingsDocument settings;
+        StartTraceCapture();
+        settings.Load(folder.DataFolder());
+        const std::string traces = TakeTraces();
+        EXPECT_EQ(settings.GetValues().IP, L"169.254.1.1");
+        if (c.empty) {
+            EXPECT_EQ(traces, "");
+            EXPECT_NE(ReadBytes(folder.SettingsPath()).find("<Local>"), std::string::npos);
+            ExpectDefaultValues(settings);
+            continue;
+        }
+        EXPECT_EQ(traces, "open file failed. \n");
+        EXPECT_EQ(settings.SetValue("IP", "10.0.0.2"), 0);
+        EXPECT_EQ(settings.ReadAll(), 0);
+        EXPECT_EQ(ReadBytes(folder.SettingsPath()), c.bytes);
+    }
 }
 
 TEST_F(SettingsDocumentTest, FindRootSearchesDepthFirstAndGetChildTextCreatesMissingChildren)

@@ -6,20 +6,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
 namespace {
 
+// One folder for the whole run, gone when the run ends.
+struct RunFolder {
+    std::string path = "/tmp/";
+    bool made = false;
+    RunFolder()
+    {
+        char pattern[] = "/tmp/corvane-fuzz-settings-XXXXXX";
+        made = ::mkdtemp(pattern) != nullptr;
+        if (made)
+            path = std::string(pattern) + "/";
+    }
+    ~RunFolder()
+    {
+        if (made)
+            std::filesystem::remove_all(path);
+    }
+};
+
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/corvane-fuzz-settings-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp") + "/";
-    }();
-    return folder;
+    static const RunFolder folder;
+    return folder.path;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/peer/PeerSocket.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <map>
 
@@ -109,6 +110,68 @@ void HttpPeer::SetStalled(bool stalled)
     m_stalled = stalled;
 }
 
+void HttpPeer::SetHostile(const std::string& path, Hostile how)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_hostile[path] = how;
+}
+
+HttpPeer::Hostile HttpPeer::HostilityOf(const std::string& target) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_hostile.find(target.substr(0, target.find('?')));
+    return found == m_hostile.end() ? Hostile::None : found->second;
+}
+
+bool HttpPeer::SendWhileRunning(int fd, const std::string& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        if (m_stop)
+            return false;
+        pollfd entry{fd, POLLOUT, 0};
+        if (::poll(&entry, 1, 20) <= 0)
+            continue;
+        if ((entry.revents & (POLLERR | POLLHUP)) != 0)
+            return false;
+        const ssize_t written = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (written <= 0)
+            return false;
+        sent += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void HttpPeer::SendHostile(int fd, const std::string& target, Hostile how)
+{
+    switch (how) {
+    case Hostile::StallAfterHead:
+        if (SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{"))
+            while (HostilityOf(target) == Hostile::StallAfterHead && !m_stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+    case Hostile::EndlessBody: {
+        if (!SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"))
+            return;
+        const std::string chunk = "4000\r\n" + std::string(0x4000, ' ') + "\r\n";
+        while (m_endlessBytes < kEndlessBodyCap && SendWhileRunning(fd, chunk))
+            m_endlessBytes += 0x4000;
+        return;
+    }
+    case Hostile::OversizedHead: {
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n";
+        for (int line = 0; line < 1024; ++line)
+            head += "X-Filler-" + std::to_string(line) + ": " + std::string(1000, 'f') + "\r\n";
+        SendWhileRunning(fd, head + "\r\n{}");
+        return;
+    }
+    case Hostile::None:
+        return;
+    }
+}
+
 void HttpPeer::Serve()
 {
     AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
@@ -143,6 +206,10 @@ void HttpPeer::Handle(int fd)
             m_requests.push_back(target);
         }
         response = Route(target);
+        if (const Hostile how = HostilityOf(target); how != Hostile::None) {
+            SendHostile(fd, target, how);
+            return;
+        }
     }
     while (m_stalled && !m_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -5,6 +5,8 @@
 #include "tests/peer/PeerZone.h"
 
 #include <atomic>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,22 @@ public:
     // until the stall ends or the port stops.
     void SetStalled(bool stalled);
 
+    // How the answers to one path go wrong after their "200 OK" status line.
+    enum class Hostile {
+        None,
+        // The head with a body length, then nothing until the path is mended or the port stops.
+        StallAfterHead,
+        // A chunked body that never ends while the client reads (it stops at
+        // kEndlessBodyCap, far beyond any bound of the programs).
+        EndlessBody,
+        // Header lines far beyond what any HTTP client takes, then a short body.
+        OversizedHead,
+    };
+    static constexpr uint64_t kEndlessBodyCap = 256ull << 20;
+    void SetHostile(const std::string& path, Hostile how);
+    // Body bytes the endless replies have sent so far.
+    uint64_t EndlessBytesSent() const { return m_endlessBytes; }
+
 private:
     struct Response {
         Response(int status = 404, std::string type = "text/plain", std::string body = "not found")
@@ -44,6 +62,10 @@ private:
     void Handle(int fd);
     Response Route(const std::string& target) const;
     Response VerifyPassword(const std::string& query) const;
+    Hostile HostilityOf(const std::string& target) const;
+    void SendHostile(int fd, const std::string& target, Hostile how);
+    // Sends while the client takes it and the port runs; false once either ends.
+    bool SendWhileRunning(int fd, const std::string& bytes);
 
     std::string m_address;
     PeerZone m_zone;
@@ -55,4 +77,6 @@ private:
     std::thread m_thread;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
+    std::map<std::string, Hostile> m_hostile;
+    std::atomic<uint64_t> m_endlessBytes{0};
 };

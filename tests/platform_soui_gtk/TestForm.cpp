@@ -34,11 +34,26 @@ const char* const kBoxLayout =
     "<page title='two'><imgbtn name='button1st' pos='50,10,150,50'/><imgbtn name='button2nd' pos='170,10,270,50'/></page>"
     "</tabctrl></root></SOUI>";
 
-std::string Folder()
+// The form's resources, for the life of the process (the kit reads them on use).
+struct FormFolder {
+    std::filesystem::path path;
+    FormFolder()
+    {
+        char pattern[] = "/tmp/corvane-soui-form-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern))
+            path = made;
+    }
+    ~FormFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+const std::filesystem::path& Folder()
 {
-    char pattern[] = "/tmp/corvane-soui-form-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
+    static const FormFolder folder;
+    return folder.path;
 }
 
 void Write(const std::filesystem::path& path, const std::string& text)

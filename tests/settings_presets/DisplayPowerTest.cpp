@@ -192,4 +192,52 @@ TEST_F(DisplayPower, ANameHoldingALineBreakRefusesTheLineWithALogLine)
         << log;
 }
 
+TEST_F(DisplayPower, WallsWithHostileGridsAndPositionsNameOnlyWhatTheConsoleKept)
+{
+    // Grids far beyond any wall are refused as the lists arrive; the positions at the
+    // ends of the 32-bit range stay and are shown.
+    CJsonDataManager* model = CJsonDataManager::GetInstance();
+    model->ClearScenes();
+    model->SetSceneJson(R"([{"name": "Hall-Huge", "n": 100000, "m": 100000, "sequence": 1,
+        "rxArray": [[{"devName": "RXH", "trueName": "RXH"}]],
+        "vwConfigList": [{"name": "Far", "row_count": 2147483647, "col_count": 1, "pos_row": 2147483647,
+                          "pos_col": -2147483648}]},
+      {"name": "Hall-A", "n": 1, "m": 1, "sequence": 1, "rxArray": [[{"devName": "RX1", "trueName": "RX1"}]],
+        "vwConfigList": [{"name": "Far", "row_count": 2147483647, "col_count": 1, "pos_row": 2147483647,
+                          "pos_col": -2147483648}]}])");
+    model->SetVSceneJson(R"([{"name": "Vast", "n": 2147483647, "m": 2, "hsize": 1920, "vsize": 1080,
+        "rxArray": [[{"devName": "VV", "trueName": "VV"}]], "layouts": [{"name": "Show"}]},
+      {"name": "Stage", "n": 1, "m": 2, "hsize": 1, "vsize": 2147483647,
+        "rxArray": [[{"devName": "V1", "trueName": "V1"}]], "layouts": [{"name": "Show", "compositescreens": [
+          {"name": "Main", "rownum": 2147483647, "colnum": -2147483648, "rowpos": -2147483648, "colpos": 2147483647,
+           "windows": [{"name": "W", "hstart": 2147483647, "vstart": -2147483648, "hsize": 2147483647,
+                        "vsize": 2147483647}], "vpdevices": [{"trueName": "P1"}]}]}]}])");
+    model->SetFSceneJson(R"([{"name": "Gallery-Huge", "n": 65, "m": 1, "hsize": 1920, "vsize": 1080,
+        "rxArray": [[{"devName": "FH", "trueName": "FH"}]], "windows": []}])");
+    ASSERT_EQ(model->FindScene("Hall-Huge"), nullptr);
+    ASSERT_EQ(model->FindVSceneByName("Vast-Show"), nullptr);
+    ASSERT_EQ(model->FindFScene("Gallery-Huge"), nullptr);
+
+    const std::vector<CTVWallInfoDlg*> panels = {
+        WallPanel(e_DevKind_Scene, "Hall-Huge"), WallPanel(e_DevKind_Scene, "Hall-A"),
+        WallPanel(e_DevKind_VScene, "Vast-Show"), WallPanel(e_DevKind_VScene, "Stage-Show"),
+        WallPanel(e_DevKind_WScene2, "Gallery-Huge")};
+    // The panes draw with their records once, as a shown wall does.
+    for (const auto& pane : m_walls) {
+        ASSERT_TRUE(pane->Create(&Lumora()->WallHost));
+        pane->MoveWindow(0, 0, 400, 300, TRUE);
+        pane->GetScreenCells();
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(Press(panels, true), std::vector<std::string>{"config set device sinkpower on RX1 V1 P1 "});
+    EXPECT_EQ(Press(panels, false), std::vector<std::string>{"config set device sinkpower off RX1 V1 P1 "});
+    const std::string log = LogText();
+    for (const char* refusal : {"scene json: Hall-Huge refused: a grid of 100000 x 100000 is more than 64 a side",
+                                "vscene json: Vast-Show refused: a grid of 2147483647 x 2 is more than 64 a side",
+                                "wscene2 json: Gallery-Huge refused: a grid of 65 x 1 is more than 64 a side",
+                                "vwConfigList json: an area at 2147483647_-2147483648 of 2147483647 x 1 cells"})
+        EXPECT_NE(log.find(refusal), std::string::npos) << refusal << "\n" << log;
+}
+
 } // namespace

@@ -181,6 +181,37 @@ TEST_F(ZoneClient, APageListLongerThanItsBoundFailsAndKeepsTheList)
     EXPECT_EQ(listing.Requests(), std::vector<std::string>{"/api/v1/zones/page"});
 }
 
+// Each reply Tarn reads, answered "200 OK" and then gone wrong, is no answer, and
+// an endless one takes no more than its bound.
+TEST_F(ZoneClient, AReplyWhoseTransferFailsAfterItsStatusIsNoAnswer)
+{
+    using Hostile = HttpPeer::Hostile;
+    HttpPeer& peer = Serve(kSettingsAddress);
+    ASSERT_TRUE(FetchZonePages(L"Lobby"));
+    const PageList expected = *GetPageList();
+    // The first check asks four times; the stall, asked once, comes last.
+    const struct {
+        const char* name;
+        Hostile how;
+    } cases[] = {
+        {"streams an endless body", Hostile::EndlessBody},
+        {"sends a head past libcurl's limit", Hostile::OversizedHead},
+        {"stalls after the head", Hostile::StallAfterHead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.SetHostile("/api/v1/action", c.how);
+        peer.SetHostile("/api/v1/zones/page", c.how);
+        LoginJob job;
+        Fill(job, L"Lobby", L"lobby2024", kSettingsAddress);
+        EXPECT_FALSE(CLoginDlg::VerifyPassword(job));
+        EXPECT_FALSE(FetchZonePages(L"Lobby"));
+        EXPECT_EQ(*GetPageList(), expected);
+    }
+    EXPECT_EQ(StoredZone(kSettingsAddress), "old");
+    EXPECT_LT(peer.EndlessBytesSent(), 64u << 20) << "five endless replies, each let go at its bound";
+}
+
 } // namespace
 
 namespace {

@@ -67,6 +67,19 @@ TEST_F(TarnTree, LanguageTwoIsChineseAndEveryOtherValueEnglish)
     }
 }
 
+TEST_F(TarnTree, ADamagedSettingsFileIsLeftByteForByteAsItIs)
+{
+    const std::string valid = SettingsXml("127.0.0.220", "1", "admin");
+    for (const std::string& damaged : {std::string(1, '\0') + valid, "x" + valid}) {
+        SCOPED_TRACE(damaged.substr(0, 1) == "x" ? "a stray letter first" : "a NUL first");
+        WriteSettings(damaged);
+        ASSERT_EQ(Start(), 0);
+        EXPECT_EQ(ReadSettings(), damaged);
+        ShutDown();
+        EXPECT_EQ(ReadSettings(), damaged);
+    }
+}
+
 TEST_F(TarnTree, WithoutUiResourcesStartUpEndsWithOneAndShowsNothing)
 {
     fs::remove_all(tarnFolder / "uires");

@@ -487,3 +487,31 @@ TEST_F(MultiviewTest, WithoutItsLayoutThePaneClosesDropsAndDoesNothingElse)
     EXPECT_EQ(pane->ClearSources(nullptr), 0);
     EXPECT_EQ(TakeLines(), Lines{});
 }
+
+TEST_F(MultiviewTest, WindowsAtTheIntLimitsGiveClippedCellsAndDeviceNumbersThatFit)
+{
+    for (const char* size : {"1", "1920", "2147483647"}) {
+        SCOPED_TRACE(std::string("device of ") + size + " units");
+        CJsonDataManager& model = *CJsonDataManager::GetInstance();
+        model.ClearAll();
+        model.SetMSceneJson((std::string(R"([{"trueName": "MV-1", "hsize": )") + size + R"(, "vsize": )" + size +
+                             R"(, "layouts": [{"name": "Edge", "windows": [
+            {"name": "a", "hstart": 2147483647, "vstart": -2147483648, "hsize": 2147483647, "vsize": 2147483647},
+            {"name": "b", "hstart": -2147483648, "vstart": 2147483647, "hsize": -2147483648, "vsize": -1},
+            {"name": "c", "hstart": -1, "vstart": 0, "hsize": 2147483647, "vsize": -2147483648}]}]}])")
+                                .c_str());
+        CTVWallLMMSceneDlg& p = Pane("Edge");
+        std::vector<CRect> rects = p.GetScreenCells();
+        for (const char* window : {"a", "b", "c"})
+            rects.push_back(p.GetScreenRectByName(window));
+        for (const CRect& rect : rects) {
+            SCOPED_TRACE(testing::PrintToString(std::vector<long>{rect.left, rect.top, rect.right, rect.bottom}));
+            for (long edge : {rect.left, rect.top, rect.right, rect.bottom})
+                EXPECT_LE(std::abs(edge), 32767 + 8);
+            p.RectToDevice(rect);
+            p.DeviceToRect(p.RectToDevice(rect));
+        }
+        p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpUntilIdle();
+    }
+}

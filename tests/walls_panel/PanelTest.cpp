@@ -481,6 +481,47 @@ TEST_F(PanelTest, AMissingRecordChangesAndSendsNothing)
     EXPECT_EQ(panel->WallPane->WallName, "Hall-Day");
 }
 
+TEST_F(PanelTest, ChoicesOfHostileGridsAndPositionsSendOnlyWhatTheConsoleKept)
+{
+    // A scene grid far beyond any wall is refused as the list arrives; a vscene layout
+    // whose screens and windows sit at the ends of the 32-bit range is kept.
+    Model().ClearScenes();
+    Model().SetSceneJson(R"([{"name": "Hall-Day", "n": 2, "m": 2, "rxArray": [[{"devName": "Rx1"}]]},
+        {"name": "Hall-Huge", "n": 100000, "m": 100000, "rxArray": [[{"devName": "Rx1", "txName": "Enc1"}]]}])");
+    Model().SetVSceneJson(R"([{"name": "Stage", "n": 2, "m": 2, "hsize": 1, "vsize": 2147483647,
+        "rxArray": [[{"devName": "Rx5"}]], "layouts": [{"name": "Show"}, {"name": "Edge", "compositescreens": [
+          {"name": "Far", "rownum": 2147483647, "colnum": -2147483648, "rowpos": -2147483648,
+           "colpos": 2147483647, "windows": [{"name": "W", "tx": "Enc1", "hstart": 2147483647,
+           "vstart": -2147483648, "hsize": 2147483647, "vsize": 2147483647}]}]}]}])");
+    ASSERT_EQ(Model().FindScene("Hall-Huge"), nullptr);
+    const std::vector<WallLayoutItem> layouts = {
+        {e_DevKind_Scene, "Hall", "Day"}, {e_DevKind_Scene, "Hall", "Huge"}, {e_DevKind_VScene, "Stage", "Edge"}};
+    const struct {
+        const char* name;
+        size_t index;
+        std::vector<std::string> lines;
+        const char* nowShown;
+    } cases[] = {
+        {"the refused grid", 1, {}, "Hall-Day"},
+        {"the layout at the limits", 2, {"vscene active Stage Edge", "param set Stage Edge"}, "Stage-Edge"},
+    };
+    MakeWallPanel(e_DevKind_Scene, "Hall-Day", layouts);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeLines();
+        Apply(c.index, 1);
+        EXPECT_EQ(TakeLines(), c.lines);
+        EXPECT_EQ(panel->WallPane->WallName, c.nowShown);
+        for (const CRect& cell : panel->WallPane->GetScreenCells()) {
+            SCOPED_TRACE(testing::PrintToString(std::vector<long>{cell.left, cell.top, cell.right, cell.bottom}));
+            for (long edge : {cell.left, cell.top, cell.right, cell.bottom})
+                EXPECT_LE(std::abs(edge), 32767 + 8);
+        }
+        panel->WallPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpUntilIdle();
+    }
+}
+
 // Whether a row of the list shows the light selected ground beside its centred name.
 bool RowLit(const CTVInfoStatic& list, size_t row)
 {

@@ -455,3 +455,48 @@ TEST_F(Notifications, AFollowedRoutingReplyMirrorsAWscene2WallAMultiviewLayoutAn
 
 } // namespace
 } // namespace sync_test
+
+namespace sync_test {
+namespace {
+
+// Composite screens and windows at the ends of the 32-bit range, then a plain window
+// that is mirrored last.
+constexpr char kEdgeLayout[] = R"([{"name": "Stage", "n": 2, "m": 2, "sequence": 1, "hsize": 3840, "vsize": 2160,
+  "rxArray": [[{"devName": "Rx5", "trueName": "Rx5", "txName": "Enc1"}]], "group": [{"name": "Walls", "sequence": 1}],
+  "layouts": [{"name": "Edge", "layoutseq": 1, "compositescreens": [
+    {"name": "Far", "maxwinsnum": 4, "overlay": 1, "rownum": 1, "colnum": 1, "rowpos": -2147483648, "colpos": 2147483647, "windows": [
+      {"name": "FarWin", "tx": "Enc2", "hsize": 100, "vsize": 100, "hstart": 0, "vstart": 0}]},
+    {"name": "Huge", "maxwinsnum": 4, "overlay": 1, "rownum": 2147483647, "colnum": 2147483647, "rowpos": 2147483647, "colpos": -2147483648, "windows": [
+      {"name": "HugeWin", "tx": "Enc2", "hsize": 2147483647, "vsize": 2147483647, "hstart": -2147483648,
+       "vstart": 2147483647}]},
+    {"name": "Main", "maxwinsnum": 4, "overlay": 1, "rownum": 2, "colnum": 2, "rowpos": 0, "colpos": 0, "windows": [
+      {"name": "Wide", "tx": "Enc2", "hsize": 2147483647, "vsize": -2147483648, "hstart": -1, "vstart": 0},
+      {"name": "Plain", "tx": "Enc2", "hsize": 1920, "vsize": 1080, "hstart": 0, "vstart": 0}]}]}]}])";
+
+TEST_F(Notifications, AFollowedRoutingReplyOnALayoutAtTheIntLimitsPlacesOnlyClippedWindows)
+{
+    CTVWallLMDlg* pane = ShowStage();
+    ASSERT_NE(pane, nullptr);
+    peer->Text().SendReply(std::string("vscene json string:\r\n") + kEdgeLayout);
+    ASSERT_TRUE(
+        PumpUntil([] { return CJsonDataManager::GetInstance()->FindVSceneByName("Stage-Edge") != nullptr; }, 5000));
+    pane->WallName = "Stage-Edge";
+    pane->CloseAllWindows();
+    PumpUntilIdle();
+    peer->Text().SendReply("matrix information:\r\nEnc2 Rx1");
+    ASSERT_TRUE(PumpUntil([&] { return PaneNamed(*pane, "Plain") == 1; }, 5000))
+        << "the plain window comes last: " << testing::PrintToString(PaneWindows(*pane));
+    for (CVideoDlg* window : pane->Windows) {
+        SCOPED_TRACE(window->WindowName);
+        CRect rect;
+        window->GetWindowRect(&rect);
+        pane->ScreenToClient(&rect);
+        for (long edge : {rect.left, rect.top, rect.right, rect.bottom}) {
+            EXPECT_LE(edge, 32767 + 8);
+            EXPECT_GE(edge, -32767 - 8);
+        }
+    }
+}
+
+} // namespace
+} // namespace sync_test
