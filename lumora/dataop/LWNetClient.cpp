@@ -133,9 +133,13 @@ void CLWNetClient::OnDisconnect()
 
 int CLWNetClient::Reconnect()
 {
+    // A server that accepts but no longer answers (frozen, or sending garbage) is not
+    // back: the link counts as back with the first reply on it, which the keep-alive
+    // asks for at once.
+    m_returnUnannounced = true;
     const int connected = CNetTcpC::Reconnect();
     if (connected != 0)
-        PostToOwner(UM_LINK_STATE, 1, 0);
+        SendKeepAlive();
     return connected;
 }
 
@@ -170,6 +174,8 @@ void CLWNetClient::ConsumeFrame()
 
 int CLWNetClient::HandleFrame(char* frame)
 {
+    if (m_returnUnannounced.exchange(false))
+        PostToOwner(UM_LINK_STATE, 1, 0);
     OnReceiveText(frame);
     return 1;
 }
@@ -250,8 +256,10 @@ int CLWNetClient::QueueCommand(const std::string& line, Echo echo, Answer answer
         CAppLogFile::GetInstance()->Print("command refused, its arguments hold a line break: %s", shown.c_str());
         return 0;
     }
-    if (answer == Answer::Awaited)
+    if (answer == Answer::ParamInfo)
         ReplyAwaited = 1;
+    else if (answer == Answer::LayoutJson)
+        LayoutReplyAwaited = 1;
     const std::string wire = line + "\r\n";
     if (echo == Echo::Pending)
         AddPendingCommand(wire);

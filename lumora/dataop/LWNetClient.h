@@ -29,7 +29,8 @@ public:
     CLWNetClient();
     ~CLWNetClient() override;
 
-    // Tell the owner window that the link was lost and that it is back (UM_LINK_STATE).
+    // Tell the owner window that the link was lost and that it is back, once the server
+    // answers on the new link (UM_LINK_STATE).
     void OnDisconnect() override;
     int Reconnect() override;
     char* FindFrame() override;
@@ -97,8 +98,12 @@ public:
     int ServerPort = 0;
     // How long a sent window command waits for its echo, in milliseconds.
     std::atomic<int> CommandResponseTimeout{3000};
-    // Set by "param get" and "vscene layout getjson"; cleared by the reply that answers either.
+    // Set by "param get"; cleared by the parameter reply.
     std::atomic<BYTE> ReplyAwaited{0};
+    // Set by "vscene layout getjson"; cleared by the layout reply. A flag of its own:
+    // a late answer to an earlier "param get" would otherwise take the mark of the
+    // layout request, and the layout reply behind it would be dropped.
+    std::atomic<BYTE> LayoutReplyAwaited{0};
 
     // The texts of the last video-wall layout and wscene2 JSON replies (CR LF turned
     // into blanks). The receive thread rewrites them; any thread reads a copy.
@@ -109,7 +114,7 @@ public:
 
 private:
     enum class Echo { None, Pending };
-    enum class Answer { None, Awaited };
+    enum class Answer { None, ParamInfo, LayoutJson };
 
     // Writes line + CR LF; 0 when refused.
     int QueueCommand(const std::string& line, Echo echo = Echo::None, Answer answer = Answer::None);
@@ -134,4 +139,6 @@ private:
     std::list<PendingCommand> PendingCommands;
     // End of the terminator that the last FindFrame found.
     int m_frameEnd = 0;
+    // Set by a reconnection; the first reply after it tells the owner the link is back.
+    std::atomic<bool> m_returnUnannounced{false};
 };

@@ -83,7 +83,7 @@ void CLWNetClient::VsceneWindowMove(const char* wall, const char* layout, const 
 void CLWNetClient::VsceneLayoutGetJson(const char* first, const char* second)
 {
     QueueCommand(std::string("vscene layout getjson ") + Text(first) + " " + Text(second), Echo::None,
-                 Answer::Awaited);
+                 Answer::LayoutJson);
 }
 
 int CLWNetClient::MviewSet(const char* device, const char*, const char* windows)
@@ -108,7 +108,7 @@ void CLWNetClient::MsceneActive(const char* text)
 
 void CLWNetClient::ParamGet(const char* text)
 {
-    QueueCommand(std::string("param get ") + Text(text), Echo::None, Answer::Awaited);
+    QueueCommand(std::string("param get ") + Text(text), Echo::None, Answer::ParamInfo);
 }
 
 int CLWNetClient::SendCommand(const char* line)

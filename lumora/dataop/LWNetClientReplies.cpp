@@ -113,7 +113,7 @@ void CLWNetClient::OnParamInfo(const std::string& text)
 void CLWNetClient::OnVsceneLayoutJson(const std::string& text)
 {
     BYTE awaited = 1;
-    if (!ReplyAwaited.compare_exchange_strong(awaited, 0))
+    if (!LayoutReplyAwaited.compare_exchange_strong(awaited, 0))
         return;
     {
         std::lock_guard<std::mutex> guard(m_jsonLock);

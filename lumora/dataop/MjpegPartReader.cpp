@@ -1,6 +1,7 @@
 #include "lumora/dataop/MjpegPartReader.h"
 
 #include "lumora/foundation/AppLogFile.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +43,7 @@ MjpegPartReader::Result MjpegPartReader::ReadPart(const ReceiveFunction& receive
     const long first = receive(m_buffer.data(), kPieceSize);
     if (first <= 0)
         return Result::ConnectionLost;
+    const unsigned long long deadline = GetTickCount64() + kWholePartLimitMs;
     const int received = static_cast<int>(std::min<long>(first, kPieceSize));
     int start = 0;
     int length = 0;
@@ -54,8 +56,13 @@ MjpegPartReader::Result MjpegPartReader::ReadPart(const ReceiveFunction& receive
         CAppLogFile::GetInstance()->Print("*****************drop thread mjpeg len = %d**************\n", length);
 
     Result failure = Result::ConnectionLost;
-    if (!ReadRest(receive, stop, received, static_cast<int>(std::min<long long>(partEnd, INT_MAX)), dropped, failure))
+    if (!ReadRest(receive, stop, received, static_cast<int>(std::min<long long>(partEnd, INT_MAX)), dropped, deadline,
+                  failure)) {
+        if (failure == Result::TooSlow)
+            CAppLogFile::GetInstance()->Print("A stream part of %d bytes was not whole within %llu ms and is dropped.",
+                                              length, kWholePartLimitMs);
         return failure;
+    }
     if (dropped)
         return Result::Dropped;
 
@@ -68,7 +75,7 @@ MjpegPartReader::Result MjpegPartReader::ReadPart(const ReceiveFunction& receive
 }
 
 bool MjpegPartReader::ReadRest(const ReceiveFunction& receive, const std::atomic<bool>& stop, int received,
-                               int partEnd, bool discard, Result& failure)
+                               int partEnd, bool discard, unsigned long long deadline, Result& failure)
 {
     long long remaining = static_cast<long long>(partEnd) - received;
     int offset = received;
@@ -91,6 +98,10 @@ bool MjpegPartReader::ReadRest(const ReceiveFunction& receive, const std::atomic
         remaining -= taken;
         if (!discard)
             offset += static_cast<int>(taken);
+        if (remaining > 0 && GetTickCount64() >= deadline) {
+            failure = Result::TooSlow;
+            return false;
+        }
     }
     return true;
 }

@@ -17,11 +17,17 @@ public:
     static constexpr int kPieceSize = 1024;
     // A picture is kept only when it fits a frame buffer with a piece to spare.
     static constexpr int kFrameBufferSize = 0x30400;
+    // From a part's first bytes to its last: an encoder that sends each byte just
+    // inside the receive time-out would otherwise hold the reader for hours. Noticed
+    // at the piece that comes after it, so a part is given up at most one receive
+    // time-out later.
+    static constexpr unsigned long long kWholePartLimitMs = 5000;
 
     enum class Result {
         Picture,         // `picture` holds one JPEG from FF D8 to FF D9
         Skipped,         // data came, but no part header or not a picture
         Dropped,         // the part was too large for the buffer and was read off
+        TooSlow,         // the part was not whole within kWholePartLimitMs; the rest of it is still to come
         ConnectionLost,  // a receive gave no data: the peer closed, a time-out or an error
         Stopped,         // the stop flag was seen inside a part
     };
@@ -35,7 +41,7 @@ public:
 
 private:
     bool ReadRest(const ReceiveFunction& receive, const std::atomic<bool>& stop, int received, int partEnd,
-                  bool discard, Result& failure);
+                  bool discard, unsigned long long deadline, Result& failure);
 
     std::vector<char> m_buffer = std::vector<char>(kBufferSize);
     std::vector<char> m_scratch = std::vector<char>(kPieceSize);

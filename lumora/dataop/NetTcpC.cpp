@@ -273,6 +273,10 @@ void CNetTcpC::ServeLink()
     const auto chunk = std::make_unique<char[]>(ReceiveCapacity);
     pollfd watched[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     LastReceive = GetTickCount();
+    // A link made after the server has answered this client resumes that conversation,
+    // which may well stay idle: its keep-alives are due from its start, or the silence
+    // would end every such link.
+    LastActivity = m_answered ? LastReceive.load() : 0;
 
     while (Running == 1 && !m_stopping) {
         const DWORD now = GetTickCount();
@@ -286,10 +290,11 @@ void CNetTcpC::ServeLink()
             ExitReason = 0;
             break;
         }
+        // The keep-alive asks for an answer; only that answer restarts the silence
+        // clock, so a server that takes the requests and never replies is lost.
         if (!flushed.sent && LastActivity != 0 && now - LastActivity > m_timings.KeepAliveInterval) {
             SendKeepAlive();
             LastActivity = GetTickCount();
-            LastReceive = LastActivity.load();
         }
 
         watched[0].revents = 0;
@@ -301,8 +306,7 @@ void CNetTcpC::ServeLink()
         if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
             continue;
 
-        LastReceive = GetTickCount();
-        LastActivity = LastReceive.load();
+        LastActivity = GetTickCount();
         const ssize_t received = ::recv(socket, chunk.get(), ReceiveCapacity, MSG_DONTWAIT);
         if (received < 0 && IsTransient(errno))
             continue;
@@ -354,6 +358,10 @@ bool CNetTcpC::ReceiveChunk(const char* data, int length)
     ReceiveLength += length;
 
     while (char* frame = FindFrame()) {
+        // Bytes that never make a frame are no answer: a server sending only garbage
+        // is as silent as one sending nothing.
+        LastReceive = GetTickCount();
+        m_answered = true;
         const int keep = HandleFrame(frame);
         ConsumeFrame();
         if (keep == 0)

@@ -103,8 +103,13 @@ private:
 
     NetTimings m_timings;
     int m_receiveLimit = ReceiveCapacity;
+    // The keep-alive clock: the last bytes received or keep-alive queued; 0 keeps
+    // keep-alives off on a client's first link until something arrives.
     std::atomic<DWORD> LastActivity{0};
+    // The silence clock: restarted by the link's start and by every complete frame.
     std::atomic<DWORD> LastReceive{0};
+    // Set by the first complete frame this client ever received, on any link.
+    std::atomic<bool> m_answered{false};
     std::atomic<int> Socket{-1};
     std::atomic<int> ExitReason{-1};
 

@@ -14,4 +14,9 @@ struct PreviewSettings {
     // A stop ends either at once; tests lengthen them to catch a thread inside one.
     DWORD RetryPause = 100;
     DWORD FailedSocketPause = 200;
+    // Before a link is made again after one that ended without a whole picture: the
+    // first pause, doubled after each further such end up to the longest. A whole
+    // picture brings it back to the first; a stop ends it at once.
+    DWORD FirstRelinkPause = 250;
+    DWORD LongestRelinkPause = 4000;
 };

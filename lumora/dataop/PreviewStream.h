@@ -80,6 +80,9 @@ private:
     void DropWakeSocket();
     // Waits out a pause of either thread; false when the stop ended it.
     bool PauseUnlessStopped(DWORD milliseconds);
+    // The download thread's wait before it links again after a link that gave no
+    // whole picture; each such wait is longer than the last, up to the longest.
+    void PauseBeforeRelink();
     void PlayThread();
     // Puts the start's window at the head of the list, attaching it when it is not.
     void AttachFirstWindow(HWND window);
@@ -111,6 +114,8 @@ private:
     int m_wakeSocket = CHttpSocket::kNoSocket;
     // Set by a stop, reset by a start: ends every pause of both threads at once.
     HANDLE m_stopEvent = nullptr;
+    // Download thread only: the next PauseBeforeRelink's length, 0 for the first pause.
+    DWORD m_relinkPause = 0;
     FrameQueue Frames;
     std::list<std::unique_ptr<CRender>> Renderers;
     int RendererCount = 0;

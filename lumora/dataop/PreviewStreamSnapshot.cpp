@@ -11,7 +11,6 @@
 #include "lumora/foundation/Trace.h"
 #include "platform/base/Time.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -19,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -87,11 +87,17 @@ bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool
     return false;
 }
 
-// The downloaded JPEG, through a BMP that gets the caption, back into a JPEG.
-void WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption)
+// The downloaded JPEG, through a BMP that gets the caption, back into a JPEG. False,
+// with what the library said, for a download the library refuses or warns about:
+// what it would make of a cut-off picture is not the camera's picture.
+bool WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption, JpegFault& fault)
 {
     CJpeg downloaded;
-    if (downloaded.JpegToDib(folder + L"preview.jpg") && downloaded.GetPicture() != nullptr) {
+    const bool read = downloaded.JpegToDib(folder + L"preview.jpg") && downloaded.GetPicture() != nullptr;
+    fault = downloaded.GetFault();
+    if (!read || fault.kind != JpegFault::Kind::None)
+        return false;
+    {
         CFile file;
         if (file.Open((folder + L"preview.bmp").c_str(), CFile::modeCreate | CFile::modeWrite))
             downloaded.GetPicture()->Save(&file);
@@ -103,27 +109,50 @@ void WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption)
         CJpeg writer;
         writer.DibToJpeg(folder + L"previewChange.jpg", &captioned);
     }
+    return true;
 }
 
-// The captioned picture ready to queue; false when it could not be made.
+// The captioned picture ready to queue; false when it could not be made, with the
+// library's fault when that was the reason.
 bool CaptionedPicture(const std::wstring& folder, const std::string& downloaded, const std::wstring& caption,
-                      std::vector<char>& picture)
+                      std::vector<char>& picture, JpegFault& fault)
 {
     std::lock_guard<std::mutex> lock(g_workFilesLock);
     if (FILE* file = std::fopen(WideToUtf8(folder + L"preview.jpg").c_str(), "wb")) {
         std::fwrite(downloaded.data(), 1, downloaded.size(), file);
         std::fclose(file);
     }
-    WriteCaptionedJpeg(folder, caption);
-    std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
-    const bool made = static_cast<bool>(file);
-    if (!made)
-        TraceText("Can not open the file [capture.jpg]\n");
-    else
-        picture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    bool made = WriteCaptionedJpeg(folder, caption, fault);
+    if (made) {
+        std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
+        made = static_cast<bool>(file);
+        if (!made)
+            TraceText("Can not open the file [capture.jpg]\n");
+        else
+            picture.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     for (const wchar_t* work : {L"preview.jpg", L"preview.bmp", L"previewChange.bmp", L"previewChange.jpg"})
         ::unlink(WideToUtf8(folder + work).c_str());
     return made;
+}
+
+// A camera that sends a faulty picture sends it at every fetch: one line for each
+// encoder and kind of fault, for the whole process.
+void LogRefusedSnapshot(const std::string& encoder, const JpegFault& fault)
+{
+    if (fault.kind == JpegFault::Kind::None)
+        return;
+    static std::mutex lock;
+    static std::set<std::pair<std::string, JpegFault::Kind>> logged;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!logged.emplace(encoder, fault.kind).second)
+            return;
+    }
+    CAppLogFile::GetInstance()->Print(
+        "Refused the snapshot of encoder %s: the JPEG library %s \"%s\"; later ones with this fault are refused "
+        "without a line.",
+        encoder.c_str(), fault.kind == JpegFault::Kind::Warning ? "warns" : "cannot read it:", fault.message.c_str());
 }
 
 } // namespace
@@ -147,12 +176,13 @@ int CPreviewStream::DownloadPreviewImage(const CLMDevice& record, const std::str
     // snapshot leaves free, so a stop ends and joins it as it does a download.
     assert(!DownloadWorker.joinable() && "the preview's threads are stopped before a start");
     const std::wstring shown = Utf8ToWide(record.nameoverlap ? caption : std::string());
-    DownloadWorker = std::thread([this, url, shown] {
+    DownloadWorker = std::thread([this, url, shown, name] {
         const ULONGLONG deadline = GetTickCount64() + kSnapshotFetchMs;
         std::string downloaded;
         std::vector<char> picture;
+        JpegFault fault;
         if (FetchUntilOk(url, deadline, StopRequested) && Download(url, deadline, StopRequested, downloaded) &&
-            CaptionedPicture(Settings.DataFolder, downloaded, shown, picture)) {
+            CaptionedPicture(Settings.DataFolder, downloaded, shown, picture, fault)) {
             if (Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size())) !=
                 0)
                 CAppLogFile::GetInstance()->Print("A preview snapshot of %zu bytes does not fit a frame buffer.",
@@ -161,6 +191,7 @@ int CPreviewStream::DownloadPreviewImage(const CLMDevice& record, const std::str
             Receiving = true;
             return;
         }
+        LogRefusedSnapshot(name, fault);
         if (StopRequested)
             return;
         // Nothing will come: the play thread ends as at a stop, so that its status

@@ -78,8 +78,20 @@ bool CPreviewStream::PauseUnlessStopped(DWORD milliseconds)
     return WaitForSingleObject(m_stopEvent, milliseconds) == WAIT_TIMEOUT;
 }
 
+// An encoder that accepts and closes at once would otherwise be linked to hundreds
+// of times a second, for as long as the tile shows.
+void CPreviewStream::PauseBeforeRelink()
+{
+    m_relinkPause = m_relinkPause == 0 ? Settings.FirstRelinkPause
+                                       : std::min(m_relinkPause * 2, Settings.LongestRelinkPause);
+    Log()->Print("Download thread: no whole picture came over the link; the next one in %lu ms.pThis = %p",
+                 static_cast<unsigned long>(m_relinkPause), static_cast<void*>(this));
+    PauseUnlessStopped(m_relinkPause);
+}
+
 void CPreviewStream::DownloadThread()
 {
+    m_relinkPause = 0;
     // The download restarts by running again on the same thread, so that a stop
     // has exactly one thread to join.
     for (;;) {
@@ -116,34 +128,45 @@ bool CPreviewStream::DownloadRun()
     const MjpegPartReader::ReceiveFunction receive = [this](char* buffer, long size) {
         return Http.Receive(buffer, size);
     };
+    bool linkGavePicture = false;
     while (!StopRequested) {
         if (Paused) {
             PauseUnlessStopped(kPausedPollMs);
             continue;
         }
-        auto result = MjpegPartReader::Result::ConnectionLost;
+        using Result = MjpegPartReader::Result;
+        auto result = Result::ConnectionLost;
         std::string_view picture;
         if (Http.IsConnected())
             result = reader.ReadPart(receive, StopRequested, picture);
-        if (result == MjpegPartReader::Result::Stopped)
+        if (result == Result::Stopped)
             break;
-        if (result != MjpegPartReader::Result::ConnectionLost) {
+        if (result != Result::ConnectionLost)
             lastData = GetTickCount64();
-            if (result == MjpegPartReader::Result::Picture) {
-                Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
-                Receiving = true;
-            }
-            // No pause, not even after a skipped chunk (the line end behind each
-            // picture arrives as one): the next receive waits for the encoder.
-            continue;
+        if (result == Result::Picture) {
+            Frames.PushFrame(reinterpret_cast<const uint8_t*>(picture.data()), static_cast<int>(picture.size()));
+            Receiving = true;
+            linkGavePicture = true;
+            m_relinkPause = 0;
         }
-        Log()->Print("Download thread: the http socket get error...pThis = %p", static_cast<void*>(this));
+        // No pause, not even after a skipped chunk (the line end behind each
+        // picture arrives as one): the next receive waits for the encoder. A part
+        // too slow to come whole ends the link, as a lost one does.
+        if (result != Result::ConnectionLost && result != Result::TooSlow)
+            continue;
+        if (result == Result::ConnectionLost)
+            Log()->Print("Download thread: the http socket get error...pThis = %p", static_cast<void*>(this));
+        if (!linkGavePicture)
+            PauseBeforeRelink();
+        if (StopRequested)
+            break;
         if (GetTickCount64() - lastData > kNoDataLimitMs) {
             Log()->Print("Download thread loop will finish because no data received in 30 sec...pThis = %p",
                          static_cast<void*>(this));
             break;
         }
         ReconnectStream(host);
+        linkGavePicture = false;
         PauseUnlessStopped(1);
     }
     return true;

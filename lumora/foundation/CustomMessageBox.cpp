@@ -102,9 +102,9 @@ void CCustomMessageBox::OnPaint()
     CPaintDC dc(this);
     CRect text;
     GetClientRect(&text);
-    text.top += static_cast<int>(80 * theApp.ScaleX);
-    text.left += static_cast<int>(30 * theApp.ScaleY);
-    text.right -= static_cast<int>(30 * theApp.ScaleY);
+    text.top += static_cast<int>(80 * theApp.LayoutScale());
+    text.left += static_cast<int>(30 * theApp.LayoutScale());
+    text.right -= static_cast<int>(30 * theApp.LayoutScale());
     const OwnedFont font(CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft YaHei UI Light"));
     const ScopedSelectObject selection(dc, font.Get());

@@ -3,7 +3,6 @@
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/PictureRows.h"
 #include "lumora/foundation/TextHelpers.h"
-#include "platform/ui/WinUser.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -16,31 +15,38 @@ namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return:
 // it jumps back to the reader's or writer's return point. The functions that set
-// that point hold only C structures, so the jump skips no destructor.
+// that point hold only C structures, so the jump skips no destructor; the fault is
+// kept in C form here and copied out after the library is done.
 struct JpegErrorManager {
     jpeg_error_mgr base;
     jmp_buf returnPoint;
+    JpegFault::Kind kind;
+    char message[JMSG_LENGTH_MAX];
 };
 
-// The boxes are owned by the active window; the layer shows a box asked for on a
-// worker thread (the snapshot's) on the UI thread while the worker waits.
-void ShowJpegBox(j_common_ptr info, const wchar_t* caption, UINT type)
+JpegErrorManager& ManagerOf(j_common_ptr info)
 {
-    char text[JMSG_LENGTH_MAX] = {};
-    info->err->format_message(info, text);
-    MessageBox(GetActiveWindow(), Utf8ToWide(text).c_str(), caption, type);
+    return *reinterpret_cast<JpegErrorManager*>(info->err);
+}
+
+void KeepMessage(j_common_ptr info, JpegFault::Kind kind)
+{
+    JpegErrorManager& errors = ManagerOf(info);
+    errors.kind = kind;
+    info->err->format_message(info, errors.message);
 }
 
 void JpegErrorExit(j_common_ptr info)
 {
-    ShowJpegBox(info, L"JPEG Fatal Error", MB_ICONERROR);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->returnPoint, 1);
+    KeepMessage(info, JpegFault::Kind::Fatal);
+    std::longjmp(ManagerOf(info).returnPoint, 1);
 }
 
 // The library calls this for the first warning of a picture only.
 void JpegOutputMessage(j_common_ptr info)
 {
-    ShowJpegBox(info, L"JPEG Error", MB_OK);
+    if (ManagerOf(info).kind == JpegFault::Kind::None)
+        KeepMessage(info, JpegFault::Kind::Warning);
 }
 
 void SetUpErrors(JpegErrorManager& errors)
@@ -48,13 +54,21 @@ void SetUpErrors(JpegErrorManager& errors)
     jpeg_std_error(&errors.base);
     errors.base.error_exit = &JpegErrorExit;
     errors.base.output_message = &JpegOutputMessage;
+    errors.kind = JpegFault::Kind::None;
+    errors.message[0] = 0;
 }
 
-bool DecodeJpegFile(FILE* file, std::vector<BYTE>& pixels, int& width, int& height)
+void CopyFault(const JpegErrorManager& errors, JpegFault* fault)
+{
+    if (fault == nullptr)
+        return;
+    fault->kind = errors.kind;
+    fault->message = errors.kind == JpegFault::Kind::None ? std::string() : std::string(errors.message);
+}
+
+bool DecodeJpegFile(FILE* file, std::vector<BYTE>& pixels, int& width, int& height, JpegErrorManager& errors)
 {
     jpeg_decompress_struct info;
-    JpegErrorManager errors;
-    SetUpErrors(errors);
     info.err = &errors.base;
     if (setjmp(errors.returnPoint) != 0) {
         jpeg_destroy_decompress(&info);
@@ -97,11 +111,9 @@ bool DecodeJpegFile(FILE* file, std::vector<BYTE>& pixels, int& width, int& heig
     return true;
 }
 
-bool EncodeJpegFile(FILE* file, const BYTE* rows, int width, int height)
+bool EncodeJpegFile(FILE* file, const BYTE* rows, int width, int height, JpegErrorManager& errors)
 {
     jpeg_compress_struct info;
-    JpegErrorManager errors;
-    SetUpErrors(errors);
     info.err = &errors.base;
     if (setjmp(errors.returnPoint) != 0) {
         jpeg_destroy_compress(&info);
@@ -128,21 +140,29 @@ bool EncodeJpegFile(FILE* file, const BYTE* rows, int width, int height)
 
 } // namespace
 
-std::vector<BYTE> CJpeg::ReadJpegPixels(const std::wstring& path, int& width, int& height)
+std::vector<BYTE> CJpeg::ReadJpegPixels(const std::wstring& path, int& width, int& height, JpegFault* fault)
 {
+    JpegErrorManager errors;
+    SetUpErrors(errors);
+    CopyFault(errors, fault);
     FILE* file = std::fopen(WideToUtf8(path).c_str(), "rb");
     if (file == nullptr)
         return {};
     std::vector<BYTE> pixels;
-    const bool decoded = DecodeJpegFile(file, pixels, width, height);
+    const bool decoded = DecodeJpegFile(file, pixels, width, height, errors);
     std::fclose(file);
+    CopyFault(errors, fault);
     if (!decoded)
         return {};
     return pixels;
 }
 
-int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& rows, int width, int height)
+int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& rows, int width, int height,
+                           JpegFault* fault)
 {
+    JpegErrorManager errors;
+    SetUpErrors(errors);
+    CopyFault(errors, fault);
     if (rows.empty() || width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide)
         return 0;
     if (rows.size() < static_cast<size_t>(width) * 3 * static_cast<size_t>(height))
@@ -150,7 +170,8 @@ int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& ro
     FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
     if (file == nullptr)
         return 0;
-    const bool encoded = EncodeJpegFile(file, rows.data(), width, height);
+    const bool encoded = EncodeJpegFile(file, rows.data(), width, height, errors);
+    CopyFault(errors, fault);
     const bool closed = std::fclose(file) == 0;
     return encoded && closed ? 1 : 0;
 }
@@ -159,7 +180,7 @@ int CJpeg::JpegToDib(const std::wstring& path)
 {
     int width = 0;
     int height = 0;
-    std::vector<BYTE> pixels = ReadJpegPixels(path, width, height);
+    std::vector<BYTE> pixels = ReadJpegPixels(path, width, height, &m_fault);
     if (pixels.empty())
         return 0;
     const size_t rows = static_cast<size_t>(height);
@@ -192,6 +213,7 @@ int CJpeg::JpegToDib(const std::wstring& path)
 
 int CJpeg::DibToJpeg(const std::wstring& path, const CDib* picture)
 {
+    m_fault = JpegFault{};
     const CDib* source = picture != nullptr ? picture : m_picture.get();
     if (source == nullptr || source->GetBlock().empty())
         return 0;
@@ -212,5 +234,5 @@ int CJpeg::DibToJpeg(const std::wstring& path, const CDib* picture)
         std::memcpy(pixels.data() + y * packedRow, image + y * paddedRow, packedRow);
     FlipRowOrder(pixels.data(), packedRow, rows);
     SwapRedAndBlue(pixels.data(), static_cast<size_t>(width), rows);
-    return WriteJpegPixels(path, pixels, width, height);
+    return WriteJpegPixels(path, pixels, width, height, &m_fault);
 }

@@ -13,7 +13,7 @@ BEGIN_MESSAGE_MAP(CPngButton, CButton)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CPngButton::CPngButton() : FontSize(static_cast<int>(18 * theApp.ScaleX)) {}
+CPngButton::CPngButton() : FontSize(static_cast<int>(18 * theApp.LayoutScale())) {}
 
 CPngButton::~CPngButton() = default;
 
@@ -38,10 +38,9 @@ void CPngButton::LoadImages(const wchar_t* normalPath, const wchar_t* pressedPat
     DisabledImage = std::make_unique<Gdiplus::Bitmap>(disabledPath != nullptr ? disabledPath
                                                       : normalPath != nullptr ? normalPath
                                                                               : L"");
-    // Widths scale with the vertical factor and heights with the horizontal one,
-    // as everywhere in the console's layout.
-    DrawWidth = static_cast<int>(NormalImage->GetWidth() * theApp.ScaleY);
-    DrawHeight = static_cast<int>(NormalImage->GetHeight() * theApp.ScaleX);
+    // One factor for both sides, as everywhere in the console's layout: the picture keeps its shape.
+    DrawWidth = static_cast<int>(NormalImage->GetWidth() * theApp.LayoutScale());
+    DrawHeight = static_cast<int>(NormalImage->GetHeight() * theApp.LayoutScale());
 
     CRect placed;
     GetWindowRect(&placed);
@@ -89,7 +88,7 @@ void CPngButton::DrawItem(LPDRAWITEMSTRUCT item)
     if (picture != nullptr && picture->GetLastStatus() == Gdiplus::Ok) {
         Gdiplus::Graphics graphics(dc);
         graphics.DrawImage(picture, Gdiplus::Rect(0, 0, DrawWidth, DrawHeight), 0, 0,
-                           static_cast<int>(DrawWidth / theApp.ScaleY), static_cast<int>(DrawHeight / theApp.ScaleX),
+                           static_cast<int>(DrawWidth / theApp.LayoutScale()), static_cast<int>(DrawHeight / theApp.LayoutScale()),
                            Gdiplus::UnitPixel);
     }
     DrawCaption(dc, item->rcItem);
@@ -113,7 +112,7 @@ void CPngButton::DrawParentBackground(HDC dc, const RECT& client)
 
 void CPngButton::DrawCaption(HDC dc, const RECT& itemRect) const
 {
-    OwnedFont font(CreateFont(static_cast<int>(FontSize * theApp.ScaleX), 0, 0, 0, FontWeight, 0, 0, 0,
+    OwnedFont font(CreateFont(static_cast<int>(FontSize * theApp.LayoutScale()), 0, 0, 0, FontWeight, 0, 0, 0,
                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                               L"Microsoft YaHei UI Light"));
     ScopedSelectObject selection(dc, font.Get());

@@ -15,7 +15,7 @@ public:
     ~CPngButton() override;
 
     // Full paths; a null disabled path uses the normal picture. The button takes
-    // the normal picture's size, scaled by the screen factors.
+    // the normal picture's size, scaled by the layout factor.
     void LoadImages(const wchar_t* normalPath, const wchar_t* pressedPath, const wchar_t* disabledPath);
     // From here on the caption starts at the offsets and is centred only horizontally.
     void SetCaption(int textOffsetX, int textOffsetY, int unused, const std::wstring& caption, COLORREF textColour,

@@ -7,6 +7,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/mfc/WinAppEx.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     int ExitInstance() override;
     void InitAppFolders();
     void LoadDelayedConfig();
+    // The one factor of the windows' lengths, offsets and font heights: the smaller of
+    // the two screen factors. The windows are drawn for 1920 x 1080; one factor keeps
+    // their shapes (a tile's picture stays 16:9) and the smaller one keeps them inside
+    // a desktop of any other shape, 5:4 and 4:3 included. On 16:9 it equals both.
+    float LayoutScale() const { return std::min(ScaleX, ScaleY); }
 
     std::wstring ModuleFolder;
     std::wstring SkinFolder;

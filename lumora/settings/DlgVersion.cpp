@@ -20,7 +20,7 @@ void CDlgVersion::OnPaint()
     GetClientRect(&client);
     client.top += client.Height() / 3;
 
-    HFONT font = CreateFont(static_cast<int>(30 * theApp.ScaleX), 0, 0, 0, 70, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    HFONT font = CreateFont(static_cast<int>(30 * theApp.LayoutScale()), 0, 0, 0, 70, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                             L"Microsoft YaHei UI Light");
     const int saved = dc.SaveDC();

@@ -16,6 +16,30 @@ constexpr char kNull[] = "NULL";
 
 std::string OrNull(const std::string& text) { return text.empty() ? kNull : text; }
 
+// A layout JSON text as one line: CR, LF and tab between its tokens are white space
+// to JSON, so each becomes a blank; inside a string they are content and stay, and
+// the line is then refused as any other line holding a break.
+std::string JsonOnOneLine(std::string json)
+{
+    bool inString = false;
+    bool escaped = false;
+    for (char& c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '\r' || c == '\n' || c == '\t') {
+            c = ' ';
+        }
+    }
+    return json;
+}
+
 // True when `name` ("<wall>-<rest>") splits at its first "-" and its rest is `current`.
 bool LayoutMatches(const std::string& name, const std::string& current, std::pair<std::string, std::string>& parts)
 {
@@ -190,7 +214,7 @@ bool CPresetCapture::AddVsceneOfWall(const std::string& name, const std::string&
         break;
     }
     TraceText("recv vscene ok!\r\n");
-    Add(VsceneLayoutUpdate, "vscene layout update " + m_client.GetVsceneLayoutJson());
+    Add(VsceneLayoutUpdate, "vscene layout update " + JsonOnOneLine(m_client.GetVsceneLayoutJson()));
     Add(VsceneGetJson, "vscene getjson");
     Add(MatrixGet, "matrix get");
     Add(ParamSet, "param set " + parts.first + " " + parts.second);
@@ -232,7 +256,7 @@ bool CPresetCapture::AddWscene2OfWall(const std::string& name, const std::string
             break;
         }
         TraceText("recv fscene ok!\r\n");
-        Add(Wscene2Update, "wscene2 update " + m_client.GetWscene2Json());
+        Add(Wscene2Update, "wscene2 update " + JsonOnOneLine(m_client.GetWscene2Json()));
         Add(Wscene2GetJson, "wscene2 getjson");
     }
     Add(ParamSet, "param set " + parts.first + " " + parts.second);

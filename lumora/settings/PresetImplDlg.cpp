@@ -91,9 +91,9 @@ void CPresetImplDlg::OnPaint()
     const int saved = dc.SaveDC();
     CRect text;
     GetClientRect(&text);
-    text.top = static_cast<int>(text.top + 80 * theApp.ScaleX);
-    text.left = static_cast<int>(text.left + 30 * theApp.ScaleY);
-    text.right = static_cast<int>(text.right - 30 * theApp.ScaleY);
+    text.top = static_cast<int>(text.top + 80 * theApp.LayoutScale());
+    text.left = static_cast<int>(text.left + 30 * theApp.LayoutScale());
+    text.right = static_cast<int>(text.right - 30 * theApp.LayoutScale());
     const OwnedFont font = MakeUiFont(30, FW_NORMAL);
     dc.SelectObject(font.Get());
     dc.SetTextColor(RGB(240, 240, 240));

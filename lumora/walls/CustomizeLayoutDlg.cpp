@@ -121,9 +121,9 @@ void CCustomizeLayoutDlg::OnPaint()
     CPaintDC dc(this);
     CRect text;
     GetClientRect(&text);
-    text.top = static_cast<int>(text.top + 65 * theApp.ScaleX);
-    text.left = static_cast<int>(text.left + 30 * theApp.ScaleY);
-    text.right = static_cast<int>(text.right - 30 * theApp.ScaleY);
+    text.top = static_cast<int>(text.top + 65 * theApp.LayoutScale());
+    text.left = static_cast<int>(text.left + 30 * theApp.LayoutScale());
+    text.right = static_cast<int>(text.right - 30 * theApp.LayoutScale());
     const OwnedFont font = MakeUiFont(28, FW_NORMAL);
     const ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(RGB(240, 240, 240));

@@ -201,7 +201,7 @@ BOOL CDisplayWndListLWDlg::OnEraseBkgnd(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    client.right -= static_cast<int>(static_cast<int>(25 * theApp.ScaleY) + 275 * theApp.ScaleY);
+    client.right -= static_cast<int>(static_cast<int>(25 * theApp.LayoutScale()) + 275 * theApp.LayoutScale());
     dc->FillSolidRect(&client, kBackground);
     return TRUE;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,7 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_COMMAND(1015, &CLumoraDlg::OnIgnoredCommand)
     ON_COMMAND(1017, &CLumoraDlg::OnIgnoredCommand)
     ON_MESSAGE(UM_CONNECT_RESULT, &CLumoraDlg::OnConnectResult)
+    ON_MESSAGE(UM_USER_CHECK_RESULT, &CLumoraDlg::OnUserCheckResult)
     ON_MESSAGE(UM_LINK_STATE, &CLumoraDlg::OnLinkState)
     ON_MESSAGE(UM_DEVICE_JSON_READY, &CLumoraDlg::OnDeviceJsonReady)
     ON_MESSAGE(UM_SCENE_JSON_READY, &CLumoraDlg::OnSceneJsonReady)
@@ -125,6 +127,7 @@ CLumoraDlg::~CLumoraDlg()
         DestroyWindow();
     // A window that failed to be made still may have started nothing; the joins
     // below are no-ops then.
+    StopUserCheck();
     JoinConnectThread();
     JoinLogoThread();
     m_presetWorker.reset();
@@ -184,19 +187,8 @@ BOOL CLumoraDlg::OnInitDialog()
     ApplySkins();
 
     LoadStartupSettings();
-    if (VerifyPassword()) {
-        ConnectCenterDevice();
-        LogoButton.ShowWindow(SW_HIDE);
-        SettingButton.ShowWindow(SW_HIDE);
-        MinButton.ShowWindow(SW_HIDE);
-        CloseButton.ShowWindow(SW_HIDE);
-        Invalidate();
-        return TRUE;
-    }
-    CLanguageTable* language = CLanguageTable::GetInstance();
-    ::MessageBoxW(m_hWnd, language->Translate(L"USER_AUTHENTICATION_ERROR").c_str(),
-                  language->Translate(L"ERROR").c_str(), MB_OK);
-    return FALSE;
+    StartUserCheck(true);
+    return TRUE;
 }
 
 void CLumoraDlg::DestroyChild(CDialog& child)
@@ -226,17 +218,17 @@ int CLumoraDlg::TxStripBottom() const
 {
     CRect client;
     GetClientRect(&client);
-    return static_cast<int>(client.bottom - kFunctionRowHeight * theApp.ScaleX);
+    return static_cast<int>(client.bottom - kFunctionRowHeight * theApp.LayoutScale());
 }
 
 int CLumoraDlg::LayoutTxStrip(int showCommand)
 {
     CRect client;
     GetClientRect(&client);
-    const int left = static_cast<int>(client.left + 167 * theApp.ScaleY);
-    const int right = static_cast<int>(client.right - 167 * theApp.ScaleY);
+    const int left = static_cast<int>(client.left + 167 * theApp.LayoutScale());
+    const int right = static_cast<int>(client.right - 167 * theApp.LayoutScale());
     const int bottom = TxStripBottom();
-    const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.ScaleX);
+    const int top = static_cast<int>(client.bottom - (kStripHeight + kFunctionRowHeight) * theApp.LayoutScale());
     TxStrip.MoveWindow(left, top, right - left, bottom - top, TRUE);
     TxStrip.ShowWindow(showCommand);
     TxStrip.UpdateWindow();
@@ -260,8 +252,8 @@ WallBlock MeasureWallBlock(const CRect& client, int stripHeight)
     WallBlock block;
     const int width = client.Width();
     const int height = client.Height();
-    block.margin = static_cast<int>(25 * theApp.ScaleY);
-    block.column = 275 * theApp.ScaleY;
+    block.margin = static_cast<int>(25 * theApp.LayoutScale());
+    block.column = 275 * theApp.LayoutScale();
     const int m = block.margin;
     const double c = block.column;
     int h = height - stripHeight - 2 * m;
@@ -282,7 +274,7 @@ int StripHeight(const CWnd& strip)
 {
     CRect rect;
     strip.GetWindowRect(&rect);
-    return rect.Height() + static_cast<int>(CLumoraDlg::kFunctionRowHeight * theApp.ScaleX);
+    return rect.Height() + static_cast<int>(CLumoraDlg::kFunctionRowHeight * theApp.LayoutScale());
 }
 
 } // namespace
@@ -322,9 +314,9 @@ CRect CLumoraDlg::StatusRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(static_cast<int>(client.left + 400 * theApp.ScaleY), client.top,
-                 static_cast<int>(client.right - 250 * theApp.ScaleY),
-                 static_cast<int>(client.top + 70 * theApp.ScaleX));
+    return CRect(static_cast<int>(client.left + 400 * theApp.LayoutScale()), client.top,
+                 static_cast<int>(client.right - 250 * theApp.LayoutScale()),
+                 static_cast<int>(client.top + 70 * theApp.LayoutScale()));
 }
 
 // The part of the status strip that the wall host leaves uncovered.
@@ -343,8 +335,26 @@ CRect CLumoraDlg::StatusTextRect() const
 
 void CLumoraDlg::RedrawStatus()
 {
-    const CRect status = StatusRect();
-    RedrawWindow(&status, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawAroundPanes(StatusRect());
+}
+
+// This window does not clip its children, so its erase paints over any child in the
+// area; the wall host clips its panes, so an invalidation that reaches the host never
+// reaches them and they would stay erased. The windows that hold windows of their own
+// are left out of the area; the buttons have none and repaint with it.
+void CLumoraDlg::RedrawAroundPanes(const CRect& area)
+{
+    OwnedRegion region(CreateRectRgnIndirect(&area));
+    for (const CWnd* holder : std::initializer_list<const CWnd*>{&WallHost, &MonitorChooser, &TxStrip, &TxFullStrip}) {
+        if (holder->GetSafeHwnd() == nullptr || !holder->IsWindowVisible())
+            continue;
+        CRect rect;
+        holder->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        const OwnedRegion covered(CreateRectRgnIndirect(&rect));
+        CombineRgn(region.Get(), region.Get(), covered.Get(), RGN_DIFF);
+    }
+    RedrawWindow(nullptr, region.Get(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // ---- Painting ---------------------------------------------------------------------
@@ -363,7 +373,7 @@ void CLumoraDlg::OnPaint()
     CPaintDC dc(this);
     if (StatusText.empty())
         return;
-    const OwnedFont font = MakeUiFont(static_cast<int>(20 * theApp.ScaleX));
+    const OwnedFont font = MakeUiFont(static_cast<int>(20 * theApp.LayoutScale()));
     const ScopedSelectObject selection(dc, font.Get());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kStatusColour);
@@ -406,6 +416,7 @@ void CLumoraDlg::OnDestroy()
     ClearViews();
     m_deviceInfo->StopAll();
     StopPresetJobs();
+    StopUserCheck();
     JoinConnectThread();
     JoinLogoThread();
     m_drainWindow = m_hWnd;

@@ -50,43 +50,42 @@ void CLumoraDlg::SkinButton(CPngButton& button, const wchar_t* normal, const wch
     button.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (caption != nullptr) {
         const int offset = &button == &AllButton ? kAllCaptionOffset : kCaptionOffset;
-        button.SetCaption(0, Truncate(offset * theApp.ScaleX), 0, CLanguageTable::GetInstance()->Translate(caption),
+        button.SetCaption(0, Truncate(offset * theApp.LayoutScale()), 0, CLanguageTable::GetInstance()->Translate(caption),
                           kCaptionColour, kCaptionFont, 0);
     }
 }
 
 void CLumoraDlg::ApplySkins()
 {
-    const double sx = theApp.ScaleX;
-    const double sy = theApp.ScaleY;
+    const double s = theApp.LayoutScale();
     CRect client;
     GetClientRect(&client);
     const CRect host = RectIn(*this, WallHost);
     const CRect strip = RectIn(*this, TxStrip);
 
-    SkinButton(BackButton, L"BACK.png", L"BACK_pre.png", nullptr, nullptr, Truncate(client.left + 30 * sy),
-               Truncate(client.top + 20 * sx));
+    SkinButton(BackButton, L"BACK.png", L"BACK_pre.png", nullptr, nullptr, Truncate(client.left + 30 * s),
+               Truncate(client.top + 20 * s));
     // Back has its size only now.
     LayoutMonitorChooser();
-    SkinButton(SettingButton, L"set.png", L"set_pre.png", nullptr, nullptr, Truncate(client.right - 251 * sy),
+    SkinButton(SettingButton, L"set.png", L"set_pre.png", nullptr, nullptr, Truncate(client.right - 251 * s),
                client.top);
-    SkinButton(MinButton, L"Min.png", L"Min_pre.png", nullptr, nullptr, Truncate(client.right - 167 * sy), client.top);
-    SkinButton(CloseButton, L"Close.png", L"Close_pre.png", nullptr, nullptr, Truncate(client.right - 84 * sy),
+    SkinButton(MinButton, L"Min.png", L"Min_pre.png", nullptr, nullptr, Truncate(client.right - 167 * s), client.top);
+    SkinButton(CloseButton, L"Close.png", L"Close_pre.png", nullptr, nullptr, Truncate(client.right - 84 * s),
                client.top);
-    const int wallArrowY = Truncate((host.bottom - host.top) / 2 - 82 * sx + host.top);
+    const int wallArrowY = Truncate((host.bottom - host.top) / 2 - 82 * s + host.top);
     SkinButton(TvWallLeftButton, L"VideoListLeft.png", L"VideoListLeft_pre.png", L"VideoListLeft_disable.png",
-               nullptr, Truncate(host.left - 96 * sy), wallArrowY);
+               nullptr, Truncate(host.left - 96 * s), wallArrowY);
     SkinButton(TvWallRightButton, L"VideoListRight.png", L"VideoListRight_pre.png", L"VideoListRight_disable.png",
-               nullptr, Truncate(host.right + 20 * sy), wallArrowY);
-    const int stripArrowY = Truncate(((strip.bottom - strip.top) - 163) / 2 * sx + strip.top);
+               nullptr, Truncate(host.right + 20 * s), wallArrowY);
+    const int stripArrowY = Truncate(((strip.bottom - strip.top) - 163) / 2 * s + strip.top);
     SkinButton(VideoListLeftButton, L"VideoListLeft.png", L"VideoListLeft_pre.png", L"VideoListLeft_disable.png",
-               nullptr, Truncate(strip.left - 96 * sy), stripArrowY);
+               nullptr, Truncate(strip.left - 96 * s), stripArrowY);
     SkinButton(VideoListRightButton, L"VideoListRight.png", L"VideoListRight_pre.png",
-               L"VideoListRight_disable.png", nullptr, Truncate(strip.right + 10 * sy), stripArrowY);
+               L"VideoListRight_disable.png", nullptr, Truncate(strip.right + 10 * s), stripArrowY);
 
     // The function row, right to left from under the strip's right end.
-    const int rowY = Truncate(strip.bottom + 10 * sx);
-    int x = Truncate(strip.right - 140 * sy);
+    const int rowY = Truncate(strip.bottom + 10 * s);
+    int x = Truncate(strip.right - 140 * s);
     SkinButton(PowerOffButton, L"PowerOff.png", L"PowerOff_pre.png", nullptr, L"UI_DSP_OFF", x, rowY);
     const struct {
         CPngButton& button;
@@ -103,12 +102,12 @@ void CLumoraDlg::ApplySkins()
         {EnviroCallButton, 146, {L"CallEnviro.png", L"CallEnviro_pre.png", nullptr, L"UI_BTN_ENVIRO_CTRL"}},
     };
     for (const auto& place : row) {
-        x = Truncate(x - 1 - place.step * sy);
+        x = Truncate(x - 1 - place.step * s);
         SkinButton(place.button, place.skin.normal, place.skin.pressed, place.skin.disabled, place.skin.caption, x,
                    rowY);
     }
     SkinButton(AllButton, L"All.png", L"All_pre.png", nullptr, L"UI_BTN_TO_ALL_SCREENS",
-               Truncate(client.left + 167 * sy), Truncate(rowY + 5 * sx));
+               Truncate(client.left + 167 * s), Truncate(rowY + 5 * s));
 
     for (CPngButton* arrow : {&TvWallLeftButton, &TvWallRightButton, &VideoListLeftButton, &VideoListRightButton})
         arrow->ShowWindow(SW_HIDE);

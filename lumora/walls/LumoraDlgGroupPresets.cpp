@@ -98,7 +98,7 @@ void CLumoraDlg::RefreshRecentPresetButton()
     Preset1Button.EnableWindow(settings->GetPreset(RecentPresetKey(group)).empty() ? FALSE : TRUE);
     const std::wstring title = settings->GetPresetTitle(group, 1);
     const std::wstring caption = title.empty() ? CLanguageTable::GetInstance()->Translate(L"UI_BTN_PRESET1") : title;
-    Preset2Button.SetCaption(0, static_cast<int>(kPresetCaptionOffset * theApp.ScaleX), 0, caption,
+    Preset2Button.SetCaption(0, static_cast<int>(kPresetCaptionOffset * theApp.LayoutScale()), 0, caption,
                              kPresetCaptionColour, kPresetCaptionSize, 0);
     Preset2Button.EnableWindow(title.empty() ? FALSE : TRUE);
 }

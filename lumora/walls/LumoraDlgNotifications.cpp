@@ -199,8 +199,8 @@ void CLumoraDlg::OnBtnTxFullScreen()
     TxFullStrip.Create(CVideoListLWDlg::kTemplateId, this);
     // Between the status strip and the function row, which stay readable and usable
     // in this view: the grid ends where the row strip ends.
-    const CRect strip(static_cast<int>(client.left + theApp.ScaleY * 167), StatusRect().bottom,
-                      static_cast<int>(client.right - theApp.ScaleY * 167), TxStripBottom());
+    const CRect strip(static_cast<int>(client.left + theApp.LayoutScale() * 167), StatusRect().bottom,
+                      static_cast<int>(client.right - theApp.LayoutScale() * 167), TxStripBottom());
     TxFullStrip.MoveWindow(&strip, TRUE);
     TxFullStrip.ShowWindow(SW_SHOW);
     TxFullStrip.UpdateWindow();

@@ -103,9 +103,9 @@ LRESULT CLumoraDlg::OnLogoDownloaded(WPARAM wParam, LPARAM)
     theApp.LogoPath = (wParam == 1 ? theApp.DataFolder : theApp.SkinFolder) + L"logo.png";
     CRect client;
     GetClientRect(&client);
-    LogoButton.MoveWindow(static_cast<int>(client.left + 150 * theApp.ScaleY),
-                          static_cast<int>(client.top - 5 * theApp.ScaleX), static_cast<int>(100 * theApp.ScaleY),
-                          static_cast<int>(100 * theApp.ScaleX), TRUE);
+    LogoButton.MoveWindow(static_cast<int>(client.left + 150 * theApp.LayoutScale()),
+                          static_cast<int>(client.top - 5 * theApp.LayoutScale()), static_cast<int>(100 * theApp.LayoutScale()),
+                          static_cast<int>(100 * theApp.LayoutScale()), TRUE);
     LogoButton.LoadImages(theApp.LogoPath.c_str(), theApp.LogoPath.c_str(), nullptr);
     if (TxStrip.GetSafeHwnd() != nullptr)
         TxStrip.Invalidate();

@@ -73,6 +73,12 @@ void CLumoraDlg::AddFullStripTile(const CLMDevice& encoder)
 void CLumoraDlg::ShowFullScreenButtonByTiles()
 {
     TxFullScreenButton.ShowWindow(TxTiles.empty() ? SW_HIDE : SW_SHOW);
+    // Tiles that run past the strip's edge can be paged to, however few they are
+    // (a page narrower than the desktop holds fewer than a page of them).
+    if (TxStrip.MoreTiles != 0) {
+        VideoListLeftButton.ShowWindow(SW_SHOW);
+        VideoListRightButton.ShowWindow(SW_SHOW);
+    }
     RedrawStripArrows();
 }
 

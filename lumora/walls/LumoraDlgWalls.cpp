@@ -182,9 +182,9 @@ LRESULT CLumoraDlg::OnRebuildWalls(WPARAM wParam, LPARAM lParam)
         StatusText = WallHost.ReceiverGroupName;
         CRect client;
         GetClientRect(&client);
-        const CRect status(static_cast<int>(200 * theApp.ScaleY), 0,
-                           static_cast<int>(client.right - 200 * theApp.ScaleY), static_cast<int>(80 * theApp.ScaleX));
-        RedrawWindow(&status, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const CRect status(static_cast<int>(200 * theApp.LayoutScale()), 0,
+                           static_cast<int>(client.right - 200 * theApp.LayoutScale()), static_cast<int>(80 * theApp.LayoutScale()));
+        RedrawAroundPanes(status);
         if (TxFullScreenButton.GetSafeHwnd() != nullptr) {
             CRect band;
             TxFullScreenButton.GetWindowRect(&band);

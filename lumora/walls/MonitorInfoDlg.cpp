@@ -38,8 +38,8 @@ CRect CMonitorInfoDlg::ListRect() const
 {
     CRect client;
     GetClientRect(&client);
-    const int side = static_cast<int>(10 * theApp.ScaleY);
-    const int band = static_cast<int>(100 * theApp.ScaleX);
+    const int side = static_cast<int>(10 * theApp.LayoutScale());
+    const int band = static_cast<int>(100 * theApp.LayoutScale());
     return CRect(client.left + side, client.top + band, client.right - side, client.bottom - band);
 }
 
@@ -60,14 +60,14 @@ void CMonitorInfoDlg::OnSize(UINT type, int cx, int cy)
     List.MoveWindow(&list);
     CRect client;
     GetClientRect(&client);
-    const int width = static_cast<int>(100 * theApp.ScaleY);
-    const int height = static_cast<int>(50 * theApp.ScaleX);
-    const int top = static_cast<int>(client.bottom - 80 * theApp.ScaleX);
+    const int width = static_cast<int>(100 * theApp.LayoutScale());
+    const int height = static_cast<int>(50 * theApp.LayoutScale());
+    const int top = static_cast<int>(client.bottom - 80 * theApp.LayoutScale());
     const std::wstring& skins = theApp.SkinFolder;
-    UpButton.MoveWindow(static_cast<int>(client.left + 20 * theApp.ScaleY), top, width, height);
+    UpButton.MoveWindow(static_cast<int>(client.left + 20 * theApp.LayoutScale()), top, width, height);
     UpButton.LoadImages((skins + L"up_normal.png").c_str(), (skins + L"up_highlight.png").c_str(),
                         (skins + L"up_disabled.png").c_str());
-    DownButton.MoveWindow(static_cast<int>(client.right - 20 * theApp.ScaleY - 100 * theApp.ScaleY), top, width,
+    DownButton.MoveWindow(static_cast<int>(client.right - 20 * theApp.LayoutScale() - 100 * theApp.LayoutScale()), top, width,
                           height);
     DownButton.LoadImages((skins + L"down_normal.png").c_str(), (skins + L"down_highlight.png").c_str(),
                           (skins + L"down_disabled.png").c_str());
@@ -80,9 +80,9 @@ void CMonitorInfoDlg::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CRect title(static_cast<int>(client.left + 10 * theApp.ScaleY), static_cast<int>(30 * theApp.ScaleX),
-                static_cast<int>(client.right - 10 * theApp.ScaleY), static_cast<int>(80 * theApp.ScaleX));
-    const OwnedFont font = MakeUiFont(static_cast<int>(32 * theApp.ScaleX), FW_NORMAL);
+    CRect title(static_cast<int>(client.left + 10 * theApp.LayoutScale()), static_cast<int>(30 * theApp.LayoutScale()),
+                static_cast<int>(client.right - 10 * theApp.LayoutScale()), static_cast<int>(80 * theApp.LayoutScale()));
+    const OwnedFont font = MakeUiFont(static_cast<int>(32 * theApp.LayoutScale()), FW_NORMAL);
     ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(kTitleColour);
     dc.SetBkMode(TRANSPARENT);

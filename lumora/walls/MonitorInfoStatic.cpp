@@ -71,8 +71,8 @@ void CMonitorInfoStatic::LayOutRows()
 {
     CRect client;
     GetClientRect(&client);
-    const int height = static_cast<int>(kRowHeight * theApp.ScaleX);
-    const int gap = static_cast<int>(theApp.ScaleX);
+    const int height = static_cast<int>(kRowHeight * theApp.LayoutScale());
+    const int gap = static_cast<int>(theApp.LayoutScale());
     int y = client.top + ScrollOffset;
     if (Panel == nullptr)
         return;
@@ -105,7 +105,7 @@ void CMonitorInfoStatic::OnPaint()
     OwnedBitmapDC canvas(paint.GetSafeHdc(), client.Width(), client.Height());
     CDC* dc = CDC::FromHandle(canvas.Get());
     dc->FillSolidRect(&client, kBackground);
-    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.ScaleX), kFontWeight);
+    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.LayoutScale()), kFontWeight);
     ScopedSelectObject selection(canvas.Get(), font.Get());
     dc->SetBkMode(TRANSPARENT);
 
@@ -136,7 +136,7 @@ void CMonitorInfoStatic::OnPaint()
     ::BitBlt(paint.GetSafeHdc(), 0, 0, client.Width(), client.Height(), canvas.Get(), 0, 0, SRCCOPY);
 
     if (ContentHeight == 0) {
-        ContentHeight = static_cast<int>(static_cast<double>(Items.size()) * kRowPitch * theApp.ScaleX);
+        ContentHeight = static_cast<int>(static_cast<double>(Items.size()) * kRowPitch * theApp.LayoutScale());
         if (ContentHeight != 0 && Panel != nullptr) {
             const bool overflow = client.Height() < ContentHeight;
             UpEnabled = 0;

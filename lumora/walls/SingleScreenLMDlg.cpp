@@ -37,9 +37,8 @@ void CSingleScreenLMDlg::DrawBackground(CDC* dc)
         return;
     CRect client;
     GetClientRect(&client);
-    const int grow = static_cast<int>(theApp.ScaleY * 50);
-    const int growVertical = static_cast<int>(theApp.ScaleX * 50);
-    const CRect target(client.left - grow, client.top - growVertical, client.right + grow, client.bottom + growVertical);
+    const int grow = static_cast<int>(theApp.LayoutScale() * 50);
+    const CRect target(client.left - grow, client.top - grow, client.right + grow, client.bottom + grow);
     HDC source = picture.GetDC();
     StretchBlt(dc->GetSafeHdc(), target.left, target.top, target.Width(), target.Height(), source, 0, 0,
                picture.GetWidth(), picture.GetHeight(), SRCCOPY);

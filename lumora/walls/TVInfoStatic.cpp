@@ -150,12 +150,17 @@ CTVInfoStatic::PressEnd CTVInfoStatic::PressRow(size_t index, CPoint point)
     if (row.Type == 1)
         return CreateCustomLayout();
     if (Contains(row.LockRect, point)) {
+        // A custom layout's lock is one of its settings: it is neither applied to the
+        // device nor selected, which would apply it.
+        if (row.Type == 2) {
+            row.Locked = !row.Locked;
+            StoreLock(row);
+            Invalidate();
+            return m_panel->LockCustomLayout(row.Name, row.Locked) ? PressEnd::Continue : PressEnd::Abandoned;
+        }
         SelectItem(static_cast<int>(index));
         row.Locked = !row.Locked;
         m_panel->PostMessage(UM_LAYOUT_LOCK_TOGGLE, 0, row.Locked ? 1 : 0);
-        // Only custom layouts are stored in the settings file.
-        if (row.Type == 2)
-            StoreLock(row);
         Invalidate();
         return PressEnd::Continue;
     }
@@ -254,7 +259,7 @@ void CTVInfoStatic::UpdateRows()
     CRect window;
     GetWindowRect(&window);
     ScreenToClient(&window);
-    const float scale = theApp.ScaleX;
+    const float scale = theApp.LayoutScale();
     int top = ScrollOffset + window.top;
     auto place = [&](const std::string& name, int type, bool locked) {
         const int bottom = static_cast<int>(top + 60 * scale);
@@ -312,7 +317,7 @@ void CTVInfoStatic::DrawList(CDC* dc)
     const ScopedSelectObject bitmapSelection(memory.Get(), bitmap.Get());
     CDC* offscreen = CDC::FromHandle(memory.Get());
     offscreen->FillSolidRect(&client, ListColour);
-    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.ScaleX), 3);
+    const OwnedFont font = MakeUiFont(static_cast<int>(25 * theApp.LayoutScale()), 3);
     const ScopedSelectObject fontSelection(memory.Get(), font.Get());
     offscreen->SetTextColor(TextColour);
     offscreen->SetBkMode(TRANSPARENT);
@@ -362,7 +367,7 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
     // Both pictures of a custom row are centred on the row as it is scaled, so on a
     // smaller desktop neither reaches into the next row or under the paging buttons.
     auto centredTop = [&](int height) {
-        return row.RowRect.top + static_cast<int>((60 * theApp.ScaleX - height) * 0.5);
+        return row.RowRect.top + static_cast<int>((60 * theApp.LayoutScale() - height) * 0.5);
     };
     if (row.Type == 2 || (ordinary && kind == e_DevKind_VScene)) {
         row.LockRect = icon(row.Locked ? L"lock.png" : L"unlock.png",
@@ -375,7 +380,7 @@ void CTVInfoStatic::DrawLayoutItem(CDC* dc, LayoutListItem& row, bool selected, 
     }
     if (ordinary && kind == e_DevKind_WScene2) {
         icon(L"wscene2.png", [&](int, int height) {
-            return CPoint(left, row.RowRect.top - static_cast<int>((height - 60 * theApp.ScaleX) * 0.5));
+            return CPoint(left, row.RowRect.top - static_cast<int>((height - 60 * theApp.LayoutScale()) * 0.5));
         });
     }
 }
@@ -405,7 +410,7 @@ void CTVInfoStatic::UpdateContentHeight()
     default:
         return;
     }
-    ContentHeight = static_cast<int>(static_cast<float>(count) * (61 * theApp.ScaleX));
+    ContentHeight = static_cast<int>(static_cast<float>(count) * (61 * theApp.LayoutScale()));
     CRect client;
     GetClientRect(&client);
     const bool paged = client.Height() < ContentHeight;

@@ -83,6 +83,8 @@ private:
     // The layout names the device has, in the panel and in the model.
     std::vector<std::string> TakenLayoutNames() const;
     void StoreLock(const LayoutListItem& row);
+    // The index of the panel's multiview layout of that name; -1 when none.
+    int LayoutRow(const std::string& layoutName) const;
     PressEnd CreateCustomLayout();
     PressEnd DeleteCustomLayout(size_t index);
 

@@ -1,5 +1,6 @@
 // The layout list's custom layouts: a press on the create entry names and stores a
-// new one, the lock icon stores its lock, the delete icon removes it after a question.
+// new one, the lock icon stores its lock, the delete icon removes it after a question;
+// neither icon sends anything to the device.
 // A panel retired during the dialog, the question or the main window's handling is
 // left alone from then on: nothing is written, sent or touched.
 #include "lumora/walls/TVInfoStatic.h"
@@ -13,6 +14,7 @@
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/TVWallLMMSceneDlg.h"
 
 #include <algorithm>
 
@@ -45,6 +47,14 @@ std::vector<std::string> CTVInfoStatic::TakenLayoutNames() const
             names.push_back(record->layoutName);
     }
     return names;
+}
+
+int CTVInfoStatic::LayoutRow(const std::string& layoutName) const
+{
+    for (size_t i = 0; i < m_panel->MSceneLayouts.size(); ++i)
+        if (m_panel->MSceneLayouts[i].LayoutName == layoutName)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void CTVInfoStatic::StoreLock(const LayoutListItem& row)
@@ -140,8 +150,11 @@ CTVInfoStatic::PressEnd CTVInfoStatic::DeleteCustomLayout(size_t index)
         LogFailedWrite(key);
     const std::string device = WideToUtf8(panel->Title);
     panel->RemoveMSceneLayout(device, name);
+    // Only the settings change: the selection moves to the row of the layout the
+    // device still shows, row 0 when that was the deleted one, without applying it.
     if (Items.size() > 1)
-        SelectItem(0);
+        MoveSelection(std::max(0, LayoutRow(panel->MScenePane != nullptr ? panel->MScenePane->GetCurrentLayout()
+                                                                         : std::string())));
     CJsonDataManager::GetInstance()->RemoveMScene(device, name);
     RedrawNow();
     return PressEnd::Done;

@@ -23,8 +23,7 @@ constexpr int DownButtonId = 1038;
 constexpr int PresetButtonIds[3] = {1079, 1080, 1081};
 constexpr COLORREF PanelColour = RGB(5, 14, 29);
 
-int Horizontal(double length) { return static_cast<int>(length * theApp.ScaleY); }
-int Vertical(double length) { return static_cast<int>(length * theApp.ScaleX); }
+int Scaled(double length) { return static_cast<int>(length * theApp.LayoutScale()); }
 
 // Hidden message window that deletes retired panels once the handler that deferred
 // the deletion has returned, so no panel frame is left on the stack.
@@ -135,8 +134,8 @@ CRect CTVWallInfoDlg::ListRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(client.left + Horizontal(10), client.top + Vertical(100), client.right - Horizontal(10),
-                 client.bottom - Vertical(200));
+    return CRect(client.left + Scaled(10), client.top + Scaled(100), client.right - Scaled(10),
+                 client.bottom - Scaled(200));
 }
 
 BOOL CTVWallInfoDlg::OnInitDialog()
@@ -163,28 +162,28 @@ void CTVWallInfoDlg::OnSize(UINT type, int cx, int cy)
     LayoutList.MoveWindow(ListRect(), TRUE);
 
     const std::wstring& skins = theApp.SkinFolder;
-    const int buttonY = client.bottom - Vertical(180);
-    UpButton.MoveWindow(client.left + Horizontal(20), buttonY, Horizontal(100), Vertical(50));
+    const int buttonY = client.bottom - Scaled(180);
+    UpButton.MoveWindow(client.left + Scaled(20), buttonY, Scaled(100), Scaled(50));
     UpButton.LoadImages((skins + L"up_normal.png").c_str(), (skins + L"up_highlight.png").c_str(),
                         (skins + L"up_disabled.png").c_str());
     UpButton.ShowWindow(SW_SHOW);
-    DownButton.MoveWindow(client.right - Horizontal(20) - Horizontal(100), buttonY, Horizontal(100), Vertical(50));
+    DownButton.MoveWindow(client.right - Scaled(20) - Scaled(100), buttonY, Scaled(100), Scaled(50));
     DownButton.LoadImages((skins + L"down_normal.png").c_str(), (skins + L"down_highlight.png").c_str(),
                           (skins + L"down_disabled.png").c_str());
     DownButton.ShowWindow(SW_SHOW);
 
-    const int width = Horizontal(91);
-    const int presetX[3] = {client.left + Horizontal(10), client.left + (client.Width() - width) / 2,
-                            client.right - Horizontal(10) - width};
+    const int width = Scaled(91);
+    const int presetX[3] = {client.left + Scaled(10), client.left + (client.Width() - width) / 2,
+                            client.right - Scaled(10) - width};
     static const wchar_t* const pictures[3][2] = {{L"Preset_1.png", L"Preset_1_pre.png"},
                                                   {L"Preset_2.png", L"Preset_2_pre.png"},
                                                   {L"Preset_3.png", L"Preset_3_pre.png"}};
     static const wchar_t* const captions[3] = {L"UI_BTN_PRESET1", L"UI_BTN_PRESET2", L"UI_BTN_PRESET3"};
     for (int i = 0; i < 3; ++i) {
         const std::wstring pressed = skins + pictures[i][1];
-        PresetButtons[i].MoveWindow(presetX[i], client.bottom - Vertical(120), width, Vertical(111));
+        PresetButtons[i].MoveWindow(presetX[i], client.bottom - Scaled(120), width, Scaled(111));
         PresetButtons[i].LoadImages((skins + pictures[i][0]).c_str(), pressed.c_str(), pressed.c_str());
-        PresetButtons[i].SetCaption(0, Vertical(72), 0, CLanguageTable::GetInstance()->Translate(captions[i]),
+        PresetButtons[i].SetCaption(0, Scaled(72), 0, CLanguageTable::GetInstance()->Translate(captions[i]),
                                     RGB(150, 150, 150), 20, 0);
         PresetButtons[i].ShowWindow(SW_SHOW);
     }
@@ -211,9 +210,9 @@ void CTVWallInfoDlg::DrawHeading()
 {
     CRect client;
     GetClientRect(&client);
-    CRect area(client.left + Horizontal(10), Vertical(30), client.right - Horizontal(10), Vertical(80));
+    CRect area(client.left + Scaled(10), Scaled(30), client.right - Scaled(10), Scaled(80));
     CClientDC dc(this);
-    const OwnedFont font = MakeUiFont(Vertical(32), FW_NORMAL);
+    const OwnedFont font = MakeUiFont(Scaled(32), FW_NORMAL);
     const ScopedSelectObject selection(dc, font.Get());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(250, 250, 250));

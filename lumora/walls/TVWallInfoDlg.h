@@ -60,6 +60,10 @@ public:
     bool RemoveMSceneLayout(const std::string& deviceName, const std::string& layoutName);
     // Fixes (lock != 0) or frees the windows of the layout the pane shows.
     void ApplyLayoutLock(int lock);
+    // The lock picture of a custom multiview layout: locks or frees that layout's
+    // record, and the pane's windows when the pane shows it, and tells the user;
+    // nothing goes to the device. False when the panel was retired meanwhile.
+    bool LockCustomLayout(const std::string& layoutName, bool locked);
     // Draws the button of quick preset `slot` (1 to 3) pressed and bold when the slot
     // holds a stored value; a mark is never taken back.
     void MarkStoredPreset(int slot);
@@ -112,6 +116,8 @@ private:
     // Resets the pane's windows, highlight and names for a new layout.
     void ResetWallPane(bool clearScreenMap);
     void PostLayoutApplied();
+    void LockMSceneLayout(const std::string& layoutName, bool locked);
+    void ShowLockNotice(bool locked);
 
     static std::shared_ptr<PanelLife> NewPanelLife(CTVWallInfoDlg* panel);
     std::shared_ptr<PanelLife> m_life = NewPanelLife(this);

@@ -294,10 +294,25 @@ LRESULT CTVWallInfoDlg::OnLayoutLockToggle(WPARAM, LPARAM lParam)
 {
     ModalGuard guard(this);
     ApplyLayoutLock(static_cast<int>(lParam));
-    CLanguageTable& texts = *CLanguageTable::GetInstance();
-    ShowCustomMessageBox(texts.Translate(lParam != 0 ? L"NOTIFY_WINDOW_LOCK" : L"NOTIFY_WINDOW_UNLOCK"),
-                         texts.Translate(L"UI_ATTENTION"), 1, this);
+    ShowLockNotice(lParam != 0);
     return 0;
+}
+
+bool CTVWallInfoDlg::LockCustomLayout(const std::string& layoutName, bool locked)
+{
+    if (MScenePane == nullptr)
+        return true;
+    LockMSceneLayout(layoutName, locked);
+    ModalGuard guard(this);
+    ShowLockNotice(locked);
+    return !guard.Retired();
+}
+
+void CTVWallInfoDlg::ShowLockNotice(bool locked)
+{
+    CLanguageTable& texts = *CLanguageTable::GetInstance();
+    ShowCustomMessageBox(texts.Translate(locked ? L"NOTIFY_WINDOW_LOCK" : L"NOTIFY_WINDOW_UNLOCK"),
+                         texts.Translate(L"UI_ATTENTION"), 1, this);
 }
 
 LRESULT CTVWallInfoDlg::OnLayoutItemUpdate(WPARAM, LPARAM lParam)
@@ -333,16 +348,23 @@ void CTVWallInfoDlg::ApplyLayoutLock(int lock)
                 FixWindow(window, locked);
         WallPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     } else if (MScenePane != nullptr) {
-        CJsonDataManager& model = Model();
-        {
-            CriticalSectionLock guard(model.MSceneLock);
-            const auto record = model.FindMScene(MScenePane->DeviceTrueName, MScenePane->GetCurrentLayout());
-            if (record == nullptr)
-                return;
-            record->Locked = locked ? 1 : 0;
-        }
-        for (CVideoDlg* window : MScenePane->Windows)
-            FixWindow(window, locked);
-        MScenePane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        LockMSceneLayout(MScenePane->GetCurrentLayout(), locked);
     }
+}
+
+void CTVWallInfoDlg::LockMSceneLayout(const std::string& layoutName, bool locked)
+{
+    CJsonDataManager& model = Model();
+    {
+        CriticalSectionLock guard(model.MSceneLock);
+        const auto record = model.FindMScene(MScenePane->DeviceTrueName, layoutName);
+        if (record == nullptr)
+            return;
+        record->Locked = locked ? 1 : 0;
+    }
+    if (layoutName != MScenePane->GetCurrentLayout())
+        return;
+    for (CVideoDlg* window : MScenePane->Windows)
+        FixWindow(window, locked);
+    MScenePane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -6,9 +6,10 @@
 
 namespace {
 
-// Row strip, unscaled: tile size, first tile's inset, gaps within and between pages.
+// Row strip, unscaled: tile width, first tile's inset, gaps within and between pages.
+// A tile's height follows from its width: a 16:9 picture over the name strip, which
+// has the same height on every desktop (152 on a 1920 x 1080 one).
 constexpr int kRowTileWidth = 226;
-constexpr int kRowTileHeight = 152;
 constexpr int kRowTop = 5;
 constexpr int kRowLeft = 30;
 constexpr int kRowGap = 30;
@@ -21,6 +22,12 @@ constexpr int kGridGap = 50;
 int Truncate(double value)
 {
     return static_cast<int>(value);
+}
+
+// A 16:9 picture of that width over the tile's name strip.
+int TileHeightForWidth(int width)
+{
+    return Truncate(width * 0.5625) + kNameStripHeight;
 }
 
 } // namespace
@@ -52,19 +59,18 @@ void CVideoListLWDlg::PlaceTile(std::unique_ptr<CWndStatic> tile)
 int CVideoListLWDlg::AddRowTile(const std::string& streamUrl, const TxTileEntry& entry)
 {
     std::unique_ptr<CWndStatic> tile(MakeTile(entry));
-    const double sx = theApp.ScaleX;
-    const double sy = theApp.ScaleY;
+    const double s = theApp.LayoutScale();
     if (TileRect == CRect()) {
         GetClientRect(&TileRect);
-        TileRect.top = Truncate(TileRect.top + kRowTop * sx);
-        TileRect.bottom = Truncate(TileRect.top + kRowTileHeight * sx);
-        TileRect.left = Truncate(TileRect.left + kRowLeft * sy);
+        TileRect.top = Truncate(TileRect.top + kRowTop * s);
+        TileRect.bottom = TileRect.top + TileHeightForWidth(Truncate(kRowTileWidth * s));
+        TileRect.left = Truncate(TileRect.left + kRowLeft * s);
         FirstTile = tile.get();
     } else {
         const int gap = TileCount() % kRowPage == 0 ? kPageGap : kRowGap;
-        TileRect.left = Truncate(TileRect.right + gap * sy);
+        TileRect.left = Truncate(TileRect.right + gap * s);
     }
-    TileRect.right = Truncate(TileRect.left + kRowTileWidth * sy);
+    TileRect.right = TileRect.left + Truncate(kRowTileWidth * s);
     LastTile = tile.get();
     CWndStatic* const placed = tile.get();
     PlaceTile(std::move(tile));
@@ -90,33 +96,32 @@ int CVideoListLWDlg::AddGridTile(const TxTileEntry& entry)
 {
     std::unique_ptr<CWndStatic> tile(MakeTile(entry));
     tile->Address.clear();
-    const double sx = theApp.ScaleX;
-    const double sy = theApp.ScaleY;
+    const double s = theApp.LayoutScale();
     CRect client;
     GetClientRect(&client);
     const int cw = client.Width();
     const int ch = client.Height();
-    int width = Truncate((cw - 300 * sy) / kGridColumns);
-    int height = Truncate((ch - 250 * sx) * 0.25);
-    if (100 * sy + height > ch)
-        width = Truncate((height - kNameStripHeight * sx) * 1.7777778);
+    int width = Truncate((cw - 300 * s) / kGridColumns);
+    int height = Truncate((ch - 250 * s) * 0.25);
+    if (100 * s + height > ch)
+        width = Truncate((height - kNameStripHeight) * 1.7777778);
     else
-        height = Truncate(Truncate(width * 0.5625) + kNameStripHeight * sx);
-    const double gap = kGridGap * sy;
+        height = TileHeightForWidth(width);
+    const double gap = kGridGap * s;
     const int margin = Truncate((cw - ((gap + width) * kGridColumns - gap)) * 0.5);
 
     if (TileRect == CRect()) {
         TilePageRect = client;
         TileRect = client;
-        TileRect.top = Truncate(TileRect.top + kGridGap * sx);
+        TileRect.top = Truncate(TileRect.top + kGridGap * s);
         TileRect.bottom = TileRect.top + height;
         TileRect.left = margin;
         FirstTile = tile.get();
         LastTile = tile.get();
     } else if (TileRect.right + width + kGridGap < TilePageRect.right) {
         TileRect.left = Truncate(TileRect.right + gap);
-    } else if (TilePageRect.bottom > TileRect.bottom + height + kGridGap * sx) {
-        TileRect.top = Truncate(TileRect.bottom + kGridGap * sx);
+    } else if (TilePageRect.bottom > TileRect.bottom + height + kGridGap * s) {
+        TileRect.top = Truncate(TileRect.bottom + kGridGap * s);
         TileRect.bottom = TileRect.top + height;
         TileRect.left = Truncate(TileRect.left - (gap + width) * (kGridColumns - 1));
     } else {

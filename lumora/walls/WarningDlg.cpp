@@ -54,11 +54,11 @@ void CWarningDlg::OnPaint()
     area.top += 30;
     area.left += 50;
     area.right -= 50;
-    DrawWrapped(dc, HeadText, area, static_cast<int>(theApp.ScaleX * 20.0), 20, RGB(0, 0, 0));
+    DrawWrapped(dc, HeadText, area, static_cast<int>(theApp.LayoutScale() * 20.0), 20, RGB(0, 0, 0));
     area.top += 30;
     area.left += 30;
     area.right -= 30;
-    DrawWrapped(dc, DetailText, area, static_cast<int>(theApp.ScaleX * 16.0), 16, RGB(150, 150, 150));
+    DrawWrapped(dc, DetailText, area, static_cast<int>(theApp.LayoutScale() * 16.0), 16, RGB(150, 150, 150));
     dc.RestoreDC(saved);
 }
 

@@ -206,10 +206,10 @@ std::vector<ReplyCase> ReplyCases()
          {"4024 5 {Stage|Show|Main|Win2|-1|-1|-1|-1||top}"}},
         {"vscene window move that failed", "vscene window move Stage Show Main Win2 top failed", {}},
         {"vscene layout JSON while awaited", "vscene layout json string:\r\n{\"name\": \"Stage\",\r\n\"layout\": \"Show\"}",
-         {"4025 0 0"}, [](CLWNetClient& client) { client.ReplyAwaited = 1; },
+         {"4025 0 0"}, [](CLWNetClient& client) { client.LayoutReplyAwaited = 1; },
          [](CLWNetClient& client) {
              EXPECT_EQ(client.GetVsceneLayoutJson(), "{\"name\": \"Stage\", \"layout\": \"Show\"}");
-             EXPECT_EQ(client.ReplyAwaited, 0);
+             EXPECT_EQ(client.LayoutReplyAwaited, 0);
          }},
         {"vscene layout JSON while nothing is awaited", "vscene layout json string:\r\n{}", {},
          [](CLWNetClient& client) { client.ClearVsceneLayoutJson(); },
@@ -262,6 +262,7 @@ TEST(ReplyDispatch, EveryReplyFormChangesTheModelAndTellsTheOwner)
         SCOPED_TRACE(each.name);
         ResetModel();
         link.client.ReplyAwaited = 0;
+        link.client.LayoutReplyAwaited = 0;
         if (each.before)
             each.before(link.client);
         EXPECT_EQ(link.Play(each.reply), each.messages);

@@ -4,9 +4,11 @@
 #include "lumora/dataop/PreviewStream.h"
 #include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 
 #include "tests/dataop_preview/HeadlessWindows.h"
 #include "tests/dataop_preview/LoopbackHttpServer.h"
+#include "tests/peer/EncoderServer.h"
 #include "tests/platform_support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +28,7 @@ using namespace headless_windows;
 
 constexpr char kSilentAddress[] = "127.0.0.171";
 constexpr char kEndlessAddress[] = "127.0.0.172";
+constexpr char kFaultyAddress[] = "127.0.0.173";
 constexpr int kWidth = 320;
 constexpr int kHeight = 205;
 // The picture area above the name strip that a first window keeps.
@@ -87,12 +91,14 @@ protected:
         CAppLogFile::GetInstance()->SetPath(L"");
         std::system(("rm -rf " + dataFolder).c_str());
     }
-    static void LoadSnapshotEncoder(const std::string& address)
+    static void LoadSnapshotEncoder(const std::string& address, const std::string& url = {},
+                                    const std::string& name = "TX-Snap")
     {
-        CJsonDataManager::GetInstance()->SetDeviceJson(
-            (R"([{"deviceType": "Transmitter", "trueName": "TX-Snap", "ip": ")" + address +
-             R"(", "previewurl": "http://)" + address + R"(/snapshot.jpg"}])")
-                .c_str());
+        const std::string previewUrl = url.empty() ? "http://" + address + "/snapshot.jpg" : url;
+        CJsonDataManager::GetInstance()->SetDeviceJson((R"([{"deviceType": "Transmitter", "trueName": ")" + name +
+                                                        R"(", "ip": ")" + address + R"(", "previewurl": ")" +
+                                                        previewUrl + R"("}])")
+                                                           .c_str());
     }
     static void LoadSilentSnapshotEncoder() { LoadSnapshotEncoder(kSilentAddress); }
     PreviewSettings Settings() const
@@ -109,6 +115,16 @@ protected:
         drawer.DrawStatusImage("tx_offline.png");
         const std::vector<long> offline = Pixels(reference, 0, 0, kWidth, kPictureHeight);
         return WaitFor([&] { return Pixels(tile, 0, 0, kWidth, kPictureHeight) == offline; }, 3 * kFetchBoundMs);
+    }
+
+    // How many lines of the application log hold `text`.
+    int LogLinesWith(const std::string& text) const
+    {
+        std::ifstream file(dataFolder + "/app.log");
+        int count = 0;
+        for (std::string line; std::getline(file, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     std::string dataFolder;
@@ -191,6 +207,48 @@ TEST_F(PreviewSnapshot, AnEndlessPictureIsCutAtTheSnapshotsBound)
     const int connections = server.ConnectionCount();
     EXPECT_GE(connections, 1);
     EXPECT_LT(sent.load(), static_cast<size_t>(connections) * (8u << 20) + (32u << 20));
+}
+
+// A camera whose snapshot the JPEG library warns about (the first half of a picture)
+// or cannot read at all: no box opens at any fetch, the tile shows its offline
+// picture each time, and the log has one line for that encoder and fault.
+TEST_F(PreviewSnapshot, AFaultySnapshotShowsTheOfflinePictureAndIsLoggedOnceWithoutABox)
+{
+    HeadlessBackend* backend = HeadlessBackend::Current();
+    ASSERT_NE(backend, nullptr);
+    const size_t boxes = backend->MessageBoxes().size();
+    EncoderOptions options;
+    options.address = kFaultyAddress;
+    options.frameCount = 1;
+    EncoderServer encoder(options);
+    const struct {
+        const char* path;
+        const char* encoder;
+        const char* line;
+    } cases[] = {
+        {EncoderServer::kHalfSnapshotPath, "TX-Half",
+         "Refused the snapshot of encoder TX-Half: the JPEG library warns \"Premature end of JPEG file\""},
+        {EncoderServer::kNoPictureSnapshotPath, "TX-None",
+         "Refused the snapshot of encoder TX-None: the JPEG library cannot read it: \"Not a JPEG file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoadSnapshotEncoder(kFaultyAddress, encoder.SnapshotUrl(c.path), c.encoder);
+        for (int fetch = 0; fetch < 3; ++fetch) {
+            SCOPED_TRACE(fetch);
+            const int requests = encoder.SnapshotRequests();
+            FillBlack(tile);
+            preview = std::make_unique<CPreviewStream>(Settings());
+            ASSERT_EQ(preview->StartPreview("", c.encoder, "Snap", 0, 0, tile), 0);
+            EXPECT_TRUE(TileShowsTheOfflinePicture());
+            EXPECT_GT(encoder.SnapshotRequests(), requests) << "fetched anew";
+            EXPECT_FALSE(preview->IsReceiving());
+            preview.reset();
+        }
+        EXPECT_EQ(LogLinesWith(c.line), 1);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(backend->MessageBoxes().size(), boxes);
 }
 
 } // namespace

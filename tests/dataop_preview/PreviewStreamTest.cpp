@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -83,10 +84,10 @@ protected:
         std::system(("rm -rf " + dataFolder).c_str());
     }
 
-    void StartEncoder(ChromaSubsampling subsampling, int framesPerSecond = 25)
+    void StartEncoder(ChromaSubsampling subsampling, int framesPerSecond = 25, const char* address = kEncoderAddress)
     {
         EncoderOptions options;
-        options.address = kEncoderAddress;
+        options.address = address;
         options.width = kWidth;
         options.height = kHeight;
         options.subsampling = subsampling;
@@ -94,10 +95,10 @@ protected:
         options.framesPerSecond = framesPerSecond;
         encoder = std::make_unique<EncoderServer>(options);
     }
-    void LoadDevice(const std::string& extra = "")
+    void LoadDevice(const std::string& extra = "", const char* address = kEncoderAddress)
     {
         CJsonDataManager::GetInstance()->SetDeviceJson(
-            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + kEncoderAddress +
+            (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Live", "ip": ")") + address +
              "\"" + extra + "}]")
                 .c_str());
     }
@@ -114,6 +115,35 @@ protected:
     bool Shows(HWND window, const std::vector<long>& expected, int milliseconds = 20000)
     {
         return WaitFor([&] { return Pixels(window, 0, 0, kWidth, kHeight) == expected; }, milliseconds);
+    }
+    // Stops the preview on another thread; false when the stop has not returned
+    // within the bound, and then the stop and the preview are left behind.
+    bool StopReturns()
+    {
+        const auto stopped = std::make_shared<std::atomic<bool>>(false);
+        std::thread stopper([stream = preview.get(), stopped] {
+            stream->StopPreview();
+            *stopped = true;
+        });
+        if (!WaitUntil([&] { return stopped->load(); }, 20000)) {
+            stopper.detach();
+            (void)preview.release();
+            return false;
+        }
+        stopper.join();
+        return true;
+    }
+    // An encoder of its own address whose stream connections behave as `habit` says.
+    void StartClosingEncoder(const char* address, StreamHabit habit)
+    {
+        StartEncoder(ChromaSubsampling::k420, 25, address);
+        encoder->SetStreamHabit(habit);
+        LoadDevice("", address);
+    }
+    int StartFrom(const char* address)
+    {
+        return preview->StartPreview((std::string("http://") + address + "/stream").c_str(), "TX-Live", "Live", 0, 0,
+                                     tile);
     }
     std::string LogText()
     {
@@ -368,19 +398,8 @@ TEST_F(PreviewStreamTest, AStopEndsTheDownloadThreadsPauseAfterAFailedReconnecti
     ASSERT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
     encoder.reset();
     ASSERT_TRUE(WaitFor([&] { return LogText().find("reconnect fail") != std::string::npos; }, 20000));
-
-    const auto stopped = std::make_shared<std::atomic<bool>>(false);
-    std::thread stopper([stream = preview.get(), stopped] {
-        stream->StopPreview();
-        *stopped = true;
-    });
-    if (!WaitUntil([&] { return stopped->load(); }, 20000)) {
-        // The pause holds the stop: leave both behind rather than wait them out.
-        stopper.detach();
-        (void)preview.release();
-        FAIL() << "the stop waits out the pause";
-    }
-    stopper.join();
+    // The pause holds the stop: leave both behind rather than wait them out.
+    ASSERT_TRUE(StopReturns()) << "the stop waits out the pause";
     EXPECT_NE(LogText().find("A Download thread exit!"), std::string::npos);
 }
 
@@ -436,6 +455,91 @@ TEST_F(PreviewStreamTest, ASnapshotEncoderShowsItsOnePicture)
     const long white = Pixel(tile, 10, 10);
     EXPECT_GT(white & 0xFF, 0xE0);
     EXPECT_EQ(access((dataFolder + "/preview.jpg").c_str(), F_OK), -1) << "the work files are removed";
+}
+
+constexpr char kClosingEncoder[] = "127.0.0.174";
+constexpr char kTricklingEncoder[] = "127.0.0.175";
+constexpr char kRelinkPauseLine[] = "no whole picture came over the link; the next one in ";
+
+// An encoder that ends every link before a whole picture is linked to again only
+// after a pause that grows: a few connections a second at most, not hundreds.
+TEST_F(PreviewStreamTest, AnEncoderThatEndsEveryLinkWithoutAPictureIsLinkedToAFewTimesASecondAtMost)
+{
+    constexpr int kWindowMs = 6000;
+    constexpr int kAtMostPerSecond = 3;
+    for (StreamHabit habit : {StreamHabit::ClosesAtOnce, StreamHabit::SendsAFewBytes}) {
+        SCOPED_TRACE(static_cast<int>(habit));
+        StartClosingEncoder(kClosingEncoder, habit);
+        MakePreview();
+        ASSERT_EQ(StartFrom(kClosingEncoder), 0);
+        ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 1; }, 20000));
+        const int first = encoder->StreamConnections();
+        EXPECT_FALSE(WaitFor([&] { return encoder->StreamConnections() - first > kAtMostPerSecond * kWindowMs / 1000; },
+                             kWindowMs))
+            << encoder->StreamConnections() - first << " connections";
+        EXPECT_GE(encoder->StreamConnections(), first + 2) << "it still tries again";
+        EXPECT_NE(LogText().find(std::string(kRelinkPauseLine) + "4000 ms"), std::string::npos) << "up to 4 s";
+        preview.reset();
+        encoder.reset();
+    }
+}
+
+// After the pauses have grown, one whole picture brings them back to the first.
+TEST_F(PreviewStreamTest, AWholePictureBringsTheRelinkPauseBackToTheFirst)
+{
+    StartClosingEncoder(kClosingEncoder, StreamHabit::ClosesAtOnce);
+    MakePreview();
+    ASSERT_EQ(StartFrom(kClosingEncoder), 0);
+    ASSERT_TRUE(WaitFor([&] { return LogText().find(std::string(kRelinkPauseLine) + "1000 ms") != std::string::npos; },
+                        20000));
+    encoder->SetStreamHabit(StreamHabit::SendsOnePicture);
+    ASSERT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
+    encoder->SetStreamHabit(StreamHabit::ClosesAtOnce);
+    CAppLogFile::GetInstance()->SetPath(Utf8ToWide(dataFolder + "/after.log"));
+    const auto firstPause = [&] {
+        std::ifstream file(dataFolder + "/after.log");
+        for (std::string line; std::getline(file, line);) {
+            const size_t found = line.find(kRelinkPauseLine);
+            if (found != std::string::npos)
+                return line.substr(found + std::strlen(kRelinkPauseLine), line.find(" ms", found) - found -
+                                                                              std::strlen(kRelinkPauseLine));
+        }
+        return std::string();
+    };
+    ASSERT_TRUE(WaitFor([&] { return !firstPause().empty(); }, 20000));
+    EXPECT_EQ(firstPause(), "250");
+}
+
+// The stop ends a relink pause at once: here it would last ten minutes.
+TEST_F(PreviewStreamTest, AStopEndsTheRelinkPause)
+{
+    constexpr DWORD kTenMinutes = 600000;
+    StartClosingEncoder(kClosingEncoder, StreamHabit::ClosesAtOnce);
+    preview = std::make_unique<CPreviewStream>(PreviewSettings{SkinFolder(), Utf8ToWide(dataFolder + "/"), 3000, 100,
+                                                               200, kTenMinutes, kTenMinutes});
+    ASSERT_EQ(StartFrom(kClosingEncoder), 0);
+    ASSERT_TRUE(WaitFor([&] { return LogText().find(kRelinkPauseLine) != std::string::npos; }, 20000));
+    ASSERT_TRUE(StopReturns()) << "the stop waits out the pause";
+    EXPECT_EQ(encoder->StreamConnections(), 1);
+    EXPECT_NE(LogText().find("A Download thread exit!"), std::string::npos);
+}
+
+// One byte every half second passes each 3 s receive time-out: the part is dropped
+// once it has not come whole within its bound, the link is made anew, and pictures
+// show again once the encoder plays.
+TEST_F(PreviewStreamTest, APartThatTricklesIsDroppedWithinItsBoundAndTheLinkIsMadeAnew)
+{
+    StartClosingEncoder(kTricklingEncoder, StreamHabit::Trickles);
+    MakePreview(3000);
+    ASSERT_EQ(StartFrom(kTricklingEncoder), 0);
+    ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 1; }, 20000));
+    // 5 s for the part, one receive time-out to notice it, a first relink pause.
+    EXPECT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 2; }, 20000)) << "the link is made anew";
+    EXPECT_NE(LogText().find("was not whole within 5000 ms and is dropped"), std::string::npos);
+    EXPECT_FALSE(preview->IsReceiving());
+    encoder->SetStreamHabit(StreamHabit::Plays);
+    FillBlack(tile);
+    EXPECT_TRUE(Shows(tile, ExpectedPixels(encoder->Frames().Frame(0)), 30000));
 }
 
 } // namespace

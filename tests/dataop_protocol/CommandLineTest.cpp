@@ -86,9 +86,10 @@ TEST(CommandLines, EveryBuilderWritesItsLine)
     for (const BuilderCase& each : cases) {
         SCOPED_TRACE(each.line);
         client.ReplyAwaited = 0;
+        client.LayoutReplyAwaited = 0;
         const int result = each.call(client);
         EXPECT_TRUE(result == -1 || result == 1);
-        EXPECT_EQ(client.ReplyAwaited == 1, each.awaited);
+        EXPECT_EQ(client.ReplyAwaited == 1 || client.LayoutReplyAwaited == 1, each.awaited);
         EXPECT_EQ(client.MatchPendingCommand(each.line + " success"), each.pending);
         expected += each.line + "\r\n";
     }

@@ -70,6 +70,24 @@ bool SomeThreadWaitsOnTheClock()
         10000);
 }
 
+// Moves the clock past the keep-alive interval `rounds` times, each time waiting for
+// the keep-alive and answering it; false when one does not come or its answer is not
+// taken in.
+bool AnswerKeepAlives(TextPeer& peer, LineClient& client, size_t rounds)
+{
+    for (size_t round = 1; round <= rounds; ++round) {
+        const size_t lines = peer.Lines().size();
+        const size_t frames = client.Frames().size();
+        UiClock::Instance().Advance(301);
+        if (!WaitUntil([&] { return peer.Lines().size() > lines; }, 2000))
+            return false;
+        peer.SendRaw("pong\n");
+        if (!WaitUntil([&] { return client.Frames().size() > frames; }, 2000))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(NetTcpC, ExchangesDataAndKeepsTheAddressOfARefusedSecondConnect)
@@ -151,7 +169,7 @@ TEST(NetTcpC, SilentPeerIsDroppedAfterTheSilenceLimitWithoutKeepAlive)
     EXPECT_EQ(peer.AcceptTimes().size(), 1u);
 }
 
-TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
+TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock)
 {
     // The link counts its silences in the tick count, which follows the test's clock:
     // it stands still unless the test moves it.
@@ -185,19 +203,91 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceOnceSomethingWasReceived)
     ASSERT_TRUE(peer.WaitForLine("mark", 2000));
     EXPECT_EQ(texts(), (std::vector<std::string>{"mark"})) << "a silence of just the interval wants no keep-alive";
 
-    // Each silence past the interval gets its keep-alive, which restarts the silence
-    // clock too: four of them span 1204 ms, past the silence limit of 900 ms.
-    for (size_t sent = 1; sent <= 4; ++sent) {
-        SCOPED_TRACE(sent);
-        clock.Advance(301);
-        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 1; }, 2000));
-    }
+    // Each silence past the interval gets its keep-alive. Answered, they keep the idle
+    // link: four rounds span 1204 ms, past the silence limit of 900 ms.
+    ASSERT_TRUE(AnswerKeepAlives(peer, client, 4));
     // Queued after everything the client sent so far: once it arrives the peer has all.
     ASSERT_EQ(client.SendData("end\r\n", 5), 1);
     ASSERT_TRUE(peer.WaitForLine("end", 2000));
     EXPECT_EQ(texts(), (std::vector<std::string>{"mark", "ping", "ping", "ping", "ping", "end"}));
     EXPECT_EQ(client.Connected, 1);
     EXPECT_EQ(client.disconnects, 0);
+
+    // Unanswered, the keep-alives still go out, but the silence counts from the last
+    // answer: the link ends once it passes the limit, however many were sent.
+    for (size_t sent = 5; sent <= 6; ++sent) {
+        SCOPED_TRACE(sent);
+        clock.Advance(301);
+        ASSERT_TRUE(WaitUntil([&] { return peer.Lines().size() >= sent + 2; }, 2000));
+    }
+    EXPECT_EQ(client.disconnects, 0);
+    clock.Advance(299);
+    EXPECT_TRUE(WaitUntil([&] { return client.disconnects == 1; }, 3000));
+    EXPECT_EQ(client.Connected, 0);
+}
+
+TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
+{
+    // The tick count follows the test's clock and its reads are counted: once the
+    // link is back, a thread that looks four times in a row is its receive thread,
+    // counting the silence.
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    SetTickCountSource(&CountedTickCount);
+    TextPeer peer("127.0.0.38");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.38", TextPeer::kPort), 1);
+    peer.SendRaw("hello\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
+
+    // The server restarts its side; the new link stays idle.
+    peer.DropLinks();
+    ASSERT_TRUE(peer.WaitForAccepted(2, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return client.ReconnectState == 0 && client.Connected == 1; }, 10000));
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+
+    // Keep-alives go out on it as on the first, and their answers hold it well past
+    // the silence limit: four rounds span 1204 ms.
+    ASSERT_TRUE(AnswerKeepAlives(peer, client, 4));
+    EXPECT_EQ(peer.Lines().size(), 4u);
+    for (const ReceivedLine& line : peer.Lines()) {
+        EXPECT_EQ(line.text, "ping");
+        EXPECT_EQ(line.connection, 2);
+    }
+    EXPECT_EQ(client.Connected, 1);
+    EXPECT_EQ(client.disconnects, 1);
+    EXPECT_EQ(peer.AcceptTimes().size(), 2u);
+}
+
+TEST(NetTcpC, BytesThatNeverMakeAFrameDoNotKeepTheLinkAlive)
+{
+    TextPeer peer("127.0.0.39");
+    ASSERT_TRUE(peer.Start());
+    LineClient client;
+    client.SetTimings(FastTimings());
+    client.AutoReconnect = 1;
+    ASSERT_EQ(client.Connect("127.0.0.39", TextPeer::kPort), 1);
+    peer.SendRaw("hello\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
+
+    // A stream with no line end is garbage to this protocol, however lively.
+    std::atomic<bool> streaming{true};
+    std::thread garbage([&] {
+        while (streaming) {
+            peer.SendRaw("garbage ");
+            Pause(50);
+        }
+    });
+    const bool lost = WaitUntil([&] { return client.disconnects >= 1; }, 10000);
+    const bool reconnected = lost && peer.WaitForAccepted(2, 10000);
+    streaming = false;
+    garbage.join();
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(reconnected);
+    EXPECT_EQ(client.Frames(), std::vector<std::string>{"hello"});
 }
 
 TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)

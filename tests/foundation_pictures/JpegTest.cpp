@@ -5,6 +5,8 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/WinUser.h"
 
+#include "tests/platform_support/WaitUntil.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -129,46 +131,59 @@ TEST_F(JpegFiles, APictureGoesToJpegAndBackClosely)
     EXPECT_EQ(empty.DibToJpeg(WidePath("given.jpg"), first.GetPicture()), 1);
 }
 
-TEST_F(JpegFiles, BadFilesKeepThePreviousPictureAndOnlyLibraryErrorsRaiseABox)
+// A camera's picture is read on a worker thread: what the library says about it is
+// handed to the caller, and no box ever opens for it.
+TEST_F(JpegFiles, BadFilesKeepThePreviousPictureAndTheLibrarysFaultIsReportedWithoutABox)
 {
     MSG message;
     PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE); // this thread is the UI thread
     HeadlessBackend* backend = HeadlessBackend::Current();
     ASSERT_NE(backend, nullptr);
+    const size_t boxes = backend->MessageBoxes().size();
 
     CJpeg jpeg;
     ASSERT_EQ(jpeg.JpegToDib(Fixture("grey-40x30.jpg")), 1);
+    EXPECT_EQ(jpeg.GetFault().kind, JpegFault::Kind::None);
     const std::vector<BYTE> before = jpeg.GetPicture()->GetBlock();
     struct Case {
         const char* name;
         int result;
-        const wchar_t* box; // caption of the one box shown, or none
-        UINT type;
+        JpegFault::Kind fault;
+        const char* message; // part of the library's text, or none
     };
     const Case cases[] = {
-        {"corrupt.jpg", 0, L"JPEG Fatal Error", MB_ICONERROR},
-        {"oversize-20000.jpg", 0, nullptr, 0},
-        {"missing.jpg", 0, nullptr, 0},
+        {"corrupt.jpg", 0, JpegFault::Kind::Fatal, "Empty JPEG image"},
+        {"oversize-20000.jpg", 0, JpegFault::Kind::None, nullptr},
+        {"missing.jpg", 0, JpegFault::Kind::None, nullptr},
         // A cut-off scan still decodes: the library fills the rest and warns once.
-        {"truncated-40x30.jpg", 1, L"JPEG Error", MB_OK},
+        {"truncated-40x30.jpg", 1, JpegFault::Kind::Warning, "Premature end of JPEG file"},
+        {"grey-40x30.jpg", 1, JpegFault::Kind::None, nullptr},
     };
     for (const Case& c : cases) {
-        const size_t boxes = backend->MessageBoxes().size();
-        EXPECT_EQ(jpeg.JpegToDib(Fixture(c.name)), c.result) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jpeg.JpegToDib(Fixture(c.name)), c.result);
         if (c.result == 0) {
-            EXPECT_EQ(jpeg.GetPicture()->GetBlock(), before) << c.name;
+            EXPECT_EQ(jpeg.GetPicture()->GetBlock(), before);
         }
-        const auto shown = backend->MessageBoxes();
-        ASSERT_EQ(shown.size(), boxes + (c.box != nullptr ? 1 : 0)) << c.name;
-        if (c.box != nullptr) {
-            EXPECT_EQ(shown.back().caption, c.box);
-            EXPECT_EQ(shown.back().type, c.type);
-            EXPECT_FALSE(shown.back().text.empty());
+        EXPECT_EQ(jpeg.GetFault().kind, c.fault);
+        if (c.message != nullptr) {
+            EXPECT_NE(jpeg.GetFault().message.find(c.message), std::string::npos) << jpeg.GetFault().message;
+        } else {
+            EXPECT_EQ(jpeg.GetFault().message, "");
         }
+        int width = 0;
+        int height = 0;
+        JpegFault fault;
+        EXPECT_EQ(CJpeg::ReadJpegPixels(Fixture(c.name), width, height, &fault).empty(), c.result == 0);
+        EXPECT_EQ(fault.kind, c.fault);
     }
+    PumpUntilIdle();
+    EXPECT_EQ(backend->MessageBoxes().size(), boxes) << "no box for any picture";
 }
 
-TEST_F(JpegFiles, AFatalErrorOnAWorkerThreadIsAnsweredWithoutBlockingIt)
+// The snapshot's worker reads the picture while the UI thread may be joining it: the
+// read must never wait for the UI thread, which here handles nothing until it ends.
+TEST_F(JpegFiles, AFaultOnAWorkerThreadNeitherWaitsForTheUiThreadNorOpensABox)
 {
     MSG message;
     PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
@@ -176,19 +191,23 @@ TEST_F(JpegFiles, AFatalErrorOnAWorkerThreadIsAnsweredWithoutBlockingIt)
     ASSERT_NE(backend, nullptr);
     const size_t boxes = backend->MessageBoxes().size();
 
-    CJpeg jpeg;
-    std::atomic<int> result{-1};
-    std::thread worker([&] { result = jpeg.JpegToDib(Fixture("corrupt.jpg")); });
-    while (result == -1) {
-        PumpUntilIdle();
-        std::this_thread::yield();
+    for (const char* name : {"corrupt.jpg", "truncated-40x30.jpg"}) {
+        SCOPED_TRACE(name);
+        CJpeg jpeg;
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = jpeg.JpegToDib(Fixture(name)); });
+        const bool ended = WaitUntil([&] { return result != -1; }, 10000);
+        // A worker held by the UI thread is let go, so that the case can end.
+        while (result == -1) {
+            PumpUntilIdle();
+            std::this_thread::yield();
+        }
+        worker.join();
+        EXPECT_TRUE(ended) << "the worker waited for the UI thread";
+        EXPECT_NE(jpeg.GetFault().kind, JpegFault::Kind::None);
     }
-    worker.join();
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(jpeg.GetPicture(), nullptr);
-    const auto shown = backend->MessageBoxes();
-    ASSERT_EQ(shown.size(), boxes + 1);
-    EXPECT_EQ(shown.back().caption, L"JPEG Fatal Error");
+    PumpUntilIdle();
+    EXPECT_EQ(backend->MessageBoxes().size(), boxes);
 }
 
 TEST_F(JpegFiles, WriterRefusesEmptyShortOrUnwritableInput)

@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FedClient client;
     client.OwnerWindow = Owner();
     client.ReplyAwaited = data[0] & 1;
+    client.LayoutReplyAwaited = (data[0] >> 1) & 1;
     size_t at = 1;
     while (at + 2 <= size) {
         const size_t wanted = static_cast<size_t>(data[at]) | (static_cast<size_t>(data[at + 1]) << 8);

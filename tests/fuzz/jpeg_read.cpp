@@ -3,7 +3,6 @@
 #include "lumora/foundation/Jpeg.h"
 
 #include "lumora/foundation/TextHelpers.h"
-#include "platform/ui/WinUser.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,14 +12,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The library's error boxes are answered by the headless backend on this
-    // thread, the UI thread here, so a run never waits for a person.
-    static const bool claimed = [] {
-        setenv("CORVANE_BACKEND", "headless", 1);
-        MSG message;
-        return PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
-    }();
-    (void)claimed;
     static const std::string path = "/tmp/corvane-fuzz-jpeg-" + std::to_string(getpid()) + ".jpg";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
@@ -29,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
     int width = 0;
     int height = 0;
-    CJpeg::ReadJpegPixels(Utf8ToWide(path), width, height);
+    JpegFault fault;
+    CJpeg::ReadJpegPixels(Utf8ToWide(path), width, height, &fault);
     std::remove(path.c_str());
     return 0;
 }

@@ -20,6 +20,18 @@ std::string RequestPath(const std::string& request)
     return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
+std::string StreamHeader()
+{
+    return std::string("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=") +
+           EncoderServer::kBoundary + "\r\nCache-Control: no-cache\r\n\r\n";
+}
+
+std::string PartHeader(size_t pictureBytes)
+{
+    return std::string("--") + EncoderServer::kBoundary + "\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+           std::to_string(pictureBytes) + "\r\n\r\n";
+}
+
 } // namespace
 
 EncoderServer::EncoderServer(EncoderOptions options)
@@ -46,9 +58,9 @@ EncoderServer::~EncoderServer()
     ::close(m_listener);
 }
 
-std::string EncoderServer::SnapshotUrl() const
+std::string EncoderServer::SnapshotUrl(const char* path) const
 {
-    return "http://" + m_options.address + kSnapshotPath;
+    return "http://" + m_options.address + path;
 }
 
 void EncoderServer::Stall(int milliseconds)
@@ -70,12 +82,21 @@ void EncoderServer::AcceptLoop()
 {
     AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
         std::lock_guard<std::mutex> guard(m_lock);
+        // A client that reconnects at once would otherwise pile up ended workers.
+        for (const std::thread::id ended : m_endedWorkers) {
+            const auto worker = std::find_if(m_workers.begin(), m_workers.end(),
+                                             [ended](const std::thread& thread) { return thread.get_id() == ended; });
+            worker->join();
+            m_workers.erase(worker);
+        }
+        m_endedWorkers.clear();
         m_openConnections.push_back(fd);
         m_workers.emplace_back([this, fd] {
             Serve(fd);
             std::lock_guard<std::mutex> closing(m_lock);
             m_openConnections.erase(std::find(m_openConnections.begin(), m_openConnections.end(), fd));
             ::close(fd);
+            m_endedWorkers.push_back(std::this_thread::get_id());
         });
     });
 }
@@ -83,23 +104,47 @@ void EncoderServer::AcceptLoop()
 void EncoderServer::Serve(int fd)
 {
     const std::string path = RequestPath(ReadRequestHead(fd, 8192));
+    const std::string& picture = m_frames.Frame(0);
     if (path == kStreamPath) {
         ++m_streamConnections;
-        PlayStream(fd);
+        switch (m_habit.load()) {
+        case StreamHabit::Plays:
+            PlayStream(fd);
+            break;
+        case StreamHabit::ClosesAtOnce:
+            break;
+        case StreamHabit::SendsAFewBytes:
+            SendAll(fd, "HTTP/1.1 2");
+            break;
+        case StreamHabit::SendsOnePicture:
+            if (SendAll(fd, StreamHeader()))
+                SendPart(fd, picture, picture.size());
+            break;
+        case StreamHabit::Trickles:
+            TrickleStream(fd);
+            break;
+        }
     } else if (path == kSnapshotPath) {
-        const std::string& picture = m_frames.Frame(0);
-        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
-                        std::to_string(picture.size()) + "\r\nConnection: close\r\n\r\n" + picture);
+        SendSnapshot(fd, picture);
+    } else if (path == kHalfSnapshotPath) {
+        SendSnapshot(fd, picture.substr(0, picture.size() / 2));
+    } else if (path == kNoPictureSnapshotPath) {
+        SendSnapshot(fd, "This is no picture at all.");
     } else {
         SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
 }
 
+void EncoderServer::SendSnapshot(int fd, const std::string& body)
+{
+    ++m_snapshotRequests;
+    SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body);
+}
+
 void EncoderServer::PlayStream(int fd)
 {
-    const std::string header = std::string("HTTP/1.1 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=") +
-                               kBoundary + "\r\nCache-Control: no-cache\r\n\r\n";
-    if (!SendAll(fd, header))
+    if (!SendAll(fd, StreamHeader()))
         return;
     const auto period = std::chrono::microseconds(1000000 / std::max(m_options.framesPerSecond, 1));
     auto next = std::chrono::steady_clock::now();
@@ -130,12 +175,27 @@ void EncoderServer::PlayStream(int fd)
     }
 }
 
+// Each byte comes well within a reader's receive time-out, the whole picture never
+// within any bound a viewer would wait for.
+void EncoderServer::TrickleStream(int fd)
+{
+    const std::string& picture = m_frames.Frame(0);
+    if (!SendAll(fd, StreamHeader() + PartHeader(picture.size())))
+        return;
+    for (size_t sent = 0; sent < picture.size() && !m_stop; ++sent) {
+        const uint64_t next = PeerNowMs() + static_cast<uint64_t>(m_options.trickleIntervalMs);
+        while (PeerNowMs() < next && !m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!SendAll(fd, &picture[sent], 1))
+            return;
+    }
+}
+
 bool EncoderServer::SendPart(int fd, const std::string& picture, size_t bytesToSend)
 {
     // Header and picture go out in one write so that a reader's first receive
     // usually holds the whole part header.
-    std::string part = std::string("--") + kBoundary + "\r\nContent-Type: image/jpeg\r\nContent-Length: " +
-                       std::to_string(picture.size()) + "\r\n\r\n";
+    std::string part = PartHeader(picture.size());
     part.append(picture, 0, bytesToSend);
     if (bytesToSend == picture.size())
         part.append("\r\n");

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include <unistd.h>
-
 namespace {
 
 // How long a box may stay after the click on its button before it counts as stuck.
@@ -58,13 +56,13 @@ ModalBoxDriver::~ModalBoxDriver()
 
 void ModalBoxDriver::Click(const std::string& owner, POINT opener, POINT buttonInBox)
 {
-    const std::vector<std::string> before = MappedWindows();
+    const std::vector<std::string> before = TestDesktop::MappedWindows();
     TestDesktop::Run("xdotool mousemove --window " + owner + " " + Point(opener) + " click 1");
     // The box is the window of ours that the desktop shows besides those it showed before.
     std::string box;
     WaitUntil(
         [&] {
-            for (const std::string& window : MappedWindows())
+            for (const std::string& window : TestDesktop::MappedWindows())
                 if (std::find(before.begin(), before.end(), window) == before.end())
                     box = window;
             return !box.empty();
@@ -110,7 +108,7 @@ std::string ModalBoxDriver::ShownWithTheKeyboard()
     // A first window may wait for the fonts to load.
     PumpUntilTheServerSays(
         [&] {
-            const std::vector<std::string> mapped = MappedWindows();
+            const std::vector<std::string> mapped = TestDesktop::MappedWindows();
             shown = mapped.size() == 1 ? mapped[0] : "";
             return !shown.empty() && FocusedWindow() == shown;
         },
@@ -126,24 +124,13 @@ void ModalBoxDriver::ExpectEndedByOneClick(const std::string& owner, const std::
     EXPECT_TRUE(BoxTookTheKeyboard()) << "the box did not get the keyboard";
     EXPECT_FALSE(Stuck()) << "the box stayed after one click on its button";
     EXPECT_EQ(answer, Stuck() ? IDCANCEL : IDOK);
-    EXPECT_TRUE(PumpUntilTheServerSays([&] { return MappedWindows() == std::vector<std::string>{owner}; }, 5000))
-        << MappedWindows().size() << " windows are mapped";
+    EXPECT_TRUE(PumpUntilTheServerSays([&] { return TestDesktop::MappedWindows() == std::vector<std::string>{owner}; }, 5000))
+        << TestDesktop::MappedWindows().size() << " windows are mapped";
     EXPECT_TRUE(PumpUntilTheServerSays([&] { return FocusedWindow() == owner; }, 5000))
         << "the keyboard is at " << FocusedWindow();
     Type("zone7");
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return field() == L"zone7"; }))
         << "the field holds " << field().size() << " characters";
-}
-
-std::vector<std::string> ModalBoxDriver::MappedWindows()
-{
-    std::vector<std::string> windows;
-    std::istringstream lines(TestDesktop::Run("xdotool search --onlyvisible --pid " + std::to_string(::getpid())).output);
-    // Warnings of xdotool come on the same stream; window ids are all digits.
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-            windows.push_back(line);
-    return windows;
 }
 
 std::string ModalBoxDriver::FocusedWindow()

@@ -50,7 +50,6 @@ public:
     void ExpectEndedByOneClick(const std::string& owner, const std::string& title, uint32_t colour, INT_PTR answer,
                                const std::function<std::wstring()>& field) const;
 
-    static std::vector<std::string> MappedWindows();
     static std::string FocusedWindow();
     // Types text into whatever window has the keyboard.
     static void Type(const std::string& text);

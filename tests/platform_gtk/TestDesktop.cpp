@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 TestDesktop::Result TestDesktop::Run(const std::string& command)
 {
@@ -23,6 +25,17 @@ TestDesktop::Result TestDesktop::Run(const std::string& command)
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::vector<std::string> TestDesktop::MappedWindows()
+{
+    std::vector<std::string> windows;
+    std::istringstream lines(Run("xdotool search --onlyvisible --pid " + std::to_string(::getpid())).output);
+    // Warnings of xdotool come on the same stream; window ids are all digits.
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+            windows.push_back(line);
+    return windows;
 }
 
 bool TestDesktop::PumpUntil(const std::function<bool()>& done, int milliseconds)

@@ -17,6 +17,8 @@ public:
     };
     // Runs a shell command; its standard output and error are gathered.
     static Result Run(const std::string& command);
+    // The X windows of this process that the desktop shows, as the X server says.
+    static std::vector<std::string> MappedWindows();
     // Handles messages until `done` holds or the time is up; says whether it holds.
     // The bound only keeps a broken case from hanging: the X server and the window
     // manager answer late on a loaded machine, so it is far beyond their usual time.

@@ -88,6 +88,100 @@ TEST_F(PresetCapture, SaveThroughThePanelStoresEveryGroupInItsOrderAndMarksEvery
     EXPECT_EQ(Stored(1), L"matrix set Enc2 Rx1;");
 }
 
+// The answer to an earlier "param get" may come in just before the layout reply,
+// as it does when a panel asked for its parameters right before a save.
+TEST_F(PresetCapture, ALateParameterReplyLeavesTheCaptureItsLayout)
+{
+    std::vector<PeerRule> rules = {
+        {"param get Late", false, {}},
+        {"vscene layout getjson ",
+         true,
+         {{"param info:\r\nHall Day\r\nStage Show\r\nGalleryA 0001-Grid\r\nGalleryB 0002-Wide\r\nMVO PiP\r\nMVT Quad"},
+          {std::string("vscene layout json string:\r\n") + kLayoutJson}}},
+    };
+    rules.insert(rules.end(), zone.rules.begin(), zone.rules.end());
+    peer->Text().SetRules(rules);
+    Lumora()->MonitorChooser.Entries = {{"Stage", "Stage", e_MonitorVideoWall}};
+    CLWNetClient::GetInstance()->ParamGet("Late");
+    Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
+    ASSERT_TRUE(PumpUntil([] { return !Stored(1).empty(); }, 10000));
+    EXPECT_EQ(WideToUtf8(Stored(1)), std::string("param set Stage Show;vscene layout update ") + kLayoutJson +
+                                         ";vscene getjson;matrix get;param get Stage;");
+}
+
+// A server that pretty-prints its layout replies breaks them over lines and indents
+// them with tabs. The captured lines carry the same JSON on one line, and a recall
+// sends them back; a line break inside a JSON string still keeps the line out.
+TEST_F(PresetCapture, LayoutRepliesBrokenOverLinesAreCapturedAsOneLineAndRecalled)
+{
+    const auto broken = [](const std::string& json, const std::string& lineEnd) {
+        return ReplaceAll(json, ", ", "," + lineEnd + "\t");
+    };
+    const auto blanks = [](const std::string& json) { return ReplaceAll(json, ", ", ",  "); };
+    const std::string escapes = R"({"name": "Stage", "note": "a \"b\"\tc\\", "layout": "Show"})";
+    struct ReplyCase {
+        const char* name;
+        std::string layoutReply;
+        std::string wscene2Reply;
+        // Empty: the line is left out.
+        std::string layoutLine;
+        std::string wscene2Line;
+    };
+    const std::vector<ReplyCase> cases = {
+        {"compact", kLayoutJson, kWscene2Json, kLayoutJson, kWscene2Json},
+        {"bare LF and tabs", broken(kLayoutJson, "\n"), broken(kWscene2Json, "\n"), blanks(kLayoutJson),
+         blanks(kWscene2Json)},
+        {"CR LF and tabs", broken(kLayoutJson, "\r\n"), broken(kWscene2Json, "\r\n"), blanks(kLayoutJson),
+         blanks(kWscene2Json)},
+        {"escapes inside strings", ReplaceAll(escapes, ", ", ",\n"), kWscene2Json, escapes, kWscene2Json},
+        {"a line break inside a string", R"({"name": "Sta)" "\n" R"(ge", "layout": "Show"})", kWscene2Json, "",
+         kWscene2Json},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PeerRule> rules = {
+            {"vscene layout getjson ", true, {{"vscene layout json string:\r\n" + c.layoutReply}}},
+            {"wscene2 getjson", false, {{"wscene2 json string:\r\n" + c.wscene2Reply}}},
+        };
+        rules.insert(rules.end(), zone.rules.begin(), zone.rules.end());
+        peer->Text().SetRules(rules);
+        CSettingsDocument::GetInstance()->SetPreset(QuickPresetKey(1), L"");
+        Lumora()->SendMessage(UM_PRESET_SAVE, 1, 0);
+        ASSERT_TRUE(PumpUntil([] { return !Stored(1).empty(); }, 10000));
+        const std::string stored = WideToUtf8(Stored(1));
+        EXPECT_EQ(stored.find('\t'), std::string::npos) << stored;
+        if (c.layoutLine.empty()) {
+            EXPECT_EQ(stored.find("vscene layout update"), std::string::npos) << stored;
+            EXPECT_NE(LogText().find("preset command left out, it holds a separator or line break: vscene layout "
+                                     "update {\"name\": \"Sta\\nge\""),
+                      std::string::npos);
+        } else {
+            EXPECT_NE(stored.find(";vscene layout update " + c.layoutLine + ";vscene getjson;"), std::string::npos)
+                << stored;
+        }
+        EXPECT_NE(stored.find(";wscene2 update " + c.wscene2Line + ";wscene2 getjson;"), std::string::npos) << stored;
+
+        // The recall's lines, up to its last one.
+        const size_t before = peer->Text().Lines().size();
+        Lumora()->SendMessage(UM_PRESET_RECALL, 1, 0);
+        std::vector<std::string> recalled;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                recalled.clear();
+                const std::vector<ReceivedLine> lines = peer->Text().Lines();
+                for (size_t i = before; i < lines.size(); ++i)
+                    recalled.push_back(lines[i].text);
+                return std::find(recalled.begin(), recalled.end(), "param get GalleryB") != recalled.end();
+            },
+            10000));
+        const auto sent = [&](const std::string& line) {
+            return std::find(recalled.begin(), recalled.end(), line) != recalled.end();
+        };
+        EXPECT_TRUE(sent("wscene2 update " + c.wscene2Line));
+        EXPECT_EQ(sent("vscene layout update " + c.layoutLine), !c.layoutLine.empty());
+    }
+}
+
 TEST_F(PresetCapture, ASilentServerTimesOutAndWhatWasGatheredIsStoredAndMarked)
 {
     Lumora()->MonitorChooser.Entries = {{"Rx1", "Desk", e_MonitorReceiver}, {"Stage", "Stage", e_MonitorVideoWall}};
@@ -115,7 +209,7 @@ TEST_F(PresetCapture, RepliesThatComeBeforeTheWaitStillGiveTheLayouts)
     capture.RequestVsceneLayout = [&](const std::string& wall, const std::string& layout) {
         ++requests;
         EXPECT_EQ(wall + " " + layout, "Stage Show");
-        client.ReplyAwaited = 1;
+        client.LayoutReplyAwaited = 1;
         client.OnVsceneLayoutJson("{\"layout\":\r\n\"Show\"}");
         SetEvent(layoutEvent);
     };
@@ -156,6 +250,42 @@ TEST_F(PresetCapture, ACommandThatCouldNotGoOutAsOneLineIsLeftOutWithALogLine)
     EXPECT_EQ(value, "matrix set Enc1 Rx1;");
     EXPECT_NE(LogText().find("preset command left out, it holds a separator or line break: matrix set Enc2\\nparam Rx2"),
               std::string::npos);
+    CloseHandle(unused);
+}
+
+TEST_F(PresetCapture, AGridBeyondTheLargestWallIsLeftOutAndAreasAtTheIntLimitsChangeNothing)
+{
+    CJsonDataManager& model = *CJsonDataManager::GetInstance();
+    model.ClearScenes();
+    model.SetSceneJson(R"([{"name": "Hall-Huge", "n": 100000, "m": 100000,
+        "rxArray": [[{"devName": "RxH1", "txName": "Enc1"}]]},
+      {"name": "Hall-Edge", "n": 1, "m": 2,
+        "rxArray": [[{"devName": "RxH1", "txName": "Enc1"}, {"devName": "RxH2", "txName": "Enc2"}]],
+        "vwConfigList": [{"name": "Far", "row_count": 2147483647, "col_count": -2147483648, "pos_row": 2147483647,
+                          "pos_col": -2147483648}]}])");
+    ASSERT_EQ(model.FindScene("Hall-Huge"), nullptr);
+    HANDLE unused = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    const struct {
+        const char* layout;
+        std::string value;
+    } cases[] = {
+        {"Huge", ""},
+        {"Edge", "param set Hall Edge;scene connect Hall-Edge Enc1 Enc2 ;matrix get RxH1 RxH2 ;param get Hall;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        model.SetParam("Hall", c.layout);
+        CPresetCapture capture({{"Hall", "Hall", e_MonitorVideoWall}}, *CLWNetClient::GetInstance(), model, unused,
+                               unused);
+        capture.RequestWscene2 = [&] {
+            CLWNetClient::GetInstance()->OnWscene2Json("[]");
+            SetEvent(unused);
+        };
+        const std::atomic<bool> stop{false};
+        std::string value;
+        ASSERT_TRUE(capture.Run(stop, value));
+        EXPECT_EQ(value, c.value);
+    }
     CloseHandle(unused);
 }
 

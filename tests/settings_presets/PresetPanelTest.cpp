@@ -115,8 +115,8 @@ TEST_F(PresetPanel, ThePopupIsCentredWithItsButtonsPlacedAndOnlyItsButtonsAndDra
         EXPECT_EQ(visit.window.left, (c.desktop.cx - visit.window.Width()) / 2);
         EXPECT_EQ(visit.window.top, (c.desktop.cy - visit.window.Height()) / 2);
         // At its place, in the size of its picture.
-        EXPECT_EQ(visit.close, CRect(w - 94, 20, w - 94 + static_cast<int>(84 * theApp.ScaleY),
-                                     20 + static_cast<int>(64 * theApp.ScaleX)));
+        EXPECT_EQ(visit.close, CRect(w - 94, 20, w - 94 + static_cast<int>(84 * theApp.LayoutScale()),
+                                     20 + static_cast<int>(64 * theApp.LayoutScale())));
         const int saveX = static_cast<int>((w - 490) / 2 * theApp.DpiZoom);
         EXPECT_EQ(visit.save, CRect(saveX, h - 180, saveX + 220, h - 100));
         EXPECT_EQ(visit.recall, CRect(saveX + 270, h - 180, saveX + 490, h - 100));

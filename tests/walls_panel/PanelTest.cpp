@@ -1051,8 +1051,67 @@ TEST_F(PanelTest, TheLockIconOfACustomLayoutStoresItsLock)
     ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
     EXPECT_TRUE(stored.Lock);
     EXPECT_TRUE(panel->LayoutList.Items[2].Locked);
-    EXPECT_EQ(panel->LayoutList.Selected, 2);
+    EXPECT_EQ(panel->LayoutList.Selected, 0) << "the layout the device shows stays selected";
     EXPECT_EQ(boxes, std::vector<std::wstring>{CLanguageTable::GetInstance()->Translate(L"NOTIFY_WINDOW_LOCK")});
+}
+
+// Whether or not the custom layout is the one shown, its lock and delete pictures
+// change its settings and records and send nothing to the device.
+TEST_F(PanelTest, TheLockAndDeletePicturesOfACustomLayoutSendNothing)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "the custom layout is shown" : "another layout is shown");
+        MakeMScenePanel();
+        ASSERT_NE(CSettingsDocument::GetInstance()->SaveCustomLayout("Multiview||MV1||Mine", "", false), 0);
+        panel->LayoutList.SelectItem(shown ? 2 : 0);
+        PumpUntilIdle();
+        auto* window = new CVideoDlg("", "", "", 0);
+        ASSERT_TRUE(window->Create(panel->MScenePane));
+        window->Resizable = 1;
+        panel->MScenePane->Windows = {window};
+        TakeLines();
+        const int selected = panel->LayoutList.Selected;
+        AnswerBoxes();
+        const auto mineLocked = [this] {
+            CriticalSectionLock lock(Model().MSceneLock);
+            const auto record = Model().FindMScene("MV1", "Mine");
+            return record != nullptr && record->Locked != 0;
+        };
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(locked ? "lock" : "unlock");
+            PressRow(2, panel->LayoutList.Items[2].LockRect.CenterPoint());
+            EXPECT_TRUE(TakeLines().empty());
+            CustomLayoutItem stored;
+            ASSERT_NE(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
+            EXPECT_EQ(stored.Lock, locked);
+            EXPECT_EQ(mineLocked(), locked);
+            ASSERT_EQ(panel->MScenePane->Windows, std::vector<CVideoDlg*>{window}) << "the pane kept its window";
+            EXPECT_EQ(window->Resizable, shown && locked ? 0 : 1) << "only the shown layout's windows are fixed";
+            EXPECT_EQ(panel->LayoutList.Selected, selected);
+            EXPECT_EQ(panel->MScenePane->GetCurrentLayout(), shown ? "Mine" : "Quad");
+            if (locked && !shown) {
+                panel->LayoutList.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                PumpUntilIdle();
+                ASSERT_TRUE(Headless().SaveWindowPng(main->m_hWnd,
+                                                     std::string(CORVANE_SCREENSHOT_DIR "/layout-list-custom-locked.png")));
+            }
+        }
+        {
+            SCOPED_TRACE("delete");
+            answerBoxesWith = 1030;
+            AnswerDialogs("");
+            PressRow(2, panel->LayoutList.Items[2].DeleteRect.CenterPoint());
+            EXPECT_TRUE(TakeLines().empty());
+            CustomLayoutItem stored;
+            EXPECT_EQ(CSettingsDocument::GetInstance()->GetCustomLayout("Multiview||MV1||Mine", stored), 0);
+            EXPECT_EQ(panel->MSceneLayouts.size(), 2u);
+            EXPECT_EQ(panel->LayoutList.Selected, 0);
+        }
+        Headless().SetModalScript({});
+        panel->Retire();
+        panel = nullptr;
+        PumpUntilIdle();
+    }
 }
 
 TEST_F(PanelTest, ASingleScreenPressOnlySelects)

@@ -4,7 +4,13 @@
 
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
+#include "lumora/walls/TVWallDlg.h"
+#include "lumora/walls/TVWallInfoDlg.h"
+#include "lumora/walls/WndStatic.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,16 +65,17 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
     EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(page, folder + "/main-window-startup.png"));
 }
 
-TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripFollowsTheOtherFactor)
+TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripKeepsTheSmallerFactor)
 {
     HeadlessBackend::Current()->SetDesktopSize({1920, 1200});
     Start();
     InitLumora(0, 0, 1920, 1200, true, host);
     ASSERT_NE(Lumora(), nullptr);
     const RECT strip = RectInHost(Lumora()->TxStrip.GetSafeHwnd());
-    EXPECT_EQ(strip.left, 185);
-    // The right edge is 1920 - 185.6, truncated.
-    EXPECT_EQ(strip.right, 1734);
+    // The width's factor, 1.0, is the smaller one: the strip is the 1920 x 1080 one,
+    // the desktop's extra height goes to the walls.
+    EXPECT_EQ(strip.left, 167);
+    EXPECT_EQ(strip.right, 1920 - 167);
     EXPECT_EQ(strip.bottom - strip.top, 197);
     EXPECT_EQ(strip.bottom, 1200 - 121);
     const RECT back = RectInHost(Lumora()->BackButton.GetSafeHwnd());
@@ -76,5 +83,136 @@ TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripFollowsTheOtherFactor
     EXPECT_EQ(chooser.top, back.bottom) << "the chooser starts under Back";
     EXPECT_EQ(chooser.bottom, RectInHost(Lumora()->WallHost.GetSafeHwnd()).bottom);
 }
+
+// One desktop shape: the desktop, the page the host gives the console on it, and
+// the screenshot drawn of it.
+struct DesktopShape {
+    const char* name;
+    SIZE desktop;
+    SIZE page;
+    const char* screenshot;
+};
+
+void PrintTo(const DesktopShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class MainWindowOnDesktop : public StartupFixture, public ::testing::WithParamInterface<DesktopShape> {
+protected:
+    // The page's child rectangle, in screen coordinates.
+    static CRect OnScreen(const CWnd& window)
+    {
+        CRect rect;
+        window.GetWindowRect(&rect);
+        return rect;
+    }
+    // A shown window lies wholly inside `outer`.
+    static void ExpectInside(const CWnd& window, const CRect& outer, const char* what)
+    {
+        if (window.GetSafeHwnd() == nullptr || !window.IsWindowVisible())
+            return;
+        const CRect rect = OnScreen(window);
+        CRect inside;
+        IntersectRect(&inside, &rect, &outer);
+        EXPECT_TRUE(EqualRect(&inside, &rect) != FALSE)
+            << what << " (" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+            << ") is cut by (" << outer.left << ", " << outer.top << ", " << outer.right << ", " << outer.bottom << ")";
+    }
+};
+
+TEST_P(MainWindowOnDesktop, EveryControlFitsTheTilesKeepTheirPicturesShapeAndTheArrowsShowWhenTheyRunOver)
+{
+    const DesktopShape& shape = GetParam();
+    HeadlessBackend::Current()->SetDesktopSize(shape.desktop);
+    Start();
+    InitLumora(0, 0, shape.page.cx, shape.page.cy, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 10000));
+    // Timer 0 fills the chooser, timer 1 shows its first display with its side panel.
+    HeadlessBackend::Current()->AdvanceTime(501);
+    PumpUntilIdle();
+    HeadlessBackend::Current()->AdvanceTime(500);
+    PumpUntilIdle();
+    CLumoraDlg& main = *Lumora();
+    ASSERT_FALSE(main.MonitorChooser.List.Items.empty());
+    ASSERT_FALSE(main.WallHost.Panes.empty());
+    ASSERT_FALSE(main.WallHost.Panels.empty());
+
+    CRect page;
+    main.GetClientRect(&page);
+    main.ClientToScreen(&page);
+    for (const int id : {IDC_LUMORA_BACK, IDC_LUMORA_LOGO, IDC_LUMORA_SETTING, IDC_LUMORA_MIN, IDC_LUMORA_CLOSE,
+                         IDC_LUMORA_TVWALL_LEFT, IDC_LUMORA_TVWALL_RIGHT, IDC_LUMORA_VIDEOLIST_LEFT,
+                         IDC_LUMORA_VIDEOLIST_RIGHT, IDC_LUMORA_ALL, IDC_LUMORA_ENVIRO_CALL, IDC_LUMORA_TX_FULLSCREEN,
+                         IDC_LUMORA_POWER_OFF, IDC_LUMORA_POWER_ON, IDC_LUMORA_PRESET3, IDC_LUMORA_PRESET2,
+                         IDC_LUMORA_PRESET1, IDC_LUMORA_PRESET}) {
+        SCOPED_TRACE(id);
+        ExpectInside(*main.GetDlgItem(id), page, "a button");
+    }
+    ExpectInside(main.TxStrip, page, "the strip");
+    ExpectInside(main.MonitorChooser, page, "the chooser");
+    ExpectInside(main.WallHost, page, "the wall host");
+    const CRect chooser = OnScreen(main.MonitorChooser);
+    ExpectInside(main.MonitorChooser.UpButton, chooser, "the chooser's Up");
+    ExpectInside(main.MonitorChooser.DownButton, chooser, "the chooser's Down");
+    // The host pages its panes and panels: those of the shown page stand in it.
+    const CRect host = OnScreen(main.WallHost);
+    std::vector<const CWnd*> shown;
+    for (const CWnd* pane : main.WallHost.Panes)
+        shown.push_back(pane);
+    for (const CTVWallInfoDlg* panel : main.WallHost.Panels) {
+        shown.push_back(panel);
+        const CRect rect = OnScreen(*panel);
+        for (const CPngButton* button : {&panel->UpButton, &panel->DownButton, &panel->PresetButtons[0],
+                                         &panel->PresetButtons[1], &panel->PresetButtons[2]})
+            ExpectInside(*button, rect, "a side panel's button");
+    }
+    for (const CWnd* window : shown) {
+        CRect overlap;
+        const CRect rect = OnScreen(*window);
+        if (IntersectRect(&overlap, &rect, &host))
+            ExpectInside(*window, host, "a pane or panel of the shown page");
+    }
+
+    // The tiles: a 16:9 picture over the name strip, and arrows whenever one runs
+    // past the strip's edge.
+    const CRect strip = OnScreen(main.TxStrip);
+    ASSERT_FALSE(main.TxStrip.Tiles.empty());
+    bool runsOver = false;
+    for (const auto& tile : main.TxStrip.Tiles) {
+        SCOPED_TRACE(tile->TrueName);
+        const CRect rect = OnScreen(*tile);
+        const int picture = rect.Height() - kNameStripHeight;
+        EXPECT_NEAR(rect.Width() * 9.0 / 16.0, picture, 1.0) << rect.Width() << " x " << picture;
+        EXPECT_GE(rect.top, strip.top);
+        EXPECT_LE(rect.bottom, strip.bottom);
+        runsOver = runsOver || rect.right > strip.right;
+    }
+    if (runsOver) {
+        EXPECT_TRUE(main.VideoListRightButton.IsWindowVisible()) << "tiles run past the strip without an arrow";
+        EXPECT_TRUE(main.VideoListRightButton.IsWindowEnabled());
+        EXPECT_TRUE(main.VideoListLeftButton.IsWindowVisible());
+    }
+    EXPECT_EQ(runsOver, shape.page.cx < shape.desktop.cx) << "the zone's four tiles fit a page as wide as the desktop";
+    if (shape.screenshot != nullptr) {
+        EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main.GetSafeHwnd(), std::string(CORVANE_SCREENSHOT_DIR) +
+                                                                                       "/" + shape.screenshot));
+    }
+}
+
+const DesktopShape kDesktopShapes[] = {
+    {"FullHd", {1920, 1080}, {1920, 1080}, nullptr},
+    {"Hd", {1280, 720}, {1280, 720}, nullptr},
+    {"FiveByFour", {1280, 1024}, {1280, 1024}, "main-window-1280x1024.png"},
+    {"SixteenByTen", {1440, 900}, {1440, 900}, "main-window-1440x900.png"},
+    {"FourByThree", {1600, 1200}, {1600, 1200}, nullptr},
+    {"SixteenByTenLarge", {1920, 1200}, {1920, 1200}, nullptr},
+    // A page narrower than the desktop: the four tiles no longer fit.
+    {"NarrowPage", {1280, 1024}, {880, 1024}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MainWindowOnDesktop, ::testing::ValuesIn(kDesktopShapes),
+                         [](const ::testing::TestParamInfo<DesktopShape>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -26,46 +26,45 @@ protected:
     void ExpectCorners()
     {
         CLumoraDlg& main = *Lumora();
-        const double sx = theApp.ScaleX;
-        const double sy = theApp.ScaleY;
+        const double s = theApp.LayoutScale();
         CRect client;
         main.GetClientRect(&client);
         const CRect host = InMain(main.WallHost);
         const CRect strip = InMain(main.TxStrip);
         const auto t = [](double value) { return static_cast<int>(value); };
-        const int wallY = t((host.bottom - host.top) / 2 - 82 * sx + host.top);
-        const int stripY = t(((strip.bottom - strip.top) - 163) / 2 * sx + strip.top);
-        const int rowY = t(strip.bottom + 10 * sx);
-        const int x1036 = t(strip.right - 140 * sy);
-        const int x1035 = t(x1036 - 1 - 140 * sy);
-        const int x1051 = t(x1035 - 1 - 190 * sy);
-        const int x1034 = t(x1051 - 1 - 140 * sy);
-        const int x1033 = t(x1034 - 1 - 140 * sy);
-        const int x1032 = t(x1033 - 1 - 140 * sy);
-        const int x1037 = t(x1032 - 1 - 140 * sy);
+        const int wallY = t((host.bottom - host.top) / 2 - 82 * s + host.top);
+        const int stripY = t(((strip.bottom - strip.top) - 163) / 2 * s + strip.top);
+        const int rowY = t(strip.bottom + 10 * s);
+        const int x1036 = t(strip.right - 140 * s);
+        const int x1035 = t(x1036 - 1 - 140 * s);
+        const int x1051 = t(x1035 - 1 - 190 * s);
+        const int x1034 = t(x1051 - 1 - 140 * s);
+        const int x1033 = t(x1034 - 1 - 140 * s);
+        const int x1032 = t(x1033 - 1 - 140 * s);
+        const int x1037 = t(x1032 - 1 - 140 * s);
         const struct {
             int id;
             POINT corner;
             SIZE picture;
         } table[] = {
-            {1001, {t(30 * sy), t(20 * sx)}, {72, 72}},       {1003, {t(client.right - 251 * sy), 0}, {84, 64}},
-            {1030, {t(client.right - 167 * sy), 0}, {84, 64}}, {1014, {t(client.right - 84 * sy), 0}, {84, 64}},
-            {1012, {t(host.left - 96 * sy), wallY}, {76, 163}}, {1011, {t(host.right + 20 * sy), wallY}, {76, 163}},
-            {1013, {t(strip.left - 96 * sy), stripY}, {76, 163}},
-            {1016, {t(strip.right + 10 * sy), stripY}, {76, 163}},
+            {1001, {t(30 * s), t(20 * s)}, {72, 72}},       {1003, {t(client.right - 251 * s), 0}, {84, 64}},
+            {1030, {t(client.right - 167 * s), 0}, {84, 64}}, {1014, {t(client.right - 84 * s), 0}, {84, 64}},
+            {1012, {t(host.left - 96 * s), wallY}, {76, 163}}, {1011, {t(host.right + 20 * s), wallY}, {76, 163}},
+            {1013, {t(strip.left - 96 * s), stripY}, {76, 163}},
+            {1016, {t(strip.right + 10 * s), stripY}, {76, 163}},
             {1036, {x1036, rowY}, {130, 111}},                {1035, {x1035, rowY}, {130, 111}},
             {1051, {x1051, rowY}, {180, 111}},                {1034, {x1034, rowY}, {130, 111}},
             {1033, {x1033, rowY}, {78, 111}},                 {1032, {x1032, rowY}, {130, 111}},
-            {1037, {x1037, rowY}, {130, 111}},                {1050, {t(x1037 - 1 - 146 * sy), rowY}, {136, 111}},
-            {1031, {t(167 * sy), t(rowY + 5 * sx)}, {260, 90}},
+            {1037, {x1037, rowY}, {130, 111}},                {1050, {t(x1037 - 1 - 146 * s), rowY}, {136, 111}},
+            {1031, {t(167 * s), t(rowY + 5 * s)}, {260, 90}},
         };
         for (const auto& row : table) {
             SCOPED_TRACE(row.id);
             const CRect rect = InMain(*main.GetDlgItem(row.id));
             EXPECT_EQ(rect.left, row.corner.x);
             EXPECT_EQ(rect.top, row.corner.y);
-            EXPECT_EQ(rect.Width(), t(row.picture.cx * sy));
-            EXPECT_EQ(rect.Height(), t(row.picture.cy * sx));
+            EXPECT_EQ(rect.Width(), t(row.picture.cx * s));
+            EXPECT_EQ(rect.Height(), t(row.picture.cy * s));
             EXPECT_LE(rect.bottom, client.bottom) << "inside the window";
             if (row.corner.y >= rowY) {
                 CRect overlap;
@@ -90,7 +89,7 @@ TEST_F(MainWindowButtons, TheButtonsStandWhereTheTableSaysWithTheirPicturesAndCa
     SaveScreenshot(Lumora()->GetSafeHwnd(), "main-window-buttons.png");
 }
 
-TEST_F(MainWindowButtons, OnADesktopThatIsNotSixteenByNineTheCornersFollowBothFactors)
+TEST_F(MainWindowButtons, OnADesktopThatIsNotSixteenByNineTheCornersFollowTheSmallerFactor)
 {
     HeadlessBackend::Current()->SetDesktopSize({1920, 1200});
     Start(kServerAddress);

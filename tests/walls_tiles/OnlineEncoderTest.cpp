@@ -3,13 +3,22 @@
 // change of another console refreshes the strip's previews.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
+#include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/vantry/LumoraExports.h"
+#include "lumora/foundation/TextHelpers.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
+#include "tests/platform_support/WaitUntil.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace tiles_test {
@@ -127,6 +136,77 @@ TEST_F(OnlineEncoder, AnOfflineNoticeStopsThePreviewAndAnUnknownEncoderTouchesNo
     Notify("Nobody", true);
     PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(LinesStartingWith("config get device info").empty()) << "no tile, no request";
+}
+
+// A camera whose snapshot is the first half of a picture, and the server's offline
+// notice for it. Had the picture's fault opened a box on the snapshot's thread, the
+// notice would come while the box waits for a person, and the stop would join that
+// thread from inside the box for good.
+TEST_F(OnlineEncoder, AnOfflineNoticeForACameraWithACutSnapshotStopsItAndTheConsoleAnswers)
+{
+    for (PeerRule& rule : zone.rules) {
+        if (rule.command != "config get devicejsonstring")
+            continue;
+        std::string& devices = rule.replies.front().text;
+        const std::string enc1 = R"("sequence": 1, "previewurl": "")";
+        ASSERT_NE(devices.find(enc1), std::string::npos);
+        devices.replace(devices.find(enc1), enc1.size(),
+                        R"("sequence": 1, "previewurl": ")" + encoder->SnapshotUrl(EncoderServer::kHalfSnapshotPath) +
+                            R"(", "nameoverlap": true)");
+    }
+    HeadlessBackend* backend = HeadlessBackend::Current();
+    ASSERT_NE(backend, nullptr);
+    const size_t boxes = backend->MessageBoxes().size();
+    CWndStatic* tile = nullptr;
+    backend->SetMessageBoxScript([&](const HeadlessBackend::MessageBoxRecord&) {
+        Notify("Enc1", false);
+        PumpUntil([&] { return tile != nullptr && tile->PreviewStarted == 0; }, 20000);
+        return IDOK;
+    });
+    // A UI thread that never answers again cannot be freed: the case ends the program.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        if (!WaitUntil([&] { return ended.load(); }, 90000)) {
+            std::fprintf(stderr, "The UI thread no longer answers.\n");
+            std::_Exit(1);
+        }
+    });
+    const std::string line = "Refused the snapshot of encoder Enc1: the JPEG library warns";
+    const auto logged = [&] {
+        std::ifstream file(WideToUtf8(CAppLogFile::GetInstance()->GetPath()));
+        int count = 0;
+        for (std::string text; std::getline(file, text);)
+            count += text.find(line) != std::string::npos ? 1 : 0;
+        return count;
+    };
+
+    StartConsole();
+    tile = StripTile("Enc1");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return logged() == 1; }, 20000));
+    // The online notice fetches the snapshot again: the same fault is not logged again.
+    const int requests = encoder->SnapshotRequests();
+    Notify("Enc1", true);
+    ASSERT_TRUE(Requested("Enc1"));
+    SendDetail("Enc1", kEncoderAddress);
+    EXPECT_TRUE(PumpUntil([&] { return encoder->SnapshotRequests() >= requests + 2; }, 20000));
+    PumpUntil([] { return false; }, 500);
+
+    Notify("Enc1", false);
+    EXPECT_TRUE(PumpUntil([&] { return tile->PreviewStarted == 0; }, 20000)) << "the stop returned";
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        ::SendMessage(Lumora()->GetSafeHwnd(), WM_NULL, 0, 0);
+        answered = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, 20000)) << "the UI thread answers";
+    asker.join();
+    ended = true;
+    watchdog.join();
+    backend->SetMessageBoxScript(nullptr);
+    EXPECT_EQ(backend->MessageBoxes().size(), boxes) << "no box";
+    EXPECT_EQ(logged(), 1) << "one line for the encoder and its fault";
+    EXPECT_FALSE(tile->Preview.IsReceiving());
 }
 
 TEST_F(OnlineEncoder, NoticesWhileTheStripIsRebuiltAndTheWindowGoesLeaveNothingBehind)

@@ -4,6 +4,7 @@
 #include "platform/ui/Backend.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -86,6 +87,7 @@ WebKitView::WebKitView()
     g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
     g_signal_connect(m_view, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(m_view, "print", G_CALLBACK(OnPrint), this);
     gtk_widget_show(GTK_WIDGET(m_view));
 }
 
@@ -283,6 +285,21 @@ gboolean WebKitView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
     if (const UINT key = VirtualKeys::FromEvent(event))
         view->ReportKeyDown(key);
     return FALSE;
+}
+
+gboolean WebKitView::OnPrint(WebKitWebView* webView, WebKitPrintOperation*, gpointer self)
+{
+    // WebKit's own answer is GTK's modal print dialog, over the whole program and
+    // asked for again by a page after every Cancel; the page goes on as if cancelled.
+    // A page that keeps asking is logged once.
+    auto* view = static_cast<WebKitView*>(self);
+    const char* uri = webkit_web_view_get_uri(webView);
+    const std::string url = uri != nullptr ? uri : "";
+    if (view->m_printRefusedFor != url) {
+        view->m_printRefusedFor = url;
+        std::fprintf(stderr, "corvane: web view refused the print request of \"%s\"\n", LoggedAddress(url).c_str());
+    }
+    return TRUE;
 }
 
 void WebKitView::OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self)

@@ -3,7 +3,8 @@
 // shows over the window given to SetHandle. WebKit takes its input, input method
 // and cursor itself, so the fire calls answer "not handled" and the view's
 // picture is transparent. Every address the page or the program goes to passes
-// WebView::MayNavigate; new windows and downloads ask the host first.
+// WebView::MayNavigate; new windows and downloads ask the host first; a page's
+// print request is refused.
 #include "platform/web/module/ViewPicture.h"
 #include "platform/web/module/WebView.h"
 
@@ -36,6 +37,7 @@ private:
     static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
+    static gboolean OnPrint(WebKitWebView* webView, WebKitPrintOperation*, gpointer self);
     static void OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
@@ -51,6 +53,9 @@ private:
     std::optional<RECT> m_rect;
     // A download the host has already allowed at its response.
     std::string m_allowedDownload;
+    // The page whose print request was refused last, so that one that keeps asking
+    // logs once.
+    std::string m_printRefusedFor;
     // The page shows itself: its picture for a host that blends it is clear.
     ViewPicture m_picture;
     int m_width = 1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -371,6 +372,58 @@ TEST_F(DesktopWebTest, FileAndUnknownSchemeAddressesAreNeverOpenedWhereverTheyCo
             EXPECT_EQ(events.urls, std::vector<std::wstring>{Utf8BytesToWide(Page(c.page))});
         }
     }
+}
+
+TEST_F(DesktopWebTest, APagesPrintRequestsAreRefusedWithoutAWindowAndTheProgramStillQuits)
+{
+    const std::vector<std::string> before = TestDesktop::MappedWindows();
+    // A window shown besides those is counted and sent Escape, so that a failing case
+    // ends instead of waiting in the window's own loop.
+    std::atomic<bool> watching{true};
+    std::atomic<int> strays{0};
+    std::thread watcher([&] {
+        std::vector<std::string> seen = before;
+        while (watching) {
+            for (const std::string& window : TestDesktop::MappedWindows()) {
+                if (std::find(seen.begin(), seen.end(), window) != seen.end())
+                    continue;
+                seen.push_back(window);
+                ++strays;
+                TestDesktop::Run("xdotool windowfocus --sync " + window + " key Escape");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    testing::internal::CaptureStderr();
+    Engine().wkeLoadURL(view, Page("/print.html").c_str());
+    // The page asks again each time its last request was answered.
+    const bool answered = TestDesktop::PumpUntil([&] { return Title() == L"Printed 3"; }, 20000);
+    PostQuitMessage(0);
+    const UINT_PTR tick = SetTimer(nullptr, 0, 10, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool quit = false;
+    while (!quit && std::chrono::steady_clock::now() < deadline) {
+        MSG message{};
+        quit = GetMessage(&message, nullptr, 0, 0) == 0;
+        if (!quit) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    }
+    KillTimer(nullptr, tick);
+    watching = false;
+    watcher.join();
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(strays, 0) << "a window opened over the program";
+    EXPECT_TRUE(quit);
+    int lines = 0;
+    for (size_t at = log.find("refused the print request"); at != std::string::npos;
+         at = log.find("refused the print request", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1) << "one line for the page, however often it asks\n" << log;
+    EXPECT_NE(log.find(Page("/print.html")), std::string::npos) << log;
 }
 
 } // namespace
