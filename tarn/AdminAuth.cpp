@@ -25,6 +25,13 @@ BOOL CAdminAuth::_HandleEvent(EventArgs* evt)
 BOOL CAdminAuth::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                       DWORD mapId)
 {
+    // The check opens for nothing but the password: typing goes there at once.
+    if (message == WM_INITDIALOG) {
+        if (SWindow* edit = FindChildByName(L"edit_admin_pwd"))
+            edit->SetFocus();
+        result = 0;
+        return TRUE;
+    }
     if (message == WM_CLOSE) {
         EndDialog(IDCANCEL);
         result = 0;

@@ -139,6 +139,7 @@ int SWkeWebkit::CreateView()
     Engine().wkeOnPaintUpdated(m_pWebView, &SWkeWebkit::OnPaintUpdated, this);
     Engine().wkeOnCreateView(m_pWebView, &SWkeWebkit::OnCreateView, this);
     Engine().wkeOnDownload(m_pWebView, &SWkeWebkit::OnDownload, this);
+    Engine().corvaneWebOnKeyDown(m_pWebView, &SWkeWebkit::OnNativeKeyDown, this);
     if (!m_strUrl.empty())
         Engine().wkeLoadURL(m_pWebView, WideToUtf8Bytes(m_strUrl).c_str());
     return 0;
@@ -221,10 +222,8 @@ BOOL SWkeWebkit::OnKey(UINT message, WPARAM wParam, LPARAM lParam)
     const unsigned flags = WkeKeyFlags(lParam);
     bool handled = false;
     if (message == WM_KEYDOWN) {
-        if (key == VK_F12) {
-            const std::wstring inspector = SApplication::getSingleton().GetAppDir() + L"/mblib/front_end/inspector.html";
-            Engine().wkeSetDebugConfig(m_pWebView, "showDevTools", WideToUtf8Bytes(inspector).c_str());
-        }
+        if (key == VK_F12)
+            ShowDevTools();
         handled = Engine().wkeFireKeyDownEvent(m_pWebView, key, flags, false);
     } else if (message == WM_KEYUP) {
         handled = Engine().wkeFireKeyUpEvent(m_pWebView, key, flags, false);
@@ -232,6 +231,20 @@ BOOL SWkeWebkit::OnKey(UINT message, WPARAM wParam, LPARAM lParam)
         handled = Engine().wkeFireKeyPressEvent(m_pWebView, key, flags, false);
     }
     return handled ? TRUE : FALSE;
+}
+
+void SWkeWebkit::ShowDevTools()
+{
+    const std::wstring inspector = SApplication::getSingleton().GetAppDir() + L"/mblib/front_end/inspector.html";
+    Engine().wkeSetDebugConfig(m_pWebView, "showDevTools", WideToUtf8Bytes(inspector).c_str());
+}
+
+// The desktop engine's own view has the keyboard: its keys never come through the
+// host, so F12 is taken here; the page gets the key after this all the same.
+void SWkeWebkit::OnNativeKeyDown(wkeWebView, void* self, unsigned virtualKey)
+{
+    if (virtualKey == VK_F12)
+        static_cast<SWkeWebkit*>(self)->ShowDevTools();
 }
 
 void SWkeWebkit::OnImeStartComposition()

@@ -66,6 +66,8 @@ private:
     BOOL OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnWheel(WPARAM wParam, LPARAM lParam);
     BOOL OnKey(UINT message, WPARAM wParam, LPARAM lParam);
+    // F12: the engine's developer tools; the page keeps the key.
+    void ShowDevTools();
     void OnImeStartComposition();
 
     static void OnUrlChanged(wkeWebView view, void* self, const wkeString url);
@@ -74,6 +76,7 @@ private:
     static wkeWebView OnCreateView(wkeWebView view, void* self, wkeNavigationType type, const wkeString url,
                                    const wkeWindowFeatures* features);
     static bool OnDownload(wkeWebView view, void* self, const char* url);
+    static void OnNativeKeyDown(wkeWebView view, void* self, unsigned virtualKey);
 
     wkeWebView m_pWebView = nullptr;
     std::wstring m_strUrl;

@@ -64,6 +64,10 @@ constexpr UINT UM_REQUEST_PARAMS = WM_USER + 6001;
 
 // Connection thread -> main window. wParam 1 connected, 0 failed; lParam 0.
 constexpr UINT UM_CONNECT_RESULT = WM_USER + 112;
+// User-check thread -> main window. wParam 1 when the server accepted the zone
+// log-in, else 0; lParam the check's number, so a result of a check started over
+// since is dropped. A cancelled check posts nothing.
+constexpr UINT UM_USER_CHECK_RESULT = WM_USER + 111;
 // Text-protocol client -> main window, from its receive thread when the link is lost
 // (wParam 0) and from its reconnect thread when the link is back (wParam 1); lParam 0.
 constexpr UINT UM_LINK_STATE = WM_USER + 114;

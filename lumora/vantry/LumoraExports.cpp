@@ -1,6 +1,5 @@
 #include "lumora/vantry/LumoraExports.h"
 
-#include "lumora/foundation/LanguageTable.h"
 #include "lumora/walls/LumoraDlg.h"
 
 #include <utility>
@@ -50,13 +49,7 @@ void ReloginLumora()
     window->ShowWindow(SW_SHOW);
     // The address of the check and of the connection both come from the reloaded file.
     LoadStartupSettings();
-    if (window->VerifyPassword()) {
-        window->ConnectCenterDevice();
-        return;
-    }
-    CLanguageTable* language = CLanguageTable::GetInstance();
-    ::MessageBoxW(window->GetSafeHwnd(), language->Translate(L"USER_AUTHENTICATION_ERROR").c_str(),
-                  language->Translate(L"ERROR").c_str(), MB_OK);
+    window->StartUserCheck(false);
 }
 
 void UninitLumora()

@@ -91,7 +91,10 @@ BOOL CCustomizeLayoutDlg::OnInitDialog()
     return TRUE;
 }
 
-BOOL CCustomizeLayoutDlg::PreTranslateMessage(MSG* message) { return FilterEnterEscape(this, message); }
+BOOL CCustomizeLayoutDlg::PreTranslateMessage(MSG* message)
+{
+    return FilterEnterEscape(this, message, OkButtonId, CancelButtonId);
+}
 
 LRESULT CCustomizeLayoutDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialog that names a new custom layout of a multiview device: a dark box
 // with a prompt, one name box and OK and Cancel. It only collects a name the device
-// can take; the layout list stores it. Only the two buttons close it.
+// can take; the layout list stores it. Enter and Esc act as its two buttons.
 #include "lumora/foundation/PFEdit.h"
 #include "lumora/foundation/PngButton.h"
 

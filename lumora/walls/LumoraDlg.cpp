@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CLumoraDlg, CDialog)
     ON_COMMAND(1015, &CLumoraDlg::OnIgnoredCommand)
     ON_COMMAND(1017, &CLumoraDlg::OnIgnoredCommand)
     ON_MESSAGE(UM_CONNECT_RESULT, &CLumoraDlg::OnConnectResult)
+    ON_MESSAGE(UM_USER_CHECK_RESULT, &CLumoraDlg::OnUserCheckResult)
     ON_MESSAGE(UM_LINK_STATE, &CLumoraDlg::OnLinkState)
     ON_MESSAGE(UM_DEVICE_JSON_READY, &CLumoraDlg::OnDeviceJsonReady)
     ON_MESSAGE(UM_SCENE_JSON_READY, &CLumoraDlg::OnSceneJsonReady)
@@ -126,6 +127,7 @@ CLumoraDlg::~CLumoraDlg()
         DestroyWindow();
     // A window that failed to be made still may have started nothing; the joins
     // below are no-ops then.
+    StopUserCheck();
     JoinConnectThread();
     JoinLogoThread();
     m_presetWorker.reset();
@@ -185,19 +187,8 @@ BOOL CLumoraDlg::OnInitDialog()
     ApplySkins();
 
     LoadStartupSettings();
-    if (VerifyPassword()) {
-        ConnectCenterDevice();
-        LogoButton.ShowWindow(SW_HIDE);
-        SettingButton.ShowWindow(SW_HIDE);
-        MinButton.ShowWindow(SW_HIDE);
-        CloseButton.ShowWindow(SW_HIDE);
-        Invalidate();
-        return TRUE;
-    }
-    CLanguageTable* language = CLanguageTable::GetInstance();
-    ::MessageBoxW(m_hWnd, language->Translate(L"USER_AUTHENTICATION_ERROR").c_str(),
-                  language->Translate(L"ERROR").c_str(), MB_OK);
-    return FALSE;
+    StartUserCheck(true);
+    return TRUE;
 }
 
 void CLumoraDlg::DestroyChild(CDialog& child)
@@ -425,6 +416,7 @@ void CLumoraDlg::OnDestroy()
     ClearViews();
     m_deviceInfo->StopAll();
     StopPresetJobs();
+    StopUserCheck();
     JoinConnectThread();
     JoinLogoThread();
     m_drainWindow = m_hWnd;

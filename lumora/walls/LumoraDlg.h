@@ -41,6 +41,7 @@
 #include "lumora/walls/VideoListLWDlg.h"
 #include "lumora/walls/WarningDlg.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,8 +93,15 @@ public:
 
     // ---- Start-up and connection -------------------------------------------------
     // True when the control server accepted the stored zone log-in (HTTP 200).
-    // Blocks the calling thread for the time of the requests.
-    bool VerifyPassword();
+    // Blocks the calling thread for the time of the requests; once `cancel` turns
+    // true the request under way ends, false comes back and no retry is spent.
+    bool VerifyPassword(const std::atomic<bool>* cancel = nullptr);
+    // Runs the user check on a worker, so the window keeps painting and a close ends
+    // the check at once; a check still running is cancelled first. The result comes
+    // as UM_USER_CHECK_RESULT: an accepted check connects (the start-up's also hides
+    // the Logo, Setting, Min and Close buttons), a refused one is shown in the
+    // console's own message box.
+    void StartUserCheck(bool startUp);
     // Tears the views and the data down and starts the connection thread. While an
     // attempt runs, a request for another address waits for its result.
     void ConnectCenterDevice();
@@ -217,6 +225,7 @@ protected:
 
     // ---- Connection and start-up chain ----------------------------------------------
     LRESULT OnConnectResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUserCheckResult(WPARAM wParam, LPARAM lParam);
     LRESULT OnLinkState(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceJsonReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnSceneJsonReady(WPARAM wParam, LPARAM lParam);
@@ -295,6 +304,10 @@ private:
 
     // ---- Our own helpers --------------------------------------------------------------
     static UINT ConnectThread(LPVOID window);
+    struct UserCheckJob;
+    static DWORD UserCheckThread(LPVOID job);
+    // Cancels the running user check and waits (serving sent messages) for its end.
+    void StopUserCheck();
     void RedrawStatus();
     // Redraws an area of the status strip at once, around the child windows that reach into it.
     void RedrawAroundPanes(const CRect& area);
@@ -341,6 +354,12 @@ private:
     std::wstring m_connectingAddress;
     bool m_reconnectPending = false;
     HANDLE m_logoThread = nullptr;
+    // The user check: its thread, the flag its request polls, the number of the
+    // latest check and whether that one is the start-up's.
+    HANDLE m_userCheckThread = nullptr;
+    std::atomic<bool> m_userCheckCancel{false};
+    LPARAM m_userCheckNumber = 0;
+    bool m_userCheckAtStartUp = false;
     HWND m_drainWindow = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "lumora/dataop/LWNetClient.h"
 #include "lumora/dataop/LogoDownloadJob.h"
 #include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/CustomMessageBox.h"
 #include "lumora/foundation/HttpHelpers.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
@@ -32,7 +33,15 @@ struct ConnectJob {
 
 } // namespace
 
-bool CLumoraDlg::VerifyPassword()
+// What the user-check thread works with: the window outlives it (a close cancels
+// and joins it), and its result goes to the window's handle as it was at the start.
+struct CLumoraDlg::UserCheckJob {
+    CLumoraDlg* Owner = nullptr;
+    HWND Window = nullptr;
+    LPARAM Number = 0;
+};
+
+bool CLumoraDlg::VerifyPassword(const std::atomic<bool>* cancel)
 {
     const SettingsValues values = CSettingsDocument::GetInstance()->GetValues();
     std::string url;
@@ -40,7 +49,64 @@ bool CLumoraDlg::VerifyPassword()
         CAppLogFile::GetInstance()->Print("user check refused: the server address is not a plain host");
         return false;
     }
-    return SendUserCheck(url, VerifyRetryBudget);
+    return SendUserCheck(url, VerifyRetryBudget, cancel);
+}
+
+void CLumoraDlg::StartUserCheck(bool startUp)
+{
+    StopUserCheck();
+    m_userCheckCancel = false;
+    m_userCheckAtStartUp = startUp;
+    auto job = std::make_unique<UserCheckJob>(UserCheckJob{this, m_hWnd, ++m_userCheckNumber});
+    HANDLE thread = CreateThread(nullptr, 0, &CLumoraDlg::UserCheckThread, job.get(), 0, nullptr);
+    if (thread == nullptr) {
+        CAppLogFile::GetInstance()->Print("the user check could not be started");
+        PostMessage(UM_USER_CHECK_RESULT, 0, m_userCheckNumber);
+        return;
+    }
+    job.release();
+    m_userCheckThread = thread;
+}
+
+// Only this thread touches the retry budget while it runs: a check is joined before
+// the next starts.
+DWORD CLumoraDlg::UserCheckThread(LPVOID parameter)
+{
+    const std::unique_ptr<UserCheckJob> job(static_cast<UserCheckJob*>(parameter));
+    const bool accepted = job->Owner->VerifyPassword(&job->Owner->m_userCheckCancel);
+    if (!job->Owner->m_userCheckCancel)
+        ::PostMessage(job->Window, UM_USER_CHECK_RESULT, accepted ? 1 : 0, job->Number);
+    return 0;
+}
+
+void CLumoraDlg::StopUserCheck()
+{
+    if (m_userCheckThread == nullptr)
+        return;
+    m_userCheckCancel = true;
+    WaitPumpingSent(m_userCheckThread, INFINITE);
+    CloseHandle(m_userCheckThread);
+    m_userCheckThread = nullptr;
+}
+
+LRESULT CLumoraDlg::OnUserCheckResult(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam != m_userCheckNumber)
+        return 0;
+    StopUserCheck();
+    if (wParam != 0) {
+        ConnectCenterDevice();
+        if (m_userCheckAtStartUp) {
+            LogoButton.ShowWindow(SW_HIDE);
+            SettingButton.ShowWindow(SW_HIDE);
+            MinButton.ShowWindow(SW_HIDE);
+            CloseButton.ShowWindow(SW_HIDE);
+            Invalidate();
+        }
+        return 0;
+    }
+    ShowCustomMessageBox(Translated(L"USER_AUTHENTICATION_ERROR"), Translated(L"ERROR"), 1, this);
+    return 0;
 }
 
 void CLumoraDlg::ConnectCenterDevice()

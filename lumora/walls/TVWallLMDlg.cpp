@@ -525,6 +525,33 @@ void CTVWallLMDlg::PaneRectToWall(const CVSceneInfo& record, const CComScreen* s
     width = WallNumber(ScaleToWall(rect.right - x0, record.hsize, CellWidth) - left);
 }
 
+// A window the pane drew from its stored place lies one pixel inside its full
+// rectangle on every side; its moved edges are converted from the full rectangle, or
+// every gesture would shrink it by that inset.
+void CTVWallLMDlg::GestureRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                                     const CRect& to, int& x, int& y, int& width, int& height)
+{
+    const CRect& from = window.GestureStartRect;
+    const WindowEntry* stored = nullptr;
+    if (screen != nullptr)
+        for (const auto& entry : screen->windows)
+            if (entry->name == window.WindowName) {
+                stored = entry.get();
+                break;
+            }
+    if (stored == nullptr || from.IsRectEmpty() || !HasGeometry(record)) {
+        PaneRectToWall(record, screen, to, x, y, width, height);
+        return;
+    }
+    const WindowEntry& entry = *stored;
+    CRect full = to;
+    if (from == Inset(WindowFullRect(record, *screen, entry)))
+        full.InflateRect(1, 1);
+    PaneRectToWall(record, screen, full, x, y, width, height);
+    KeepUnmovedEdges(from.left, from.right, to.left, to.right, entry.hstart, entry.hsize, x, width);
+    KeepUnmovedEdges(from.top, from.bottom, to.top, to.bottom, entry.vstart, entry.vsize, y, height);
+}
+
 std::string CTVWallLMDlg::FindScreenForRect(const CRect& rect, CRect& screenRect, CRect& shifted)
 {
     CriticalSectionLock lock(Model().VSceneLock);

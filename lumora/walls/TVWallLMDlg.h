@@ -180,6 +180,10 @@ private:
                              CRect& rect);
     void PaneRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CRect& rect, int& x, int& y,
                         int& width, int& height);
+    // The wall rectangle of a window of `screen` that a move or resize took from its
+    // GestureStartRect to `to` (pane pixels).
+    void GestureRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                           const CRect& to, int& x, int& y, int& width, int& height);
     void ComputeSnapRect(const CFSceneInfo& record, const CRect& rect, CRect& snap, int& column, int& row,
                          int& columns, int& rows);
     int CountWindowsOverCell(const CFSceneInfo& record, const CRect& cell) const;

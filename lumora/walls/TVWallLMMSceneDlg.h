@@ -67,7 +67,8 @@ public:
     bool FindWindowRectByName(const std::string& name, const CRect& rect, CRect& cell);
     // Each changes the first window of that name and sends the layout; 1 when found.
     int SetWindowSource(const std::string& windowName, const std::string& source);
-    int SetWindowRect(const std::string& windowName, const CRect& rect);
+    // `from`: where the gesture that ends here began; the edges it left keep their units.
+    int SetWindowRect(const std::string& windowName, const CRect& rect, const CRect& from = CRect());
     int AddWindowToLayout(const CRect& rect, const WindowEntry& entry);
     // Puts the pane's windows that belong above the one at the rectangle back on top.
     void RestackWindows(const CRect& rect);
@@ -76,7 +77,7 @@ public:
     CRect DeviceToRect(const DeviceRect& device);
     // Unlocked custom layout: 1 with the window moved (and `placed` shifted into the
     // pane); 0 when its centre left the pane and the window left the layout.
-    int MoveWindowInLayout(const std::string& windowName, CRect& placed);
+    int MoveWindowInLayout(const std::string& windowName, CRect& placed, const CRect& from = CRect());
     // Locked custom layout: 1 with the cell to snap back to; 0 when the window's
     // source was emptied.
     int SnapToWindow(const std::string& windowName, CRect& placed);
@@ -101,6 +102,8 @@ private:
     void UpdateClientSize();
     CRect FullRect(const CMSceneInfo& record, const WindowEntry& window) const;
     DeviceRect RectToDevice(const CMSceneInfo& record, const CRect& rect) const;
+    // Sets the window's units from the gesture that took it from `from` to `rect`.
+    void PlaceInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect, const CRect& from) const;
     std::vector<CRect> Cells(const CMSceneInfo& record);
     bool FindWindowAtRect(const CMSceneInfo& record, bool byCentre, const CRect& rect, CRect& cell,
                           std::string& name);

@@ -87,7 +87,7 @@ int CTVWallLMMSceneDlg::SetWindowSource(const std::string& windowName, const std
     return 1;
 }
 
-int CTVWallLMMSceneDlg::SetWindowRect(const std::string& windowName, const CRect& rect)
+int CTVWallLMMSceneDlg::SetWindowRect(const std::string& windowName, const CRect& rect, const CRect& from)
 {
     UpdateClientSize();
     CriticalSectionLock lock(Model().MSceneLock);
@@ -95,13 +95,23 @@ int CTVWallLMMSceneDlg::SetWindowRect(const std::string& windowName, const CRect
     WindowEntry* window = record != nullptr ? FindNamed(*record, windowName) : nullptr;
     if (window == nullptr)
         return 0;
-    const DeviceRect device = RectToDevice(*record, rect);
-    window->hstart = device.x;
-    window->vstart = device.y;
-    window->hsize = device.w;
-    window->vsize = device.h;
+    PlaceInLayout(*record, *window, rect, from);
     SendLayout(*record);
     return 1;
+}
+
+void CTVWallLMMSceneDlg::PlaceInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect,
+                                       const CRect& from) const
+{
+    DeviceRect device = RectToDevice(record, rect);
+    if (!from.IsRectEmpty()) {
+        KeepUnmovedEdges(from.left, from.right, rect.left, rect.right, window.hstart, window.hsize, device.x, device.w);
+        KeepUnmovedEdges(from.top, from.bottom, rect.top, rect.bottom, window.vstart, window.vsize, device.y, device.h);
+    }
+    window.hstart = device.x;
+    window.vstart = device.y;
+    window.hsize = device.w;
+    window.vsize = device.h;
 }
 
 int CTVWallLMMSceneDlg::AddWindowToLayout(const CRect& rect, const WindowEntry& entry)
@@ -302,7 +312,7 @@ int CTVWallLMMSceneDlg::DropWindow(CVideoDlg* window, int left, int top, int rig
 
 // ---- Moves and resizes ----------------------------------------------------------------
 
-int CTVWallLMMSceneDlg::MoveWindowInLayout(const std::string& windowName, CRect& placed)
+int CTVWallLMMSceneDlg::MoveWindowInLayout(const std::string& windowName, CRect& placed, const CRect& from)
 {
     UpdateClientSize();
     CriticalSectionLock lock(Model().MSceneLock);
@@ -318,13 +328,8 @@ int CTVWallLMMSceneDlg::MoveWindowInLayout(const std::string& windowName, CRect&
         for (WindowRectEntry& entry : WindowRectMap)
             if (entry.Name == windowName)
                 entry.Rect = placed;
-        if (WindowEntry* window = FindNamed(*record, windowName)) {
-            const DeviceRect device = RectToDevice(*record, placed);
-            window->hstart = device.x;
-            window->vstart = device.y;
-            window->hsize = device.w;
-            window->vsize = device.h;
-        }
+        if (WindowEntry* window = FindNamed(*record, windowName))
+            PlaceInLayout(*record, *window, placed, from);
         result = 1;
     } else {
         RemoveFromLayout(*record, windowName);
@@ -377,7 +382,7 @@ void CTVWallLMMSceneDlg::CommitWindowMove(CVideoDlg* window, int x, int y)
     const std::string name = window->WindowName;
     bool keep = false;
     if (custom && !locked) {
-        if (MoveWindowInLayout(name, placed) == 0) {
+        if (MoveWindowInLayout(name, placed, window->GestureStartRect) == 0) {
             ClearSources(window);
             PostMessage(UM_WALL_CLOSE_WINDOW, reinterpret_cast<WPARAM>(window), 0);
             return;
@@ -437,7 +442,7 @@ int CTVWallLMMSceneDlg::CommitWindowResize(CVideoDlg* window, const CRect& rect)
             if (RemoveFromLayout(*record, window->WindowName))
                 SendLayout(*record);
         } else {
-            SetWindowRect(window->WindowName, rect);
+            SetWindowRect(window->WindowName, rect, window->GestureStartRect);
             return 1;
         }
     }

@@ -98,6 +98,7 @@ void CVideoDlg::OnLButtonDown(UINT, CPoint point)
         CRect client;
         GetClientRect(&client);
         SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE);
+        NoteGestureStart();
         if (CTVWallDlg* pane = WallPane())
             pane->RaiseWindow(ScreenName, WindowName, 0);
     }
@@ -230,6 +231,7 @@ BOOL CVideoDlg::OnSetCursor(CWnd*, UINT hitTest, UINT)
 void CVideoDlg::OnNcLButtonDown(UINT, CPoint)
 {
     NcButtonDown = 1;
+    NoteGestureStart();
     Default();
 }
 
@@ -279,6 +281,7 @@ LRESULT CVideoDlg::OnGesture(WPARAM, LPARAM lParam)
             ScreenToClient(&location);
             if (info.dwFlags == GF_BEGIN) {
                 SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                NoteGestureStart();
                 pane->RaiseWindow(ScreenName, WindowName, 0);
                 CRect rect;
                 GetWindowRect(&rect);
@@ -321,6 +324,13 @@ void CVideoDlg::EndGhost()
     m_freeOnDestroy = true;
     // The object frees itself when its window is gone; nothing of it is touched after.
     ::DestroyWindow(m_hWnd);
+}
+
+void CVideoDlg::NoteGestureStart()
+{
+    GetWindowRect(&GestureStartRect);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&GestureStartRect);
 }
 
 void CVideoDlg::PostNcDestroy()

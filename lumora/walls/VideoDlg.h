@@ -48,6 +48,10 @@ public:
     int NcButtonDown = 0;
     // The last rectangle the pane accepted while sizing or zooming (pane client coordinates).
     CRect ResultRect;
+    // Where the window stood in its parent when the last press, border drag or pinch
+    // began; empty before the first. The pane keeps the wall units of every edge a
+    // gesture leaves where it was.
+    CRect GestureStartRect;
     // 1: sizing borders, pinch zoom and raise on press; 0: fixed to its cell.
     int Resizable = 0;
     float AspectRatio = 16.0f / 9.0f;
@@ -81,6 +85,7 @@ protected:
 private:
     // A ghost dropped outside every pane: hands its tile back, then goes and frees itself.
     void EndGhost();
+    void NoteGestureStart();
 
     bool m_freeOnDestroy = false;
 };

@@ -87,6 +87,23 @@ inline CRect ShiftInto(CRect rect, const CRect& bounds)
     return rect;
 }
 
+// One axis of a window's wall rectangle after a gesture took its pane edges from
+// (fromStart, fromEnd) to (toStart, toEnd): `start` and `size` come in converted from
+// the new edges, and an edge the gesture left where it was takes back its stored
+// units, so a window that ends where it started keeps its own rectangle.
+inline void KeepUnmovedEdges(int fromStart, int fromEnd, int toStart, int toEnd, int storedStart, int storedSize,
+                             int& start, int& size)
+{
+    long long first = start;
+    long long last = static_cast<long long>(start) + size;
+    if (toStart == fromStart)
+        first = storedStart;
+    if (toEnd == fromEnd)
+        last = static_cast<long long>(storedStart) + storedSize;
+    start = WallNumber(first);
+    size = WallNumber(last - first);
+}
+
 // A composite screen whose source is switched as a whole and that takes no free windows.
 inline bool IsRxScreen(const CComScreen& screen) { return screen.name.find("RX_") != std::string::npos; }
 

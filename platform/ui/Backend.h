@@ -26,6 +26,10 @@ public:
     // (on) or to stop (off). UI thread only.
     virtual void RaiseTopLevel(HWND window) {}
     virtual void FlashTopLevel(HWND window, bool on) {}
+    // Whether a minimised window leaves the screen: only a window manager takes it
+    // off (and gives it back), so without one a minimise must not happen at all.
+    // UI thread only.
+    virtual bool Iconifies() const { return true; }
 
     // A native widget of the desktop (a GtkWidget*) shown over a window of the tree:
     // at `rect` of its client area (none: the whole client area), only while the

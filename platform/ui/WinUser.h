@@ -237,7 +237,9 @@ constexpr int SW_SHOWMAXIMIZED = SW_MAXIMIZE;
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNA = 8;
 constexpr int SW_SHOWNOACTIVATE = 4;
-// Sets WS_MINIMIZE on a top-level window (shown, not activated); SW_SHOWNORMAL clears it.
+// Sets WS_MINIMIZE on a top-level window (shown, not activated); every show but
+// SW_SHOWNA clears it. Where nothing iconifies windows (no window manager) it only
+// shows the window, as SW_SHOWNOACTIVATE.
 constexpr int SW_MINIMIZE = 6;
 // Clears WS_MINIMIZE and WS_MAXIMIZE; a maximised window goes back to its place before.
 constexpr int SW_RESTORE = 9;

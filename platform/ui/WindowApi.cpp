@@ -73,11 +73,12 @@ void DestroyTree(HWND window)
         Backend::Get().TopLevelDestroyed(window);
 }
 
-// Minimising applies to top-level windows only (the backend iconifies them); the
-// normal show restores one.
+// Minimising applies to top-level windows only (the backend iconifies them). Every
+// show but the one that keeps the window as it is restores one: a flag left set
+// would hide the window from everything that asks whether it shows.
 bool ChangeMinimised(Window& window, int command)
 {
-    if (!window.IsTopLevel() || (command != SW_MINIMIZE && command != SW_SHOWNORMAL))
+    if (!window.IsTopLevel() || command == SW_HIDE || command == SW_SHOWNA)
         return false;
     const DWORD wanted = command == SW_MINIMIZE ? (window.style | WS_MINIMIZE) : (window.style & ~WS_MINIMIZE);
     if (wanted == window.style)
@@ -406,6 +407,10 @@ int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessage(wind
 
 BOOL ShowWindow(HWND window, int command)
 {
+    // Without a window manager nothing takes the window off the screen (nor gives
+    // it back): it stays shown as it is.
+    if (command == SW_MINIMIZE && !Backend::Get().Iconifies())
+        command = SW_SHOWNOACTIVATE;
     if (command == SW_RESTORE && IsWindow(window)) {
         std::optional<RECT> before;
         {

@@ -75,6 +75,10 @@ typedef bool (*corvaneWebBeforeNavigateCallback)(wkeWebView view, void* param, c
 // A click on the page: the ids (UTF-8) of the clicked element and of its
 // ancestors that carry one, innermost first.
 typedef void (*corvaneWebElementClickCallback)(wkeWebView view, void* param, const utf8* const* ids, int count);
+// A key-down (its virtual-key code) that the view took from the desktop itself: an
+// engine that shows a native view has the keyboard, so the host's fire calls never
+// see the key. Called before the page gets the key, which it still does.
+typedef void (*corvaneWebKeyDownCallback)(wkeWebView view, void* param, unsigned virtualKey);
 
 // The names the module exports, each with its type. Ours, after the engine's:
 // corvaneWebPlaceView puts the page at a rectangle of the window given to
@@ -108,6 +112,7 @@ typedef void (*corvaneWebElementClickCallback)(wkeWebView view, void* param, con
     X(corvaneWebPlaceView, void, (wkeWebView view, const RECT* rect))                                               \
     X(corvaneWebOnBeforeNavigate, void, (wkeWebView view, corvaneWebBeforeNavigateCallback callback, void* param))  \
     X(corvaneWebOnElementClick, void, (wkeWebView view, corvaneWebElementClickCallback callback, void* param))      \
+    X(corvaneWebOnKeyDown, void, (wkeWebView view, corvaneWebKeyDownCallback callback, void* param))                \
     X(corvaneWebLoadHtml, void, (wkeWebView view, const utf8* html))
 
 #define CORVANE_WKE_DECLARE(name, result, arguments) __attribute__((visibility("default"))) result name arguments;

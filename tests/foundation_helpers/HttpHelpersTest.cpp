@@ -117,18 +117,9 @@ TEST(HttpGetToString, ABodyLongerThanItsBoundIsNoAnswer)
 // A status line alone is no answer: the reply counts only once its whole body came.
 TEST(HttpGetToString, A200WhoseTransferThenFailsIsNoAnswer)
 {
-    using Hostile = HttpPeer::Hostile;
-    const struct {
-        const char* name;
-        Hostile how;
-    } cases[] = {
-        {"stalls after the head", Hostile::StallAfterHead},
-        {"streams an endless body", Hostile::EndlessBody},
-        {"sends a head past libcurl's limit", Hostile::OversizedHead},
-    };
     HttpPeer server("127.0.0.12", PeerZone{});
     ASSERT_TRUE(server.Start());
-    for (const auto& c : cases) {
+    for (const auto& c : HttpPeer::kHostileCases) {
         SCOPED_TRACE(c.name);
         server.SetHostile("/reply", c.how);
         HttpLimits limits{1000, 1000};
@@ -137,7 +128,7 @@ TEST(HttpGetToString, A200WhoseTransferThenFailsIsNoAnswer)
         long code = -1;
         HttpGetToString("http://127.0.0.12/reply", response, code, limits);
         EXPECT_EQ(code, 0);
-        server.SetHostile("/reply", Hostile::None);
+        server.SetHostile("/reply", HttpPeer::Hostile::None);
     }
     EXPECT_LT(server.EndlessBytesSent(), 32u << 20) << "the endless body was let go at its bound";
 }

@@ -148,9 +148,15 @@ void HttpPeer::SendHostile(int fd, const std::string& target, Hostile how)
 {
     switch (how) {
     case Hostile::StallAfterHead:
-        if (SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{"))
-            while (HostilityOf(target) == Hostile::StallAfterHead && !m_stop)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{"))
+            return;
+        // Until the client gives up, so that its next request is served and recorded.
+        while (HostilityOf(target) == Hostile::StallAfterHead && !m_stop) {
+            pollfd entry{fd, POLLIN, 0};
+            char byte = 0;
+            if (::poll(&entry, 1, 10) == 1 && ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
+                return;
+        }
         return;
     case Hostile::EndlessBody: {
         if (!SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"))

@@ -41,6 +41,16 @@ public:
         OversizedHead,
     };
     static constexpr uint64_t kEndlessBodyCap = 256ull << 20;
+    // Each way with a name for a test's trace; the stall, the slowest, comes last.
+    struct HostileCase {
+        const char* name;
+        Hostile how;
+    };
+    static constexpr HostileCase kHostileCases[] = {
+        {"streams an endless body", Hostile::EndlessBody},
+        {"sends a head past libcurl's limit", Hostile::OversizedHead},
+        {"stalls after the head", Hostile::StallAfterHead},
+    };
     void SetHostile(const std::string& path, Hostile how);
     // Body bytes the endless replies have sent so far.
     uint64_t EndlessBytesSent() const { return m_endlessBytes; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -78,6 +79,37 @@ TEST(GtkWindowManager, AWindowMinimisedThroughItsStyleIsIconifiedAndRestored)
     // The other way: the manager iconifies it, as a user's click on its button would.
     TestDesktop::Run("xdotool windowminimize " + id);
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return Minimised(window); }));
+    DestroyWindow(window);
+}
+
+// Each way back from a minimise: the program's restore, show and restore command,
+// and the manager's own restore (an activation, as a click in a task bar).
+TEST(GtkWindowManager, EveryWayBackFromAMinimiseRestoresTheWindowAndClearsTheMinimisedState)
+{
+    HWND window = TestScene::Create(L"Corvane restore");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = XWindowNamed("Corvane restore")).empty(); }));
+    ASSERT_TRUE(ManagedAndActive(id));
+    const struct {
+        const char* name;
+        std::function<void()> restore;
+    } ways[] = {
+        {"SW_RESTORE", [&] { ShowWindow(window, SW_RESTORE); }},
+        {"SW_SHOW", [&] { ShowWindow(window, SW_SHOW); }},
+        {"SC_RESTORE", [&] { SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"the manager's restore", [&] { TestDesktop::Run("xdotool windowactivate " + id); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(TestDesktop::PumpUntil([&] { return Has(Property(id, "WM_STATE"), "Iconic"); }))
+            << Property(id, "WM_STATE");
+        EXPECT_TRUE(IsIconic(window));
+        way.restore();
+        EXPECT_TRUE(TestDesktop::PumpUntil(
+            [&] { return Has(Property(id, "WM_STATE"), "Normal") && IsIconic(window) == FALSE; }))
+            << Property(id, "WM_STATE") << " minimised " << IsIconic(window);
+    }
     DestroyWindow(window);
 }
 

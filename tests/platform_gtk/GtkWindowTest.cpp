@@ -58,6 +58,22 @@ TEST(GtkWindows, FollowThePlatformWindow)
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
 }
 
+// No window manager runs here: nothing would iconify the window or give it back, so
+// a minimise leaves it on screen and it must not count as minimised.
+TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
+{
+    HWND window = TestScene::Create(L"Corvane kiosk");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane kiosk")).empty(); }));
+    ShowWindow(window, SW_MINIMIZE);
+    SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    TestDesktop::PumpFor(300);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_EQ(FindWindow("Corvane kiosk"), id);
+    EXPECT_TRUE(TestDesktop::Run("xwininfo -id " + id).output.find("IsViewable") != std::string::npos);
+    DestroyWindow(window);
+}
+
 TEST(GtkWindows, DesktopMovesAndSizesReachThePlatformWindow)
 {
     HWND window = TestScene::Create(L"Corvane scene");

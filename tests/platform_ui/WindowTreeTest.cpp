@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -106,11 +107,59 @@ TEST_F(WindowTreeTest, MinimisingMarksATopLevelWindowOnlyAndTheNormalShowRestore
     EXPECT_EQ(style(child) & WS_MINIMIZE, 0u);
     EXPECT_TRUE(IsWindowVisible(child));
 
-    ShowWindow(top, SW_SHOW);
-    EXPECT_NE(style(top) & WS_MINIMIZE, 0u) << "a plain show leaves it minimised";
     ShowWindow(top, SW_SHOWNORMAL);
     EXPECT_EQ(style(top) & WS_MINIMIZE, 0u);
     EXPECT_TRUE(IsWindowVisible(top));
+}
+
+// Whatever brings a minimised window back clears the flag that workers read to
+// know it is off screen; only the show that keeps the window as it is, and a hide,
+// leave it.
+TEST_F(WindowTreeTest, EveryRestoringShowAndTheRestoreCommandClearTheMinimisedState)
+{
+    HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool minimisedAfter;
+    } cases[] = {
+        {"SW_RESTORE", [&] { ShowWindow(top, SW_RESTORE); }, false},
+        {"SW_SHOW", [&] { ShowWindow(top, SW_SHOW); }, false},
+        {"SW_SHOWNORMAL", [&] { ShowWindow(top, SW_SHOWNORMAL); }, false},
+        {"SW_SHOWNOACTIVATE", [&] { ShowWindow(top, SW_SHOWNOACTIVATE); }, false},
+        {"SC_RESTORE", [&] { SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0); }, false},
+        {"SW_SHOWNA", [&] { ShowWindow(top, SW_SHOWNA); }, true},
+        {"SW_HIDE, then SW_SHOW", [&] { ShowWindow(top, SW_HIDE); ShowWindow(top, SW_SHOW); }, false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(IsIconic(top));
+        item.act();
+        EXPECT_EQ(IsIconic(top) != FALSE, item.minimisedAfter);
+        EXPECT_TRUE(IsWindowVisible(top));
+        ShowWindow(top, SW_RESTORE);
+    }
+}
+
+// The kiosk desktop: no window manager, so nothing would take a minimised window
+// off the screen or give it back; it stays shown and is never marked minimised.
+TEST_F(WindowTreeTest, WithoutAWindowManagerAMinimiseLeavesTheWindowShownAsItIs)
+{
+    TestWindows::Headless().SetWindowManager(false);
+    HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+    HWND hidden = TestWindows::Create(WS_POPUP, RECT{0, 0, 50, 50});
+    ShowWindow(top, SW_MINIMIZE);
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ShowWindow(hidden, SW_MINIMIZE);
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(hidden));
+    EXPECT_TRUE(IsWindowVisible(top));
+    EXPECT_TRUE(IsWindowVisible(hidden)) << "minimising shows a hidden window, with or without a manager";
+
+    TestWindows::Headless().SetWindowManager(true);
+    ShowWindow(top, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(top));
 }
 
 // What a worker asks before drawing into a window: its root's minimised state and

@@ -33,6 +33,7 @@ const char* const kServer = "127.0.0.73";
 const std::vector<std::string> kEncoders = {"127.0.0.74", "127.0.0.75"};
 // The screen this program's run-on-xvfb gives (see CMakeLists.txt), which the main window covers.
 constexpr RECT kScreen{0, 0, 1920, 1080};
+constexpr int kMiddle = (kScreen.right - kScreen.left) / 2;
 
 bool IsYellowBar(uint32_t rgb)
 {
@@ -189,6 +190,58 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
+    // Logs in from the log-in page as scripts/run types into it, and waits until the
+    // zone is read and both encoders stream.
+    void LogIn()
+    {
+        const std::string login = TarnWindow();
+        ASSERT_FALSE(login.empty()) << "the log-in window did not show";
+        // The log-in page's fields below the 80-pixel header.
+        TestDesktop::Run("xdotool windowfocus --sync " + login);
+        ClickAt(login, kMiddle, 293);
+        TypeText(zone.zoneId);
+        ClickAt(login, kMiddle, 389);
+        TypeText(zone.password);
+        ASSERT_EQ(TestDesktop::Run("xdotool key Return").exitCode, 0);
+        ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && encoders->AllStreaming(25); }, 60000))
+            << "zone asked " << ServerSaw("zone get Lobby") << ", streams " << encoders->At(0).StreamConnections()
+            << " " << encoders->At(1).StreamConnections();
+    }
+
+    // Two grabs 500 ms apart show the previews' bars at different moments. A loaded
+    // machine may hold a preview back for a while, so a few pairs may be taken.
+    void ExpectBarsMove()
+    {
+        int moved = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const TestDesktop::Pixels first = TestDesktop::Grab(kScreen);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
+                const RECT bars = YellowArea(first);
+                moved = bars.left < bars.right
+                    ? TestDesktop::Differing(TestDesktop::Cut(first, bars), TestDesktop::Cut(second, bars), 40)
+                    : 0;
+                return moved > 1000;
+            },
+            30000))
+            << "the bars did not move between two grabs 500 ms apart (" << moved << " pixels differ)";
+    }
+
+    // The header's minimise and log-out buttons, and the question's OK (the first of
+    // two buttons of the 800 x 450 box).
+    void ClickMinimise(const std::string& window) { ClickAt(window, kScreen.right - 105, 45); }
+    void LogOut()
+    {
+        const std::string window = TarnWindow();
+        ClickAt(window, kScreen.right - 46, 45);
+        const std::string box = NewTarnWindow(window);
+        ASSERT_FALSE(box.empty()) << "no question showed";
+        ClickAt(box, 270, 355);
+        ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && TarnWindow() != window; }, 30000))
+            << "the log-in page did not come back";
+    }
+
     bool ServerSaw(const std::string& text) const
     {
         for (const ReceivedLine& line : peer->Text().Lines())
@@ -212,50 +265,16 @@ class TarnDesktopUnderWindowManager : public TarnDesktop {};
 
 TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingAndTheSchedulePage)
 {
-    const std::string login = TarnWindow();
-    ASSERT_FALSE(login.empty()) << "the log-in window did not show";
-    // The log-in page's fields below the 80-pixel header, as scripts/run types into them.
-    const int middle = (kScreen.right - kScreen.left) / 2;
-    TestDesktop::Run("xdotool windowfocus --sync " + login);
-    ClickAt(login, middle, 293);
-    TypeText(zone.zoneId);
-    ClickAt(login, middle, 389);
-    TypeText(zone.password);
-    ASSERT_EQ(TestDesktop::Run("xdotool key Return").exitCode, 0);
-
-    ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && encoders->AllStreaming(25); }, 60000))
-        << "zone asked " << ServerSaw("zone get Lobby") << ", streams " << encoders->At(0).StreamConnections() << " "
-        << encoders->At(1).StreamConnections();
+    LogIn();
     // The tiles and the first display's wall pane play: thousands of yellow points.
-    TestDesktop::Pixels first;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            first = TestDesktop::Grab(kScreen);
-            return CountPoints(first, IsYellowBar) > 1000;
-        },
-        30000));
+    ASSERT_TRUE(WaitUntil([&] { return CountPoints(TestDesktop::Grab(kScreen), IsYellowBar) > 1000; }, 30000));
     const std::string shot = std::string(CORVANE_SCREENSHOT_DIR) + "/tarn-console.png";
     EXPECT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
-    // Two grabs 500 ms apart show the bars at different moments. A loaded machine may
-    // hold a preview back for a while, so a few pairs may be taken.
-    int moved = 0;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            first = TestDesktop::Grab(kScreen);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            const TestDesktop::Pixels second = TestDesktop::Grab(kScreen);
-            const RECT bars = YellowArea(first);
-            moved = bars.left < bars.right
-                ? TestDesktop::Differing(TestDesktop::Cut(first, bars), TestDesktop::Cut(second, bars), 40)
-                : 0;
-            return moved > 1000;
-        },
-        20000))
-        << "the bars did not move between two grabs 500 ms apart (" << moved << " pixels differ)";
+    ExpectBarsMove();
 
     // The Schedule tab: the right half of the tab band along the bottom.
     const std::string window = TarnWindow();
-    ClickAt(window, middle + middle / 2, kScreen.bottom - 50);
+    ClickAt(window, kMiddle + kMiddle / 2, kScreen.bottom - 50);
     EXPECT_TRUE(WaitUntil([&] { return CountPoints(TestDesktop::Grab(kScreen), IsSchedulePaper) > 20000; }, 30000))
         << "the Schedule page did not show";
 }
@@ -263,3 +282,61 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
 TEST_F(TarnDesktop, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }
 
 TEST_F(TarnDesktopUnderWindowManager, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }
+
+// The kiosk desktop: no window manager would take the console off the screen or
+// give it back, so the minimise button leaves it shown, and its previews play on,
+// also after a log-out and a new log-in.
+TEST_F(TarnDesktop, WithoutAWindowManagerTheConsolePlaysOnAfterAMinimiseAndANewLogIn)
+{
+    LogIn();
+    ExpectBarsMove();
+    ClickMinimise(TarnWindow());
+    ExpectBarsMove();
+    LogOut();
+    LogIn();
+    ExpectBarsMove();
+}
+
+TEST_F(TarnDesktopUnderWindowManager, AConsoleMinimisedAndRestoredByTheManagerPlaysOnAlsoAfterANewLogIn)
+{
+    LogIn();
+    ExpectBarsMove();
+    const std::string window = TarnWindow();
+    const auto managerState = [&] { return TestDesktop::Run("xprop -id " + window + " WM_STATE").output; };
+    ClickMinimise(window);
+    ASSERT_TRUE(WaitUntil([&] { return managerState().find("Iconic") != std::string::npos; }, 30000))
+        << managerState();
+    TestDesktop::Run("xdotool windowactivate " + window);
+    ASSERT_TRUE(WaitUntil([&] { return managerState().find("Normal") != std::string::npos; }, 30000))
+        << managerState();
+    ExpectBarsMove();
+    LogOut();
+    LogIn();
+    ExpectBarsMove();
+}
+
+// The page has the keyboard on the desktop; F12 still opens the engine's developer
+// tools (docked under the page, as the engine opens them for a page of this size),
+// and the program goes on working.
+TEST_F(TarnDesktop, F12InAPageOpensTheDeveloperToolsWithoutBlockingTheProgram)
+{
+    LogIn();
+    const std::string window = TarnWindow();
+    ClickAt(window, kMiddle + kMiddle / 2, kScreen.bottom - 50);
+    // The band above the tabs, which the tools take over from the page's paper.
+    const RECT band{kScreen.left, kScreen.bottom - 300, kScreen.right, kScreen.bottom - 130};
+    const auto paperInBand = [&] { return CountPoints(TestDesktop::Grab(band), IsSchedulePaper); };
+    ASSERT_TRUE(WaitUntil([&] { return paperInBand() > 12000; }, 30000)) << "the Schedule page did not show";
+    ClickAt(window, kMiddle, kScreen.bottom / 2);
+    ASSERT_EQ(TestDesktop::Run("xdotool key F12").exitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return paperInBand() < 2000; }, 30000))
+        << "no developer tools showed: " << paperInBand() << " points of paper";
+    EXPECT_EQ(TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) +
+                               "/tarn-web-inspector.png")
+                  .exitCode,
+              0);
+
+    // The console's tab takes the click and its previews play.
+    ClickAt(window, kMiddle / 2, kScreen.bottom - 50);
+    ExpectBarsMove();
+}

@@ -185,20 +185,11 @@ TEST_F(ZoneClient, APageListLongerThanItsBoundFailsAndKeepsTheList)
 // an endless one takes no more than its bound.
 TEST_F(ZoneClient, AReplyWhoseTransferFailsAfterItsStatusIsNoAnswer)
 {
-    using Hostile = HttpPeer::Hostile;
     HttpPeer& peer = Serve(kSettingsAddress);
     ASSERT_TRUE(FetchZonePages(L"Lobby"));
     const PageList expected = *GetPageList();
-    // The first check asks four times; the stall, asked once, comes last.
-    const struct {
-        const char* name;
-        Hostile how;
-    } cases[] = {
-        {"streams an endless body", Hostile::EndlessBody},
-        {"sends a head past libcurl's limit", Hostile::OversizedHead},
-        {"stalls after the head", Hostile::StallAfterHead},
-    };
-    for (const auto& c : cases) {
+    // The first check asks four times, the later ones once: the stall comes last.
+    for (const auto& c : HttpPeer::kHostileCases) {
         SCOPED_TRACE(c.name);
         peer.SetHostile("/api/v1/action", c.how);
         peer.SetHostile("/api/v1/zones/page", c.how);

@@ -97,6 +97,23 @@ TEST_F(DialogsTest, TheCheckEndsOneOnTheRightPasswordAndTwoWhenClosed)
     }
 }
 
+// Typed as the operator types: keys from the keyboard, no click into the field first.
+TEST_F(DialogsTest, TheCheckOpensWithTheKeyboardInThePasswordBox)
+{
+    SWindow* focused = nullptr;
+    Script({[&](SHostWnd& check) {
+        focused = check.GetFocused();
+        EXPECT_EQ(focused, check.FindChildByName(L"edit_admin_pwd"));
+        Screenshot(check, "tarn-password-check-open.png");
+        Headless().Text(L"admin");
+        Headless().KeyDown(VK_RETURN);
+        Headless().KeyUp(VK_RETURN);
+    }});
+    CAdminAuth check;
+    EXPECT_EQ(check.DoModal(), IDOK);
+    EXPECT_TRUE(boxes.empty()) << "a notice was shown";
+}
+
 TEST_F(DialogsTest, AWrongPasswordIsToldTheEditEmptiedAndTheCheckStays)
 {
     std::wstring left;

@@ -515,3 +515,62 @@ TEST_F(MultiviewTest, WindowsAtTheIntLimitsGiveClippedCellsAndDeviceNumbersThatF
         PumpUntilIdle();
     }
 }
+
+// A window of an unlocked custom layout dragged with the mouse, again and again:
+// it keeps its own device rectangle when it ends where it started, and one that
+// fills a quarter of the device fills the quarter it ends on.
+TEST_F(MultiviewTest, ACustomLayoutWindowKeepsItsDeviceRectangleThroughAnyNumberOfMoves)
+{
+    struct Gesture {
+        POINT from;
+        POINT by; // where it is released, from `from`, after passing (30, 20) from it
+        // The release sends the layout as it stands, then the move sends it again.
+        Lines lines;
+    };
+    struct MoveCase {
+        const char* name;
+        Window window;
+        CRect cell; // where the pane docks it
+        std::vector<Gesture> gestures;
+    };
+    const std::string layout = "mview set Multi One overlay EncB:";
+    const std::vector<MoveCase> cases = {
+        {"a quarter of the device",
+         {"q", "EncB", 0, 0, 960, 540, 1},
+         CRect(1, 1, 199, 149),
+         {{{100, 75}, {250, 200}, {layout + "0_0_960_540:fit", layout + "960_540_960_540:fit"}},
+          {{300, 225}, {-250, -200}, {layout + "960_540_960_540:fit", layout + "0_0_960_540:fit"}},
+          {{100, 75}, {0, 0}, {layout + "0_0_960_540:fit", layout + "0_0_960_540:fit"}}}},
+        {"a window off the pixel grid",
+         {"g", "EncB", 10, 20, 640, 360, 1},
+         CRect(3, 6, 134, 104),
+         {{{60, 50}, {0, 0}, {layout + "10_20_640_360:fit", layout + "10_20_640_360:fit"}}}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddLayout(c.name, "overlay", 1, 0, {c.window});
+        Pane(c.name);
+        CVideoDlg* window = Ghost();
+        ASSERT_EQ(Drop(window, c.cell, 0), 1);
+        ASSERT_EQ(Placed(window), c.cell);
+        TakeLines();
+        const auto screen = [](POINT client, POINT by) { return POINT{client.x + by.x + kOrigin.x, client.y + by.y + kOrigin.y}; };
+        for (int round = 0; round < 3; ++round)
+            for (const Gesture& g : c.gestures) {
+                SCOPED_TRACE(round);
+                Headless().MouseDown(screen(g.from, {0, 0}));
+                Headless().MouseMove(screen(g.from, {3, 0}));
+                Headless().MouseMove(screen(g.from, {30, 20}));
+                Headless().MouseMove(screen(g.from, g.by));
+                Headless().MouseUp(screen(g.from, g.by));
+                PumpUntilIdle();
+                Headless().AdvanceTime(2000);
+                ASSERT_TRUE(Listed(window));
+                // The many gestures' time makes the link send its keep-alive between them.
+                Lines lines = TakeLines();
+                lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
+                EXPECT_EQ(lines, g.lines);
+            }
+        EXPECT_EQ(Placed(window), c.cell) << "back where it started";
+    }
+}

@@ -912,7 +912,7 @@ TEST_F(PanelTest, APanelRetiredInsideTheDialogOrTheQuestionWritesAndSendsNothing
 
 namespace {
 
-TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea)
+TEST_F(PanelTest, TheCustomLayoutDialogMovesByItsClientArea)
 {
     struct OffsetCase {
         float zoom;
@@ -927,18 +927,11 @@ TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea
     }
     theApp.DpiZoom = 1.0f;
 
-    // A valid name is typed first: Enter would end the dialog with OK, Esc with Cancel
-    // before the second idle call.
     bool checked = false;
-    int idles = 0;
     Headless().SetModalScript(
-        {[&](HWND window) {
-             ::SetDlgItemTextW(window, 1078, L"Fresh");
-             Headless().KeyDown(VK_RETURN);
-             Headless().KeyDown(VK_ESCAPE);
-         },
+        {[&](HWND window) { ::SetDlgItemTextW(window, 1078, L"Fresh"); },
          [&](HWND window) {
-             if (++idles != 2)
+             if (checked)
                  return true;
              checked = true;
              EXPECT_TRUE(::IsWindowVisible(window));
@@ -957,6 +950,58 @@ TEST_F(PanelTest, TheCustomLayoutDialogIgnoresEnterAndEscAndMovesByItsClientArea
     CCustomizeLayoutDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(checked);
+}
+
+// Keys from the keyboard, typed into the name box: Enter is the OK button (with its
+// check of the name), Esc the Cancel button.
+TEST_F(PanelTest, EnterAndEscInTheCustomLayoutDialogActAsItsOkAndCancel)
+{
+    const struct {
+        const char* what;
+        const wchar_t* name;
+        UINT key;
+        INT_PTR result;
+        size_t notices;
+    } cases[] = {
+        {"Enter with a name", L"Fresh", VK_RETURN, IDOK, 0},
+        {"Esc with a name", L"Fresh", VK_ESCAPE, IDCANCEL, 0},
+        {"Enter without a name: the notice, the dialog stays, then Esc", L"", VK_RETURN, IDCANCEL, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        bool escaped = false;
+        Headless().SetModalScript(
+            {[&](HWND window) {
+                 CWnd* shown = CWnd::FromHandlePermanent(window);
+                 if (auto* box = dynamic_cast<CCustomMessageBox*>(shown)) {
+                     boxes.push_back(box->MessageText);
+                     ::PostMessage(window, WM_COMMAND, MAKEWPARAM(1030, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(GetDlgItem(window, 1030)));
+                     return;
+                 }
+                 ::SetDlgItemTextW(window, 1078, c.name);
+                 ::SetFocus(GetDlgItem(window, 1078));
+                 Headless().KeyDown(c.key);
+                 Headless().KeyUp(c.key);
+             },
+             [&](HWND window) {
+                 // Still open: only after the notice, when Esc ends it.
+                 const bool dialog = dynamic_cast<CCustomizeLayoutDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                 if (!dialog || boxes.empty() || escaped)
+                     return false;
+                 escaped = true;
+                 Headless().KeyDown(VK_ESCAPE);
+                 return true;
+             }});
+        CCustomizeLayoutDlg dialog;
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(boxes.size(), c.notices);
+        if (c.result == IDOK) {
+            EXPECT_EQ(dialog.EnteredName, L"Fresh");
+        }
+    }
+    Headless().SetModalScript({});
 }
 
 } // namespace

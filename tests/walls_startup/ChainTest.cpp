@@ -7,6 +7,7 @@
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <algorithm>
 
@@ -34,6 +35,16 @@ protected:
         Start();
         InitLumora(0, 0, 1920, 1080, true, host);
         ASSERT_NE(Lumora(), nullptr);
+        // The user check runs on a worker: its result is handled alone, so the test
+        // sees the connection start before its result comes in.
+        MSG result{};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return PeekMessage(&result, Lumora()->GetSafeHwnd(), UM_USER_CHECK_RESULT, UM_USER_CHECK_RESULT,
+                                   PM_REMOVE) != FALSE;
+            },
+            10000));
+        DispatchMessage(&result);
         const HWND chooser = Lumora()->MonitorChooser.GetSafeHwnd();
         g_rebuilds = 0;
         g_chooserProc = reinterpret_cast<WNDPROC>(

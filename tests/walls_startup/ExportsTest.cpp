@@ -85,9 +85,10 @@ TEST_F(Exports, ReloginChecksAndConnectsAtTheNewAddressWithTheNewPassword)
     WriteSettings("127.0.0.101", zone.zoneId, moved.password);
 
     ReloginLumora();
-    EXPECT_EQ(ChecksWithPassword(second, moved.password), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return ChecksWithPassword(second, moved.password) == 1u; }, 5000));
     ASSERT_TRUE(PumpUntil([&] { return second.Text().Lines().size() == 6; }, 5000));
     EXPECT_EQ(second.Text().Lines().front().text, "config get devicejsonstring");
+    EXPECT_EQ(ChecksWithPassword(second, moved.password), 1u);
     EXPECT_EQ(peer->Http()->Requests().size(), 2u) << "the first check and the logo";
     EXPECT_TRUE(HeadlessBackend::Current()->MessageBoxes().empty());
     UninitLumora();

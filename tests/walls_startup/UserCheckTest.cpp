@@ -2,12 +2,17 @@
 // often a refused check asks, and that a stalled server cannot hold the page.
 #include "StartupFixture.h"
 
+#include "lumora/foundation/CustomMessageBox.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -63,25 +68,81 @@ TEST_F(UserCheck, AnAddressThatIsNotAPlainHostIsRefusedWithoutARequest)
 
 TEST_F(UserCheck, ARefusedCheckTellsTheUserAsksFourTimesFirstThenOnceAndNeverConnects)
 {
+    struct Box {
+        std::wstring text;
+        std::wstring caption;
+        HWND owner = nullptr;
+        RECT rect{};
+    };
+    std::vector<Box> boxes;
+    HeadlessBackend::Current()->SetModalScript(
+        {[&](HWND window) {
+             if (auto* box = dynamic_cast<CCustomMessageBox*>(CWnd::FromHandlePermanent(window))) {
+                 boxes.push_back({box->MessageText, box->CaptionText, ::GetWindow(window, GW_OWNER), {}});
+                 ::GetWindowRect(window, &boxes.back().rect);
+             }
+         },
+         [&](HWND window) {
+             if (boxes.size() == 1)
+                 HeadlessBackend::Current()->SaveWindowPng(window, CORVANE_SCREENSHOT_DIR "/user-check-failed.png");
+             ::PostMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+             return true;
+         }});
     WriteSettings(kAddress, zone.zoneId, "not the password");
     Start();
     InitLumora(0, 0, 1920, 1080, true, host);
     ASSERT_NE(Lumora(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.size() == 1; }, 30000));
     EXPECT_EQ(CountChecks(peer->Http()->Requests()), 4u);
-    const auto boxes = HeadlessBackend::Current()->MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
     CLanguageTable* language = CLanguageTable::GetInstance();
     EXPECT_EQ(boxes[0].text, language->Translate(L"USER_AUTHENTICATION_ERROR"));
     EXPECT_EQ(boxes[0].caption, language->Translate(L"ERROR"));
-    EXPECT_EQ(boxes[0].owner, Lumora()->GetSafeHwnd());
+    EXPECT_EQ(boxes[0].owner, host) << "owned by the top-level window that holds the console";
+    RECT console{};
+    ::GetWindowRect(Lumora()->GetSafeHwnd(), &console);
+    EXPECT_NEAR((boxes[0].rect.left + boxes[0].rect.right) / 2, (console.left + console.right) / 2, 1)
+        << "centred on the console";
+    EXPECT_NEAR((boxes[0].rect.top + boxes[0].rect.bottom) / 2, (console.top + console.bottom) / 2, 1);
+    EXPECT_TRUE(HeadlessBackend::Current()->MessageBoxes().empty()) << "no system box at the screen's corner";
     EXPECT_EQ(Lumora()->GetConnectState(), 1) << "nothing started";
 
     ReloginLumora();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.size() == 2; }, 30000));
     EXPECT_EQ(CountChecks(peer->Http()->Requests()), 5u);
-    EXPECT_EQ(HeadlessBackend::Current()->MessageBoxes().size(), 2u);
     PumpUntilIdle();
     EXPECT_TRUE(peer->Text().AcceptTimes().empty());
     EXPECT_EQ(Lumora()->Connecting, 0);
+    HeadlessBackend::Current()->SetModalScript({});
+}
+
+// A server that answers the check's status line and then stalls holds neither the
+// window nor its close: the check runs beside the UI thread and a close cancels it.
+TEST_F(UserCheck, AStalledCheckLeavesTheWindowAnsweringAndACloseEndsIt)
+{
+    WriteSettings(kAddress, zone.zoneId, zone.password);
+    Start();
+    peer->Http()->SetHostile("/api/v1/action", HttpPeer::Hostile::StallAfterHead);
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return CountChecks(peer->Http()->Requests()) == 1; }, 10000))
+        << "the first request of the check waits on the server";
+
+    std::atomic<bool> answered{false};
+    std::thread sender([&] {
+        ::SendMessage(Lumora()->GetSafeHwnd(), WM_NULL, 0, 0);
+        answered = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, 10000));
+    sender.join();
+
+    const auto closing = std::chrono::steady_clock::now();
+    UninitLumora();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(10))
+        << "the close does not wait out the check's retries";
+    EXPECT_EQ(CountChecks(peer->Http()->Requests()), 1u) << "no retry after the close";
+    EXPECT_TRUE(HeadlessBackend::Current()->MessageBoxes().empty());
+    EXPECT_TRUE(peer->Text().AcceptTimes().empty());
+    peer->Http()->SetHostile("/api/v1/action", HttpPeer::Hostile::None);
 }
 
 TEST_F(UserCheck, AStalledServerFailsTheCheckWithinItsBound)

@@ -134,9 +134,11 @@ TEST_F(VideoWallInputTest, ABorderSizingLoopAPinchAndADoubleClickEachCommitOnce)
         NextGesture();
         EXPECT_EQ(fit, CRect(200, 0, 400, 150));
         EXPECT_EQ(Placed(window), Inset(fit));
-        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), Adjust(window, Inset(fit))}));
+        // Drawn inset like a stored window; the wall takes the cells whole.
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), Adjust(window, fit)}));
+        EXPECT_EQ(Adjust(window, fit), "vscene window adjust Stage Show Main " + window->WindowName + " 1920 0 1920 1080");
         int x = 0, y = 0, w = 0, h = 0;
-        pane->PaneRectToWall("Main", Inset(fit), x, y, w, h);
+        pane->PaneRectToWall("Main", fit, x, y, w, h);
         CriticalSectionLock lock(Model().VSceneLock);
         const auto& stored = Model().FindVSceneByName("Stage-Show")->screens[0]->windows.back();
         EXPECT_EQ((std::vector<int>{stored->hstart, stored->vstart, stored->hsize, stored->vsize}),
@@ -347,3 +349,108 @@ TEST_F(VideoWallInputTest, AWscene2WindowRaisesItselfShowsItsSnapWhileDraggedAnd
         EXPECT_FALSE(Listed(window));
     }
 }
+
+namespace {
+
+// A window placed as the console mirrors a stored one, dragged with the mouse again
+// and again: it keeps its own wall rectangle when it ends where it started, and a
+// window that fills a cell fills the cell it ends on.
+TEST_F(VideoWallInputTest, AWindowKeepsItsWallRectangleThroughAnyNumberOfMoves)
+{
+    struct Gesture {
+        POINT from;
+        POINT via; // an offset the pointer passes through
+        POINT by;  // where it is released, from `from`
+        std::vector<std::string> lines;
+    };
+    struct WallCase {
+        const char* name;
+        int kind;
+        std::string wall;
+        std::string screen;
+        std::string window; // empty: a new window dropped on the cell at (50, 50)
+        int rounds;
+        std::vector<Gesture> gestures;
+    };
+    const std::string showRaise = "vscene window move Stage Show Main WinA top";
+    const std::string showAdjust = "vscene window adjust Stage Show Main WinA ";
+    const std::string layersRaise = "vscene window move Stage Layers Whole ";
+    const std::string layersAdjust = "vscene window adjust Stage Layers Whole ";
+    const std::string gridRaise = "wscene2 window move Gallery-Grid G1 top";
+    const std::string gridAdjust = "wscene2 window adjust Gallery-Grid G1 ";
+    const std::vector<WallCase> cases = {
+        {"vscene: a full-cell window of a two-cell screen",
+         e_DevKind_VScene,
+         "Stage-Show",
+         "Main",
+         "WinA",
+         3,
+         {{{100, 75}, {30, 20}, {250, 40}, {showRaise, showAdjust + "1920 0 1920 1080"}},
+          {{300, 75}, {-30, -20}, {-250, -40}, {showRaise, showAdjust + "0 0 1920 1080"}},
+          {{100, 75}, {30, 20}, {0, 0}, {showRaise, showAdjust + "0 0 1920 1080"}}}},
+        {"vscene: a full-cell window of a four-cell screen",
+         e_DevKind_VScene,
+         "Stage-Layers",
+         "Whole",
+         "L1",
+         2,
+         {{{100, 75}, {30, 20}, {250, 200}, {layersRaise + "L1 top", layersAdjust + "L1 1920 1080 1920 1080"}},
+          {{300, 225}, {-30, -20}, {-250, -200}, {layersRaise + "L1 top", layersAdjust + "L1 0 0 1920 1080"}}}},
+        {"vscene: a window off the pixel grid",
+         e_DevKind_VScene,
+         "Stage-Layers",
+         "Whole",
+         "L3",
+         2,
+         {{{156, 48}, {40, 30}, {0, 0}, {layersRaise + "L3 top", layersAdjust + "L3 1000 100 1000 500"}}}},
+        {"wscene2: a window of one cell",
+         e_DevKind_WScene2,
+         "Gallery-Grid",
+         "",
+         "G1",
+         2,
+         {{{100, 75}, {30, 20}, {200, 150}, {gridRaise, gridAdjust + "1 1 1 1"}},
+          {{300, 225}, {-30, -20}, {-200, -150}, {gridRaise, gridAdjust + "0 0 1 1"}},
+          {{100, 75}, {30, 20}, {0, 0}, {gridRaise, gridAdjust + "0 0 1 1"}}}},
+        {"scene: a window on its cell", e_DevKind_Scene, "Lobby-Plain", "", "", 2,
+         {{{100, 75}, {30, 20}, {0, 0}, {}}}},
+    };
+    for (const WallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakePane(c.kind, c.wall);
+        CVideoDlg* window = Ghost();
+        if (c.window.empty()) {
+            ASSERT_EQ(Drop(window, CRect(50, 50, 150, 100), 1), 1);
+        } else {
+            window->ScreenName = c.screen;
+            window->WindowName = c.window;
+            window->Kind = c.kind == e_DevKind_WScene2 ? e_DevKind_WScene2 : 0;
+            ASSERT_EQ(Drop(window, pane->GetScreenRectByName(c.window), 0), 1);
+        }
+        const CRect start = Placed(window);
+        TakeLines();
+        for (int round = 0; round < c.rounds; ++round)
+            for (const Gesture& g : c.gestures) {
+                SCOPED_TRACE(round);
+                Press(g.from);
+                Move(POINT{g.from.x + 3, g.from.y});
+                Move(POINT{g.from.x + g.via.x, g.from.y + g.via.y});
+                Move(POINT{g.from.x + g.by.x, g.from.y + g.by.y});
+                Release(POINT{g.from.x + g.by.x, g.from.y + g.by.y});
+                NextGesture();
+                ASSERT_TRUE(Listed(window));
+                // The many gestures' time makes the link send its keep-alive between them.
+                std::vector<std::string> lines = TakeLines();
+                lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
+                EXPECT_EQ(lines, g.lines);
+            }
+        EXPECT_EQ(Placed(window), start) << "back where it started";
+        if (c.window == "WinA") {
+            pane->Invalidate();
+            PumpUntilIdle();
+            ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd, CORVANE_SCREENSHOT_DIR "/videowall-vscene-after-moves.png"));
+        }
+    }
+}
+
+} // namespace

@@ -129,6 +129,8 @@ void GtkBackend::TopLevelDestroyed(HWND window) { Changed(window); }
 
 void GtkBackend::TopLevelChanged(HWND window) { Changed(window); }
 
+bool GtkBackend::Iconifies() const { return ManagerState::ManagerRuns(); }
+
 void GtkBackend::RaiseTopLevel(HWND window)
 {
     Reconcile(window);

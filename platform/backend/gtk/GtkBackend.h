@@ -27,6 +27,7 @@ public:
     void TopLevelChanged(HWND window) override;
     void RaiseTopLevel(HWND window) override;
     void FlashTopLevel(HWND window, bool on) override;
+    bool Iconifies() const override;
     void Present(HWND window, const Region& damage) override;
     int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
     // The desktop's clipboard on the UI thread; other threads keep to the process's.

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/Xlib.h>
 
+#include <string>
 #include <utility>
 
 ManagerState::ManagerState(GdkWindow* window, std::function<void(unsigned long)> changed)
@@ -41,6 +42,13 @@ std::optional<bool> ManagerState::Iconic() const
 }
 
 unsigned long ManagerState::NextSerial() { return NextRequest(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())); }
+
+bool ManagerState::ManagerRuns()
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, gdk_x11_get_xatom_by_name(selection.c_str())) != None;
+}
 
 bool ManagerState::HoldsInputFocus(GdkWindow* window)
 {

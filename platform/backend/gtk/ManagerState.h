@@ -23,6 +23,9 @@ public:
     // last request of ours the server had handled when it was made, so one below
     // this was made before the server had anything we send from now on.
     static unsigned long NextSerial();
+    // Whether a window manager runs on the default screen: one owns the screen's
+    // WM_Sn selection, as every manager that follows the ICCCM does.
+    static bool ManagerRuns();
     // Whether the X server has given the window the keyboard itself. Without a
     // manager the keyboard may only follow the pointer (PointerRoot), which GDK
     // reports as focus too, and which leaves with the pointer.

@@ -80,6 +80,18 @@ void HeadlessBackend::SetDesktopSize(SIZE size)
     m_desktop = size;
 }
 
+bool HeadlessBackend::Iconifies() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_windowManager;
+}
+
+void HeadlessBackend::SetWindowManager(bool runs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_windowManager = runs;
+}
+
 void HeadlessBackend::SetMessageBoxScript(MessageBoxScript script)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -19,6 +19,10 @@ public:
 
     SIZE DesktopSize() const override;
     void SetDesktopSize(SIZE size);
+    // Whether the desktop has a window manager, which iconifies minimised windows
+    // (default); the kiosk desktop without one leaves them on screen.
+    bool Iconifies() const override;
+    void SetWindowManager(bool runs);
 
     struct MessageBoxRecord {
         HWND owner = nullptr;
@@ -71,6 +75,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     SIZE m_desktop{1920, 1080};
+    bool m_windowManager = true;
     MessageBoxScript m_messageBoxScript;
     std::vector<MessageBoxRecord> m_messageBoxes;
     ModalScript m_modalScript;

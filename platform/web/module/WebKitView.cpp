@@ -1,5 +1,6 @@
 #include "platform/web/module/WebKitView.h"
 
+#include "platform/backend/gtk/VirtualKeys.h"
 #include "platform/ui/Backend.h"
 
 #include <algorithm>
@@ -85,6 +86,7 @@ WebKitView::WebKitView()
     g_signal_connect(m_view, "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
+    g_signal_connect(m_view, "key-press-event", G_CALLBACK(OnKeyPress), this);
     g_signal_connect(m_view, "print", G_CALLBACK(OnPrint), this);
     gtk_widget_show(GTK_WIDGET(m_view));
 }
@@ -269,6 +271,20 @@ void WebKitView::OnTitle(GObject* object, GParamSpec*, gpointer self)
 {
     const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(object));
     static_cast<WebKitView*>(self)->ReportTitle(title != nullptr ? title : "");
+}
+
+gboolean WebKitView::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self)
+{
+    // A key the page leaves alone comes back once more, handed on to the widgets
+    // around the view: the same event, told once.
+    auto* view = static_cast<WebKitView*>(self);
+    const std::pair<guint32, guint> pressed{event->time, event->keyval};
+    if (pressed == view->m_lastKey)
+        return FALSE;
+    view->m_lastKey = pressed;
+    if (const UINT key = VirtualKeys::FromEvent(event))
+        view->ReportKeyDown(key);
+    return FALSE;
 }
 
 gboolean WebKitView::OnPrint(WebKitWebView* webView, WebKitPrintOperation*, gpointer self)

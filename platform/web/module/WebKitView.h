@@ -11,6 +11,7 @@
 #include <webkit2/webkit2.h>
 
 #include <optional>
+#include <utility>
 
 class WebKitView : public WebView {
 public:
@@ -38,6 +39,7 @@ private:
     static void OnTitle(GObject*, GParamSpec*, gpointer self);
     static gboolean OnPrint(WebKitWebView* webView, WebKitPrintOperation*, gpointer self);
     static void OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
     static gboolean OnDecideDestination(WebKitDownload* download, gchar*, gpointer self);
     bool DecideNavigation(WebKitNavigationPolicyDecision* decision, bool newWindow);
@@ -58,4 +60,6 @@ private:
     ViewPicture m_picture;
     int m_width = 1;
     int m_height = 1;
+    // The time and key of the last key-down reported.
+    std::pair<guint32, guint> m_lastKey{0, 0};
 };

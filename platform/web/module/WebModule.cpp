@@ -74,6 +74,7 @@ CORVANE_WEB_CALLBACK(wkeOnCreateView, createView, wkeCreateViewCallback)
 CORVANE_WEB_CALLBACK(wkeOnDownload, download, wkeDownloadCallback)
 CORVANE_WEB_CALLBACK(corvaneWebOnBeforeNavigate, beforeNavigate, corvaneWebBeforeNavigateCallback)
 CORVANE_WEB_CALLBACK(corvaneWebOnElementClick, click, corvaneWebElementClickCallback)
+CORVANE_WEB_CALLBACK(corvaneWebOnKeyDown, keyDown, corvaneWebKeyDownCallback)
 #undef CORVANE_WEB_CALLBACK
 
 void wkeLoadURL(wkeWebView view, const utf8* url)

@@ -114,3 +114,9 @@ void WebView::ReportClick(const std::vector<std::string>& ids)
         pointers.push_back(id.c_str());
     callbacks.click(this, callbacks.clickParam, pointers.data(), static_cast<int>(pointers.size()));
 }
+
+void WebView::ReportKeyDown(unsigned virtualKey)
+{
+    if (callbacks.keyDown != nullptr)
+        callbacks.keyDown(this, callbacks.keyDownParam, virtualKey);
+}

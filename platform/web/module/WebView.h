@@ -51,6 +51,8 @@ public:
         void* beforeNavigateParam = nullptr;
         corvaneWebElementClickCallback click = nullptr;
         void* clickParam = nullptr;
+        corvaneWebKeyDownCallback keyDown = nullptr;
+        void* keyDownParam = nullptr;
     };
     Callbacks callbacks;
 
@@ -66,6 +68,7 @@ public:
     void ReportTitle(const std::string& title);
     void ReportPaint(HDC dc, int x, int y, int width, int height);
     void ReportClick(const std::vector<std::string>& ids);
+    void ReportKeyDown(unsigned virtualKey);
 
     static bool AllowedAddress(const std::string& url);
 

@@ -243,6 +243,23 @@ TEST_F(DesktopWebTest, ClicksAndTypingReachThePageUnlessTheWindowsFilterSwallows
     EXPECT_EQ(Title(), L"abcd");
 }
 
+// The view has the keyboard itself, so the host's fire calls never see these keys:
+// the view reports each key-down, and the page still gets it.
+TEST_F(DesktopWebTest, KeyDownsTheViewTakesAreReportedToTheHostAndStillReachThePage)
+{
+    std::vector<unsigned> reported;
+    Engine().corvaneWebOnKeyDown(
+        view, [](wkeWebView, void* self, unsigned key) { static_cast<std::vector<unsigned>*>(self)->push_back(key); },
+        &reported);
+    Engine().corvaneWebLoadHtml(view, "<html><head><title>Keys</title></head>"
+                                      "<body style='margin: 0; height: 100%; background-color: #ff8800' "
+                                      "onkeydown=\"document.title = 'down ' + event.key\"></body></html>");
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return Title() == L"Keys"; }, 20000));
+    ASSERT_TRUE(Xdotool(Click(ScreenOf(kPageAt, 200, 200)) + " key F12", [&] { return Title() == L"down F12"; }));
+    EXPECT_TRUE(Xdotool("key a", [&] { return Title() == L"down a"; }));
+    EXPECT_EQ(reported, (std::vector<unsigned>{VK_F12, 'A'}));
+}
+
 TEST_F(DesktopWebTest, NewWindowsAskTheHostAndDownloadsAreCancelledUnlessAllowed)
 {
     // Without a callback a download is cancelled too; the folder is looked at last.
