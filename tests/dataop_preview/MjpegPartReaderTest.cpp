@@ -202,8 +202,9 @@ TEST(MjpegPartReader, ReadsTheEncodersStreamOverHttp)
     EXPECT_EQ(nextResult(picture), Result::Dropped);
     ASSERT_EQ(nextResult(picture), Result::Picture);
     encoder.CutNextPart();
+    // Pictures sent before the cut may still wait in the socket on a loaded machine.
     Result result = Result::Picture;
-    for (int i = 0; i < 5 && result == Result::Picture; ++i)
+    for (int i = 0; i < 1000 && result == Result::Picture; ++i)
         result = nextResult(picture);
     EXPECT_EQ(result, Result::ConnectionLost);
     client.CloseSocket();

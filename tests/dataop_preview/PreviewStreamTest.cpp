@@ -494,8 +494,10 @@ TEST_F(PreviewStreamTest, AWholePictureBringsTheRelinkPauseBackToTheFirst)
                         20000));
     encoder->SetStreamHabit(StreamHabit::SendsOnePicture);
     ASSERT_TRUE(WaitFor([&] { return preview->IsReceiving(); }, 20000));
-    encoder->SetStreamHabit(StreamHabit::ClosesAtOnce);
+    // The log changes before the encoder closes again: a relink between the two would
+    // leave its first pause in the old log and the next, doubled, in the new one.
     CAppLogFile::GetInstance()->SetPath(Utf8ToWide(dataFolder + "/after.log"));
+    encoder->SetStreamHabit(StreamHabit::ClosesAtOnce);
     const auto firstPause = [&] {
         std::ifstream file(dataFolder + "/after.log");
         for (std::string line; std::getline(file, line);) {
