@@ -63,6 +63,9 @@ TEST_F(Exports, UninitTwiceDestroysTheWindowOnce)
     Start();
     InitLumora(0, 0, 1920, 1080, true, host);
     ASSERT_NE(Lumora(), nullptr);
+    // The check runs beside the window: it has to have asked before the window goes,
+    // or the count below would not tell the first window's check from none at all.
+    ASSERT_TRUE(PumpUntil([&] { return ChecksWithPassword(*peer, zone.password) == 1u; }, 5000));
     const HWND page = Lumora()->GetSafeHwnd();
     UninitLumora();
     EXPECT_FALSE(IsWindow(page));
@@ -70,7 +73,8 @@ TEST_F(Exports, UninitTwiceDestroysTheWindowOnce)
     UninitLumora();
     ShowLumora(true);
     ReloginLumora();
-    EXPECT_EQ(peer->Http()->Requests().size(), 1u) << "only the first window's check";
+    PumpUntilIdle();
+    EXPECT_EQ(ChecksWithPassword(*peer, zone.password), 1u) << "only the first window's check";
 }
 
 TEST_F(Exports, ReloginChecksAndConnectsAtTheNewAddressWithTheNewPassword)
