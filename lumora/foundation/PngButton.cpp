@@ -88,8 +88,8 @@ void CPngButton::DrawItem(LPDRAWITEMSTRUCT item)
     if (picture != nullptr && picture->GetLastStatus() == Gdiplus::Ok) {
         Gdiplus::Graphics graphics(dc);
         graphics.DrawImage(picture, Gdiplus::Rect(0, 0, DrawWidth, DrawHeight), 0, 0,
-                           static_cast<int>(DrawWidth / theApp.LayoutScale()), static_cast<int>(DrawHeight / theApp.LayoutScale()),
-                           Gdiplus::UnitPixel);
+                           static_cast<int>(DrawWidth / theApp.LayoutScale()),
+                           static_cast<int>(DrawHeight / theApp.LayoutScale()), Gdiplus::UnitPixel);
     }
     DrawCaption(dc, item->rcItem);
     RestoreDC(dc, saved);

@@ -20,8 +20,8 @@ void CDlgVersion::OnPaint()
     GetClientRect(&client);
     client.top += client.Height() / 3;
 
-    HFONT font = CreateFont(static_cast<int>(30 * theApp.LayoutScale()), 0, 0, 0, 70, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+    HFONT font = CreateFont(static_cast<int>(30 * theApp.LayoutScale()), 0, 0, 0, 70, FALSE, FALSE, FALSE,
+                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                             L"Microsoft YaHei UI Light");
     const int saved = dc.SaveDC();
     dc.SelectObject(font);

@@ -50,8 +50,8 @@ void CLumoraDlg::SkinButton(CPngButton& button, const wchar_t* normal, const wch
     button.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     if (caption != nullptr) {
         const int offset = &button == &AllButton ? kAllCaptionOffset : kCaptionOffset;
-        button.SetCaption(0, Truncate(offset * theApp.LayoutScale()), 0, CLanguageTable::GetInstance()->Translate(caption),
-                          kCaptionColour, kCaptionFont, 0);
+        button.SetCaption(0, Truncate(offset * theApp.LayoutScale()), 0,
+                          CLanguageTable::GetInstance()->Translate(caption), kCaptionColour, kCaptionFont, 0);
     }
 }
 

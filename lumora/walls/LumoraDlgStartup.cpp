@@ -104,8 +104,9 @@ LRESULT CLumoraDlg::OnLogoDownloaded(WPARAM wParam, LPARAM)
     CRect client;
     GetClientRect(&client);
     LogoButton.MoveWindow(static_cast<int>(client.left + 150 * theApp.LayoutScale()),
-                          static_cast<int>(client.top - 5 * theApp.LayoutScale()), static_cast<int>(100 * theApp.LayoutScale()),
-                          static_cast<int>(100 * theApp.LayoutScale()), TRUE);
+                          static_cast<int>(client.top - 5 * theApp.LayoutScale()),
+                          static_cast<int>(100 * theApp.LayoutScale()), static_cast<int>(100 * theApp.LayoutScale()),
+                          TRUE);
     LogoButton.LoadImages(theApp.LogoPath.c_str(), theApp.LogoPath.c_str(), nullptr);
     if (TxStrip.GetSafeHwnd() != nullptr)
         TxStrip.Invalidate();

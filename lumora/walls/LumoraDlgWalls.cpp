@@ -183,7 +183,8 @@ LRESULT CLumoraDlg::OnRebuildWalls(WPARAM wParam, LPARAM lParam)
         CRect client;
         GetClientRect(&client);
         const CRect status(static_cast<int>(200 * theApp.LayoutScale()), 0,
-                           static_cast<int>(client.right - 200 * theApp.LayoutScale()), static_cast<int>(80 * theApp.LayoutScale()));
+                           static_cast<int>(client.right - 200 * theApp.LayoutScale()),
+                           static_cast<int>(80 * theApp.LayoutScale()));
         RedrawAroundPanes(status);
         if (TxFullScreenButton.GetSafeHwnd() != nullptr) {
             CRect band;

@@ -67,8 +67,8 @@ void CMonitorInfoDlg::OnSize(UINT type, int cx, int cy)
     UpButton.MoveWindow(static_cast<int>(client.left + 20 * theApp.LayoutScale()), top, width, height);
     UpButton.LoadImages((skins + L"up_normal.png").c_str(), (skins + L"up_highlight.png").c_str(),
                         (skins + L"up_disabled.png").c_str());
-    DownButton.MoveWindow(static_cast<int>(client.right - 20 * theApp.LayoutScale() - 100 * theApp.LayoutScale()), top, width,
-                          height);
+    DownButton.MoveWindow(static_cast<int>(client.right - 20 * theApp.LayoutScale() - 100 * theApp.LayoutScale()), top,
+                          width, height);
     DownButton.LoadImages((skins + L"down_normal.png").c_str(), (skins + L"down_highlight.png").c_str(),
                           (skins + L"down_disabled.png").c_str());
     UpButton.ShowWindow(SW_SHOW);
@@ -81,7 +81,8 @@ void CMonitorInfoDlg::OnPaint()
     CRect client;
     GetClientRect(&client);
     CRect title(static_cast<int>(client.left + 10 * theApp.LayoutScale()), static_cast<int>(30 * theApp.LayoutScale()),
-                static_cast<int>(client.right - 10 * theApp.LayoutScale()), static_cast<int>(80 * theApp.LayoutScale()));
+                static_cast<int>(client.right - 10 * theApp.LayoutScale()),
+                static_cast<int>(80 * theApp.LayoutScale()));
     const OwnedFont font = MakeUiFont(static_cast<int>(32 * theApp.LayoutScale()), FW_NORMAL);
     ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(kTitleColour);

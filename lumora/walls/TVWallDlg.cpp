@@ -479,8 +479,8 @@ void CTVWallDlg::OnPaint()
     CDC memory;
     memory.CreateCompatibleDC(&paint);
     OwnedPen pen(CreatePen(PS_SOLID, 2, kFramePen));
-    OwnedFont font(CreateFontW(static_cast<int>(theApp.LayoutScale() * 20), 0, 0, 0, 3, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               0, 0, 0, 0, L"Microsoft YaHei UI Light"));
+    OwnedFont font(CreateFontW(static_cast<int>(theApp.LayoutScale() * 20), 0, 0, 0, 3, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, 0, 0, 0, 0, L"Microsoft YaHei UI Light"));
     ScopedSelectObject selectBitmap(memory, m_backBuffer.Get());
     ScopedSelectObject selectPen(memory, pen.Get());
     ScopedSelectObject selectFont(memory, font.Get());

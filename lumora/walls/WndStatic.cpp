@@ -250,8 +250,9 @@ void CWndStatic::OnPaint()
     dc.FillSolidRect(&name, kNameGround);
     if (DisplayName.empty())
         return;
-    OwnedFont font(CreateFont(static_cast<int>(theApp.LayoutScale() * 20.0), 0, 0, 0, kNameWeight, 0, 0, 0, DEFAULT_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFace));
+    OwnedFont font(CreateFont(static_cast<int>(theApp.LayoutScale() * 20.0), 0, 0, 0, kNameWeight, 0, 0, 0,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                              kFace));
     ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(kNameColour);
     dc.SetBkMode(TRANSPARENT);
