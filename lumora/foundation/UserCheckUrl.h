@@ -18,7 +18,7 @@ bool BuildUserCheckUrl(const std::string& address, const std::string& zoneId, co
 // Sends the user check to `url` until the server answers 200 or `retryBudget` (a
 // process-wide count each program keeps, never restored) is spent; any other
 // status or no answer costs one retry; a reply counts only with its whole body, of
-// at most a few kilobytes. A black-holed address holds the caller for at most a
-// few seconds per request. Once `cancel` turns true the request under way
+// at most 64 KiB. A black-holed address holds the caller for at most a few seconds
+// per request. Once `cancel` turns true the request under way
 // ends, false is returned and no retry is spent.
 bool SendUserCheck(const std::string& url, int& retryBudget, const std::atomic<bool>* cancel = nullptr);

@@ -25,9 +25,9 @@ namespace {
 const char* const kPanelessModels[] = {"KDW1700", "KDM1700H"};
 
 struct Scale {
-    double s = theApp.LayoutScale();
-    int Margin() const { return static_cast<int>(s * 25); }
-    int PanelWidth() const { return static_cast<int>(s * 275); }
+    double factor = theApp.LayoutScale();
+    int Margin() const { return static_cast<int>(factor * 25); }
+    int PanelWidth() const { return static_cast<int>(factor * 275); }
 };
 
 // The record's name split at its first "-"; without one both parts are empty.
@@ -117,8 +117,8 @@ CRect CDisplayWndListLWDlg::PanelExtent(int left) const
     const Scale scale;
     CRect client;
     GetClientRect(&client);
-    return CRect(left, static_cast<int>(scale.s * 25 + client.top), left + scale.PanelWidth(),
-                 static_cast<int>(client.bottom - scale.s));
+    return CRect(left, static_cast<int>(scale.factor * 25 + client.top), left + scale.PanelWidth(),
+                 static_cast<int>(client.bottom - scale.factor));
 }
 
 void CDisplayWndListLWDlg::TrackRow(CWnd* pane, CWnd* rightmost, int right)
@@ -191,7 +191,7 @@ int CDisplayWndListLWDlg::BuildSingleScreenPane(const CLMDeviceRX* record)
     const CSize box = FitBox(W, H, 16, 9);
     const int v = (H - box.cy) / 2;
     // A box as wide as the host leaves no room for its panel: it starts at the host's left.
-    const int h = std::max(0, static_cast<int>((W - box.cx - m - scale.s * 275) * 0.5));
+    const int h = std::max(0, static_cast<int>((W - box.cx - m - scale.factor * 275) * 0.5));
 
     auto* pane = new CSingleScreenLMDlg(this);
     const bool first = Panes.empty();
@@ -212,7 +212,7 @@ int CDisplayWndListLWDlg::BuildSingleScreenPane(const CLMDeviceRX* record)
         top = PlacementRect.top;
         left = PlacementRect.right + m;
     } else if (PlacementRect.right + box.cx > PageRect.right && PlacementRect.bottom + box.cy < PageRect.bottom) {
-        top = static_cast<int>(scale.s * 30 + PlacementRect.bottom);
+        top = static_cast<int>(scale.factor * 30 + PlacementRect.bottom);
         left = std::max(static_cast<int>(PageRect.left), PlacementRect.left - 3 * (m + box.cx));
     } else {
         PageRect.left += W;
@@ -250,7 +250,7 @@ CSize CDisplayWndListLWDlg::WallBox() const
     CRect client;
     GetClientRect(&client);
     const int H = client.Height();
-    const int available = static_cast<int>(client.Width() - (scale.s * 275 + scale.Margin()));
+    const int available = static_cast<int>(client.Width() - (scale.factor * 275 + scale.Margin()));
     CSize box(available, static_cast<int>(static_cast<long long>(available) * 9 / 16));
     if (box.cy > H)
         box = CSize(static_cast<int>(static_cast<long long>(H) * 16 / 9), H);
@@ -311,7 +311,7 @@ int CDisplayWndListLWDlg::BuildVideoWallPane(int kind, const std::string& identi
     // Pane, margin and panel centred as a group, the panel then at the page's right edge.
     PlacementRect.OffsetRect((PageRect.Width() + PlacementRect.left - PanelRect.right) / 2, 0);
     PanelRect.right = PageRect.right;
-    PanelRect.left = static_cast<int>(PageRect.right - Scale().s * 275);
+    PanelRect.left = static_cast<int>(PageRect.right - Scale().factor * 275);
     PlaceRow(pane, panel);
     OwnList(*panel, kind).push_back(item);
     panel->Layouts.push_back(item);

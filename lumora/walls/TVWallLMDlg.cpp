@@ -438,10 +438,10 @@ CComScreen* CTVWallLMDlg::GetFitRect(CVSceneInfo& record, const std::string& scr
                 const int column = left / w;
                 const int rows = std::min(screen->rownum, span(top, bottom, h));
                 const int columns = std::min(screen->colnum, span(left, right, w));
-                const long long left = static_cast<long long>(column) + screen->colpos;
-                const long long top = static_cast<long long>(row) + screen->rowpos;
-                fit = PaneRect(CellEdge(left, w), CellEdge(top, h), CellEdge(left + columns, w),
-                               CellEdge(top + rows, h));
+                const long long wallColumn = static_cast<long long>(column) + screen->colpos;
+                const long long wallRow = static_cast<long long>(row) + screen->rowpos;
+                fit = PaneRect(CellEdge(wallColumn, w), CellEdge(wallRow, h), CellEdge(wallColumn + columns, w),
+                               CellEdge(wallRow + rows, h));
             } else {
                 fit = full;
             }

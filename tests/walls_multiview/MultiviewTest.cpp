@@ -508,8 +508,9 @@ TEST_F(MultiviewTest, WindowsAtTheIntLimitsGiveClippedCellsAndDeviceNumbersThatF
             SCOPED_TRACE(testing::PrintToString(std::vector<long>{rect.left, rect.top, rect.right, rect.bottom}));
             for (long edge : {rect.left, rect.top, rect.right, rect.bottom})
                 EXPECT_LE(std::abs(edge), 32767 + 8);
-            p.RectToDevice(rect);
-            p.DeviceToRect(p.RectToDevice(rect));
+            const CRect back = p.DeviceToRect(p.RectToDevice(rect));
+            for (long edge : {back.left, back.top, back.right, back.bottom})
+                EXPECT_LE(std::abs(edge), 32767 + 8) << "the device numbers come back clipped";
         }
         p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         PumpUntilIdle();

@@ -125,12 +125,9 @@ TEST_F(LinkStatus, ALostLinkShowsOnTheStatusLineUntilTheClientIsBack)
     ASSERT_NO_FATAL_FAILURE(StartConnected());
     const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
     const std::vector<long> connectedPixels = StatusPixels(Lumora());
-    // Timer 0 fills the chooser with the zone's displays and timer 1 shows the first
-    // one, a receiver without a picture: its pane reaches into the status strip.
-    HeadlessBackend::Current()->AdvanceTime(501);
-    PumpUntilIdle();
-    HeadlessBackend::Current()->AdvanceTime(500);
-    PumpUntilIdle();
+    // The first display is a receiver without a picture: its pane reaches into the
+    // status strip.
+    ShowFirstDisplay();
     ASSERT_FALSE(Lumora()->MonitorChooser.List.Items.empty());
     ASSERT_EQ(Lumora()->WallHost.Panes.size(), 1u);
     const std::vector<long> paneUnderStrip = HostPixelsUnderStrip(Lumora());

@@ -61,12 +61,8 @@ TEST_F(MainWindow, InitLumoraGivesAVisibleChildWithItsPanesPlacedOnAFullHdDeskto
         for (int x = status.left; x < status.right && !drawn; ++x)
             drawn = HeadlessBackend::Current()->PixelAt(page, x, y) != 0x050E1D;
     EXPECT_TRUE(drawn);
-    // The picture shows the start-up once the zone's displays are in: timer 0 fills
-    // the chooser and timer 1 shows the first display.
-    HeadlessBackend::Current()->AdvanceTime(501);
-    PumpUntilIdle();
-    HeadlessBackend::Current()->AdvanceTime(500);
-    PumpUntilIdle();
+    // The picture shows the start-up once the zone's displays are in.
+    ShowFirstDisplay();
     ASSERT_FALSE(Lumora()->MonitorChooser.List.Items.empty());
     ASSERT_FALSE(Lumora()->WallHost.Panes.empty());
     const std::string folder = std::string(CORVANE_SCREENSHOT_DIR);
@@ -137,11 +133,8 @@ TEST_P(MainWindowOnDesktop, EveryControlFitsTheTilesKeepTheirPicturesShapeAndThe
     InitLumora(0, 0, shape.page.cx, shape.page.cy, true, host);
     ASSERT_NE(Lumora(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Lumora()->StartupChainArmed == 0 && Lumora()->ZoneReplyHandled == 1; }, 10000));
-    // Timer 0 fills the chooser, timer 1 shows its first display with its side panel.
-    HeadlessBackend::Current()->AdvanceTime(501);
-    PumpUntilIdle();
-    HeadlessBackend::Current()->AdvanceTime(500);
-    PumpUntilIdle();
+    // The first display shows with its side panel.
+    ShowFirstDisplay();
     CLumoraDlg& main = *Lumora();
     ASSERT_FALSE(main.MonitorChooser.List.Items.empty());
     ASSERT_FALSE(main.WallHost.Panes.empty());

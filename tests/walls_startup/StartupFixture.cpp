@@ -144,6 +144,14 @@ void StartupFixture::Start(const std::string& address)
     ASSERT_NE(host, nullptr);
 }
 
+void StartupFixture::ShowFirstDisplay()
+{
+    HeadlessBackend::Current()->AdvanceTime(501);
+    PumpUntilIdle();
+    HeadlessBackend::Current()->AdvanceTime(500);
+    PumpUntilIdle();
+}
+
 CLumoraDlg* StartupFixture::Lumora() const
 {
     return static_cast<CLumoraDlg*>(theApp.m_pMainWnd);

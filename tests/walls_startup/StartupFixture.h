@@ -38,6 +38,10 @@ protected:
     // The library's start-up alone, which loads the settings file.
     void StartLibrary();
 
+    // Runs the start-up's timers 0 and 1: the first fills the display chooser with
+    // the zone's displays, the second shows the first of them in the wall host.
+    void ShowFirstDisplay();
+
     CLumoraDlg* Lumora() const;
     // The page's child at the rectangle, in the host's client coordinates.
     RECT RectInHost(HWND window) const;

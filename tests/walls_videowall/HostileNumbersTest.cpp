@@ -151,4 +151,11 @@ TEST(WallGeometry, AreasAndEdgesAtTheIntLimitsAreClipped)
         }
     }
     EXPECT_EQ(AreaFullRect(VideoWallConfig{"C", 1, 2, 1, 0}, 200, 150), CRect(0, 150, 400, 300));
+    // Numbers for the server stop at the ends of its 32-bit fields; pane lengths are
+    // clipped before they are scaled back to wall units.
+    EXPECT_EQ(WallNumber(INT_MAX + 1LL), INT_MAX);
+    EXPECT_EQ(WallNumber(INT_MIN - 1LL), INT_MIN);
+    EXPECT_EQ(WallNumber(-5), -5);
+    EXPECT_EQ(ScaleToWall(INT_MAX, INT_MAX, 1), kPaneCoordinateLimit * INT_MAX);
+    EXPECT_EQ(ScaleToWall(INT_MIN, 1920, 200), -kPaneCoordinateLimit * 1920 / 200);
 }
