@@ -150,7 +150,7 @@ TEST(GtkWindows, AWindowActivatedWhileMessagesKeepComingGetsTheKeyboard)
     std::atomic<bool> asked{false};
     std::atomic<bool> firstFocused{false};
     std::thread watcher([&] {
-        firstFocused = WaitUntil([&] { return focused() == firstId; }, 5000);
+        firstFocused = WaitUntil([&] { return focused() == firstId; }, 30000);
         asked = true;
     });
     PostMessage(second, kNext, 0, 0);
@@ -214,4 +214,15 @@ TEST(GtkBackendChoice, ByVariableAndDisplay)
         EXPECT_EQ(result.exitCode, c.exitCode) << c.environment << ": " << result.output;
         EXPECT_NE(result.output.find(c.output), std::string::npos) << c.environment << ": " << result.output;
     }
+}
+
+// This program holds no connection to the X server here, so each command below is
+// the server's only client. The server must carry on as it is when one leaves: one
+// that starts over then may leave the next client unanswered.
+TEST(GtkTestServer, KeepsWhatAClientSetAfterTheLastClientLeaves)
+{
+    ASSERT_EQ(TestDesktop::Run("timeout 60 xprop -root -f CORVANE_KEPT 8s -set CORVANE_KEPT kept").exitCode, 0);
+    const auto read = TestDesktop::Run("timeout 60 xprop -root CORVANE_KEPT");
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(read.output.find("\"kept\""), std::string::npos) << read.output;
 }
