@@ -74,7 +74,7 @@ void ClickToRepaint(benchmark::State& state)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0' || HeadlessBackend::Current() != nullptr) {
-        state.SkipWithError("needs the desktop backend on an X display (run under xvfb-run -a)");
+        state.SkipWithError("needs the desktop backend on an X display (run it with scripts/bench gtk_input)");
         return;
     }
     const bool flood = state.range(0) != 0;
