@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -57,6 +59,31 @@ TEST(GtkWindows, FollowThePlatformWindow)
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台") == id; }));
     DestroyWindow(window);
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
+}
+
+// A user without a locale (LANG unset: the POSIX locale, as in minimal installs and
+// service units) still sees each title whole and current in both of the window's name
+// properties: the legacy one is what a window manager without the newer property and
+// the X tools show. xprop reads them under a UTF-8 locale of its own.
+TEST(GtkWindows, UnderThePosixLocaleBothNamePropertiesFollowTheTitle)
+{
+    ::setenv("LC_ALL", "C", 1);
+    HWND window = TestScene::Create(L"Corvane scene");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane scene")).empty(); }));
+    const auto names = [&] {
+        return TestDesktop::Run("LC_ALL=C.UTF-8 xprop -notype -id " + id + " WM_NAME _NET_WM_NAME").output;
+    };
+    for (const auto& [title, shown] : {std::pair{L"Corvane \u00C9cran", "Corvane \u00C9cran"},
+                                       std::pair{L"Corvane 控制台", "Corvane 控制台"}}) {
+        SCOPED_TRACE(shown);
+        SetWindowText(window, title);
+        const std::string expected =
+            std::string("WM_NAME = \"") + shown + "\"\n_NET_WM_NAME = \"" + shown + "\"\n";
+        std::string seen;
+        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return (seen = names()) == expected; })) << seen;
+    }
+    DestroyWindow(window);
 }
 
 // No window manager runs here: nothing would iconify the window or give it back, so
