@@ -9,7 +9,7 @@ set -euo pipefail
 bin=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
 export CORVANE_BACKEND=headless
-work=$(mktemp -d)
+work=$(mktemp -d --tmpdir corvane-demo-test.XXXXXX)
 demo=""
 group=""
 cleanup() {
