@@ -73,7 +73,8 @@ protected:
         ASSERT_TRUE(TestDesktop::PumpUntil([] {
             return TestDesktop::Run("xdotool search --onlyvisible --name '^Corvane input$'").exitCode == 0;
         }));
-        TestDesktop::PumpFor(100);
+        ASSERT_TRUE(
+            TestDesktop::PumpUntil([] { return TestDesktop::Shows(TestScene::kGroundOnScreen, TestScene::kGround); }));
         TestScene::Log().clear();
     }
     void TearDown() override { DestroyWindow(m_window); }
