@@ -96,6 +96,7 @@ protected:
         TestDesktop::PumpUntil([&] { return finished.load() && TestScene::Only(interesting).size() >= count; }, 5000);
         xdotool.join();
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        // Nothing marks the X server's last event: a stray one after the count gets real time to show.
         TestDesktop::PumpFor(50);
         return TestScene::Only(interesting);
     }

@@ -3,13 +3,11 @@
 // change of another console refreshes the strip's previews.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
-#include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/vantry/LumoraExports.h"
-#include "lumora/foundation/TextHelpers.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
@@ -19,7 +17,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace tiles_test {
@@ -55,15 +52,6 @@ protected:
         const size_t asked = LinesStartingWith("config get device info Enc3").size();
         Notify("Enc3", true);
         return PumpUntil([&] { return LinesStartingWith("config get device info Enc3").size() > asked; }, 10000);
-    }
-    // Lines of the application log that hold `part`.
-    static int LoggedLines(const std::string& part)
-    {
-        std::ifstream file(WideToUtf8(CAppLogFile::GetInstance()->GetPath()));
-        int count = 0;
-        for (std::string text; std::getline(file, text);)
-            count += text.find(part) != std::string::npos ? 1 : 0;
-        return count;
     }
     // Waits until `count` device-information waits have ended, released or timed out.
     static bool WaitsEnded(const TraceLog& traces, size_t count)
