@@ -95,6 +95,7 @@ TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
     ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane kiosk")).empty(); }));
     ShowWindow(window, SW_MINIMIZE);
     SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // No window manager answers, so no event marks that none will: the X server's replies get real time.
     TestDesktop::PumpFor(300);
     EXPECT_FALSE(IsIconic(window));
     EXPECT_EQ(FindWindow("Corvane kiosk"), id);
