@@ -1,6 +1,7 @@
-// Top-level windows as X windows: place, size, title, visibility, activation (also
-// while the queue never lets the UI thread sleep) and closing both ways, the
-// desktop size from the first call, and the backend chosen at start.
+// Top-level windows as X windows: place, size, title (the program's for an untitled
+// window), visibility, activation (also while the queue never lets the UI thread
+// sleep) and closing both ways, the desktop size from the first call, and the
+// backend chosen at start.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 #include "platform_support/WaitUntil.h"
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -58,6 +61,31 @@ TEST(GtkWindows, FollowThePlatformWindow)
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
 }
 
+// A user without a locale (LANG unset: the POSIX locale, as in minimal installs and
+// service units) still sees each title whole and current in both of the window's name
+// properties: the legacy one is what a window manager without the newer property and
+// the X tools show. xprop reads them under a UTF-8 locale of its own.
+TEST(GtkWindows, UnderThePosixLocaleBothNamePropertiesFollowTheTitle)
+{
+    ::setenv("LC_ALL", "C", 1);
+    HWND window = TestScene::Create(L"Corvane scene");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane scene")).empty(); }));
+    const auto names = [&] {
+        return TestDesktop::Run("LC_ALL=C.UTF-8 xprop -notype -id " + id + " WM_NAME _NET_WM_NAME").output;
+    };
+    for (const auto& [title, shown] : {std::pair{L"Corvane \u00C9cran", "Corvane \u00C9cran"},
+                                       std::pair{L"Corvane 控制台", "Corvane 控制台"}}) {
+        SCOPED_TRACE(shown);
+        SetWindowText(window, title);
+        const std::string expected =
+            std::string("WM_NAME = \"") + shown + "\"\n_NET_WM_NAME = \"" + shown + "\"\n";
+        std::string seen;
+        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return (seen = names()) == expected; })) << seen;
+    }
+    DestroyWindow(window);
+}
+
 // No window manager runs here: nothing would iconify the window or give it back, so
 // a minimise leaves it on screen and it must not count as minimised.
 TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
@@ -100,6 +128,30 @@ TEST(GtkWindows, AWindowMadeAChildGivesUpItsXWindow)
     SetParent(adopted, parent);
     EXPECT_TRUE(TestDesktop::PumpUntil([] { return FindWindow("Corvane adopted").empty(); }));
     EXPECT_FALSE(FindWindow("Corvane parent").empty());
+}
+
+// Untitled, a window would show the process's name on the desktop; it shows the
+// program's, the title of the program's first titled window without owner.
+TEST(GtkWindows, AnUntitledWindowShowsTheProgramsTitle)
+{
+    HWND program = TestScene::Create(L"Corvane program");
+    std::string programId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(programId = FindWindow("Corvane program")).empty(); }));
+    HWND untitled = TestScene::Create(L"");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] {
+        for (const std::string& mapped : TestDesktop::MappedWindows())
+            if (mapped != programId)
+                id = mapped;
+        return !id.empty();
+    }));
+    std::string name;
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] {
+        name = TestDesktop::Run("xdotool getwindowname " + id).output;
+        return name == "Corvane program\n";
+    })) << "the untitled window is named " << name;
+    DestroyWindow(untitled);
+    DestroyWindow(program);
 }
 
 TEST(GtkWindows, ActivationGoesBothWays)

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -184,6 +185,8 @@ protected:
         ClickAt(login, kScreen.right - 40, 40);
         const std::string box = NewTarnWindow(login);
         ASSERT_FALSE(box.empty()) << "no question showed";
+        EXPECT_EQ(TestDesktop::Run("xdotool getwindowname " + box).output, "Corvane\n")
+            << "the program's box is titled with the program's name";
         ClickAt(box, 270, 355);
         int status = -1;
         ASSERT_TRUE(TarnEnded(10000, &status)) << "Tarn still runs after OK";
@@ -268,8 +271,23 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
     LogIn();
     // The tiles and the first display's wall pane play: thousands of yellow points.
     ASSERT_TRUE(WaitUntil([&] { return CountPoints(TestDesktop::Grab(kScreen), IsYellowBar) > 1000; }, 30000));
+    // The pictures change 25 times a second; the capture shows one held picture,
+    // taken once two captures with more of it arriving between them agree, so that
+    // it is the same on every run.
+    encoders->HoldPicture(0);
     const std::string shot = std::string(CORVANE_SCREENSHOT_DIR) + "/tarn-console.png";
-    EXPECT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
+    std::string previous;
+    bool steady = false;
+    for (long held = 10; held <= 100 && !steady; held += 5) {
+        ASSERT_TRUE(WaitUntil([&] { return encoders->AllHeldFor(held); }, 30000));
+        ASSERT_EQ(TestDesktop::Run("import -window root png:" + shot).exitCode, 0);
+        std::ifstream file(shot, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        steady = bytes == previous;
+        previous = std::move(bytes);
+    }
+    EXPECT_TRUE(steady) << "the desktop never showed the held picture steadily";
+    encoders->HoldPicture(-1);
     ExpectBarsMove();
 
     // The Schedule tab: the right half of the tab band along the bottom.
