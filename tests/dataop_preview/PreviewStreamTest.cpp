@@ -204,7 +204,8 @@ TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
     preview->SetPaused(true);
     // A picture decoded just before the pause may still be on its way to the
     // window: wait until the count of drawn pictures stands still.
-    for (long drawn = -1; drawn != preview->GetDrawnPictures();) {
+    for (long drawn = -1, round = 0; drawn != preview->GetDrawnPictures(); ++round) {
+        ASSERT_LT(round, 20) << "a paused preview goes on drawing";
         drawn = preview->GetDrawnPictures();
         ASSERT_TRUE(encoderSends(3));
     }
