@@ -83,6 +83,8 @@ protected:
         preview.reset();
         DestroyWindow(tile);
         DestroyWindow(wall);
+        if (strip != nullptr)
+            DestroyWindow(strip);
         CAppLogFile::GetInstance()->SetPath(L"");
         std::system(("rm -rf " + dataFolder).c_str());
     }
@@ -148,6 +150,35 @@ protected:
         return preview->StartPreview((std::string("http://") + address + "/stream").c_str(), "TX-Live", "Live", 0, 0,
                                      tile);
     }
+    // The ways the one window of a preview stops showing and shows again: hidden, its
+    // top-level window minimised, or moved out of its parent's client area as a paged
+    // tile is (the tile `paged`, a child of `strip`).
+    struct Concealment {
+        const char* name;
+        HWND window;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    std::vector<Concealment> Concealments()
+    {
+        strip = Create(0, 300, kWidth, kHeight + kStrip);
+        HWND paged = Create(0, 0, kWidth, kHeight + kStrip, strip);
+        return {
+            {"hidden", tile, [this] { ShowWindow(tile, SW_HIDE); }, [this] { ShowWindow(tile, SW_SHOW); }},
+            {"minimised", tile, [this] { ShowWindow(tile, SW_MINIMIZE); }, [this] { ShowWindow(tile, SW_SHOWNORMAL); }},
+            {"paged out of its strip", paged,
+             [paged] { MoveWindow(paged, kWidth + 30, 0, kWidth, kHeight + kStrip, TRUE); },
+             [paged] { MoveWindow(paged, 0, 0, kWidth, kHeight + kStrip, TRUE); }},
+        };
+    }
+    // A new preview of the encoder into the window, once it shows `expected` there.
+    void StartShowing(HWND window, const std::vector<long>& expected)
+    {
+        MakePreview();
+        const std::string url = std::string("http://") + kEncoderAddress + "/stream";
+        ASSERT_EQ(preview->StartPreview(url.c_str(), "TX-Live", "Live", 0, 0, window), 0);
+        ASSERT_TRUE(Shows(window, expected));
+    }
     std::string LogText()
     {
         std::ifstream file(dataFolder + "/app.log");
@@ -159,6 +190,7 @@ protected:
     std::string dataFolder;
     HWND tile = nullptr;
     HWND wall = nullptr;
+    HWND strip = nullptr;
     std::unique_ptr<EncoderServer> encoder;
     std::unique_ptr<CPreviewStream> preview;
 };
@@ -325,31 +357,14 @@ TEST_F(PreviewStreamTest, PicturesOfAPreviewWhoseWindowsAllHideAreNotDecodedUnti
 {
     StartEncoder(ChromaSubsampling::k420);
     LoadDevice();
-    HWND strip = Create(0, 300, kWidth, kHeight + kStrip);
-    HWND paged = Create(0, 0, kWidth, kHeight + kStrip, strip);
-    const struct {
-        const char* name;
-        HWND window;
-        std::function<void()> hide;
-        std::function<void()> show;
-    } cases[] = {
-        {"hidden", tile, [&] { ShowWindow(tile, SW_HIDE); }, [&] { ShowWindow(tile, SW_SHOW); }},
-        {"minimised", tile, [&] { ShowWindow(tile, SW_MINIMIZE); }, [&] { ShowWindow(tile, SW_SHOWNORMAL); }},
-        {"paged out of its strip", paged,
-         [&] { MoveWindow(paged, kWidth + 30, 0, kWidth, kHeight + kStrip, TRUE); },
-         [&] { MoveWindow(paged, 0, 0, kWidth, kHeight + kStrip, TRUE); }},
-    };
     const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
-    const std::string url = std::string("http://") + kEncoderAddress + "/stream";
     const auto partsLater = [&](long count) {
         const long sent = encoder->PartsSent();
         return WaitFor([&] { return encoder->PartsSent() >= sent + count; }, 20000);
     };
-    for (const auto& c : cases) {
+    for (const Concealment& c : Concealments()) {
         SCOPED_TRACE(c.name);
-        MakePreview();
-        ASSERT_EQ(preview->StartPreview(url.c_str(), "TX-Live", "Live", 0, 0, c.window), 0);
-        ASSERT_TRUE(Shows(c.window, expected));
+        ASSERT_NO_FATAL_FAILURE(StartShowing(c.window, expected));
         c.hide();
         // A picture that was past the look at the windows when they went may still be decoded.
         ASSERT_TRUE(partsLater(3));
@@ -362,7 +377,35 @@ TEST_F(PreviewStreamTest, PicturesOfAPreviewWhoseWindowsAllHideAreNotDecodedUnti
         EXPECT_TRUE(Shows(c.window, expected)) << "drawn again";
         preview.reset();
     }
-    DestroyWindow(strip);
+}
+
+// Once a window of a hidden preview shows again, the next picture to arrive is
+// drawn: within one picture interval of the encoder. Pictures come over a real
+// socket at the encoder's pace and the play thread waits for them, so no manual
+// clock governs them; the bound is counted in the encoder's pictures instead. The
+// picture sent next after the show must be drawn before the one after it is sent,
+// which leaves a whole interval for its decode and draw on a loaded machine.
+TEST_F(PreviewStreamTest, AHiddenPreviewDrawsTheNextPictureOnceAWindowShowsAgain)
+{
+    // A picture every 500 ms.
+    StartEncoder(ChromaSubsampling::k420, 2);
+    LoadDevice();
+    const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
+    for (const Concealment& c : Concealments()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartShowing(c.window, expected));
+        c.hide();
+        // A picture that was past the look at the windows when they went may still be drawn.
+        const long hiddenAt = encoder->PartsSent();
+        ASSERT_TRUE(WaitFor([&] { return encoder->PartsSent() >= hiddenAt + 2; }, 20000));
+        const long drawn = preview->GetDrawnPictures();
+        const long shownAt = encoder->PartsSent();
+        c.show();
+        ASSERT_TRUE(WaitFor([&] { return preview->GetDrawnPictures() > drawn; }, 20000)) << "nothing drawn";
+        EXPECT_LE(encoder->PartsSent(), shownAt + 2) << "drawn only after the encoder had sent "
+                                                     << encoder->PartsSent() - shownAt << " pictures";
+        preview.reset();
+    }
 }
 
 TEST_F(PreviewStreamTest, OversizedAndCutPartsAreDroppedAndPicturesGoOn)

@@ -18,6 +18,15 @@ class ChunkFedClient : public CLWNetClient {
 public:
     void Feed(const std::string& chunk) { ASSERT_TRUE(ReceiveChunk(chunk.data(), static_cast<int>(chunk.size()))); }
     int Buffered() const { return ReceiveLength; }
+    // Writes short blocks over every buffered byte but the last three, which a
+    // terminator completed by the next chunk may start with. A search that looks at
+    // those bytes again finds the blocks.
+    void PlantBlocksInTheSearchedBytes()
+    {
+        static constexpr char kPlanted[] = "y\r\n\r\n";
+        for (int at = 0; at + 3 < ReceiveLength; ++at)
+            ReceiveBuffer[static_cast<size_t>(at)] = kPlanted[at % 5];
+    }
 };
 
 struct ChunkCase {
@@ -95,6 +104,32 @@ TEST(ReplyFraming, ATerminatorCutAfterALongSearchIsFound)
         const std::vector<std::string> replies = log.UnknownReplies();
         ASSERT_FALSE(replies.empty());
         EXPECT_EQ(replies[0].find_first_not_of('x'), std::string::npos);
+        EXPECT_EQ(client.Buffered(), 0);
+    }
+}
+
+// A block arriving in many chunks costs each chunk its own length, however much of
+// the block is buffered: bytes searched once are never looked at again.
+TEST(ReplyFraming, EachChunkIsSearchedOnlyWhereItCanCompleteABlockEnd)
+{
+    for (const size_t chunkSize : {size_t{1}, size_t{5}, size_t{1000}}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunkSize) + " bytes");
+        LogCapture log;
+        ChunkFedClient client;
+        // What follows a block is searched as it arrives, as a chunk of its own is.
+        client.Feed("first\r\n\r\nx");
+        constexpr int kChunks = 40;
+        for (int chunk = 0; chunk < kChunks; ++chunk) {
+            client.PlantBlocksInTheSearchedBytes();
+            client.Feed(std::string(chunkSize, 'x'));
+        }
+        EXPECT_EQ(log.UnknownReplies(), (std::vector<std::string>{"first"})) << "searched bytes were searched again";
+        EXPECT_EQ(client.Buffered(), static_cast<int>(1 + kChunks * chunkSize));
+        // The three bytes that the next chunk may complete a terminator with are searched again.
+        client.PlantBlocksInTheSearchedBytes();
+        client.Feed("\r\n\r");
+        client.PlantBlocksInTheSearchedBytes();
+        client.Feed("\n");
         EXPECT_EQ(client.Buffered(), 0);
     }
 }

@@ -12,11 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <latch>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +51,36 @@ protected:
         cairo_destroy(cr);
         EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(surface);
+        return path;
+    }
+
+    // An uncompressed 32-bit BMP of one opaque colour (0xRRGGBB): its length
+    // depends only on its width and height. Written in place, so a rewrite keeps the
+    // file's inode.
+    std::string WriteBmp(const char* name, int width, int height, unsigned colour) const
+    {
+        const std::string path = (m_folder / name).string();
+        const uint32_t pixelBytes = static_cast<uint32_t>(width * height * 4);
+        std::vector<uint8_t> bytes(54, 0);
+        const auto put32 = [&bytes](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put32(2, 54 + pixelBytes);
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, static_cast<uint32_t>(width));
+        put32(22, static_cast<uint32_t>(-height)); // top-down rows
+        bytes[26] = 1;                              // one plane
+        bytes[28] = 32;                             // bits per pixel; compression 0
+        put32(34, pixelBytes);
+        for (int i = 0; i < width * height; ++i)
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                                       static_cast<uint8_t>(colour >> 16), 0xFF});
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -96,30 +129,52 @@ TEST_F(PictureCacheTest, EveryLoaderOfOneFileSharesOneDecode)
 
 TEST_F(PictureCacheTest, AFileChangedOrReplacedOnDiskIsReadAgain)
 {
-    const std::string path = WritePng("status.png", 8, 8, 0xFF0000);
+    // The decoder goes by the content, whatever the name says.
+    const std::string path = WriteBmp("status.img", 8, 8, 0xFF0000);
     PictureCache& cache = PictureCache::Instance();
     CImage image;
     ASSERT_EQ(image.Load(Wide(path).c_str()), S_OK);
     EXPECT_EQ(PixelOf(image, 4, 4), 0xFF0000u);
 
+    enum class Write { SameLength, InPlace, Replaced };
     struct Change {
         const char* what;
+        Write write;
         unsigned colour;
         int width;
     };
-    // The same size with a new time, and a file of another size renamed over it.
-    const Change changes[] = {{"rewritten in place", 0x00FF00, 8}, {"replaced by another file", 0x0000FF, 16}};
+    const Change changes[] = {
+        // Size and inode stay: only the time tells.
+        {"rewritten in place with the same length", Write::SameLength, 0x00FF00, 8},
+        {"rewritten in place with another length", Write::InPlace, 0x0000FF, 8},
+        {"replaced by another file", Write::Replaced, 0xFFFF00, 16},
+    };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         const long before = cache.Decodes();
         const auto written = fs::last_write_time(path);
-        if (change.width == 8) {
-            WritePng("status.png", 8, 8, change.colour);
-        } else {
+        struct ::stat was {};
+        ASSERT_EQ(::stat(path.c_str(), &was), 0);
+        switch (change.write) {
+        case Write::SameLength:
+            WriteBmp("status.img", change.width, change.width, change.colour);
+            break;
+        case Write::InPlace:
+            WritePng("status.img", change.width, change.width, change.colour);
+            break;
+        case Write::Replaced:
             fs::rename(WritePng("other.png", change.width, change.width, change.colour), path);
+            break;
         }
-        // A file system with coarse times may give the rewrite the old one.
+        // Set, not left to the clock: a file system with coarse times may give the
+        // rewrite the old one.
         fs::last_write_time(path, written + std::chrono::seconds(1));
+        if (change.write == Write::SameLength) {
+            struct ::stat now {};
+            ASSERT_EQ(::stat(path.c_str(), &now), 0);
+            ASSERT_EQ(now.st_size, was.st_size);
+            ASSERT_EQ(now.st_ino, was.st_ino);
+        }
         ASSERT_EQ(image.Load(Wide(path).c_str()), S_OK);
         EXPECT_EQ(PixelOf(image, 4, 4), change.colour);
         EXPECT_EQ(image.GetWidth(), change.width);

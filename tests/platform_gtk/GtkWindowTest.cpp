@@ -1,6 +1,7 @@
-// Top-level windows as X windows: place, size, title, visibility, activation (also
-// while the queue never lets the UI thread sleep) and closing both ways, the
-// desktop size from the first call, and the backend chosen at start.
+// Top-level windows as X windows: place, size, title (the program's for an untitled
+// window), visibility, activation (also while the queue never lets the UI thread
+// sleep) and closing both ways, the desktop size from the first call, and the
+// backend chosen at start.
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestScene.h"
 #include "platform_support/WaitUntil.h"
@@ -100,6 +101,30 @@ TEST(GtkWindows, AWindowMadeAChildGivesUpItsXWindow)
     SetParent(adopted, parent);
     EXPECT_TRUE(TestDesktop::PumpUntil([] { return FindWindow("Corvane adopted").empty(); }));
     EXPECT_FALSE(FindWindow("Corvane parent").empty());
+}
+
+// Untitled, a window would show the process's name on the desktop; it shows the
+// program's, the title of the program's first titled window without owner.
+TEST(GtkWindows, AnUntitledWindowShowsTheProgramsTitle)
+{
+    HWND program = TestScene::Create(L"Corvane program");
+    std::string programId;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(programId = FindWindow("Corvane program")).empty(); }));
+    HWND untitled = TestScene::Create(L"");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] {
+        for (const std::string& mapped : TestDesktop::MappedWindows())
+            if (mapped != programId)
+                id = mapped;
+        return !id.empty();
+    }));
+    std::string name;
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] {
+        name = TestDesktop::Run("xdotool getwindowname " + id).output;
+        return name == "Corvane program\n";
+    })) << "the untitled window is named " << name;
+    DestroyWindow(untitled);
+    DestroyWindow(program);
 }
 
 TEST(GtkWindows, ActivationGoesBothWays)

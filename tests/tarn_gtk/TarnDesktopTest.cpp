@@ -184,6 +184,8 @@ protected:
         ClickAt(login, kScreen.right - 40, 40);
         const std::string box = NewTarnWindow(login);
         ASSERT_FALSE(box.empty()) << "no question showed";
+        EXPECT_EQ(TestDesktop::Run("xdotool getwindowname " + box).output, "Corvane\n")
+            << "the program's box is titled with the program's name";
         ClickAt(box, 270, 355);
         int status = -1;
         ASSERT_TRUE(TarnEnded(10000, &status)) << "Tarn still runs after OK";

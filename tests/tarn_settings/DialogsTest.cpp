@@ -24,6 +24,13 @@ struct Shown {
     std::vector<int> ids;
 };
 
+std::wstring WindowTitle(HWND window)
+{
+    wchar_t title[256] = {};
+    ::GetWindowTextW(window, title, 256);
+    return title;
+}
+
 TEST_F(DialogsTest, EachBoxTypeShowsItsTranslatedButtonsAndReturnsTheClickedId)
 {
     const struct {
@@ -44,8 +51,12 @@ TEST_F(DialogsTest, EachBoxTypeShowsItsTranslatedButtonsAndReturnsTheClickedId)
             SCOPED_TRACE(testing::Message() << "type " << c.type << ", button " << pressed);
             Shown shown;
             std::wstring text;
+            std::wstring heading = L"unread";
+            std::wstring title;
             Script({[&](SHostWnd& box) {
                 text = box.FindChildByName(L"msgtext")->GetWindowText();
+                heading = box.FindChildByName(L"msgtitle")->GetWindowText();
+                title = WindowTitle(box.m_hWnd);
                 auto* pages = box.FindChildByName2<STabCtrl>(L"btnSwitch");
                 SWindow* page = pages->GetItem(pages->GetCurSel());
                 for (const wchar_t* name : {L"button1st", L"button2nd", L"button3rd"}) {
@@ -63,6 +74,9 @@ TEST_F(DialogsTest, EachBoxTypeShowsItsTranslatedButtonsAndReturnsTheClickedId)
             EXPECT_EQ(shown.texts, c.texts);
             EXPECT_EQ(shown.ids, c.ids);
             EXPECT_EQ(text, L"Are you sure you want to exit the current zone?");
+            // The caller's caption is not shown; the box is the program's, titled with its name.
+            EXPECT_EQ(heading, L"");
+            EXPECT_EQ(title, L"Corvane");
         }
     }
 }
