@@ -142,6 +142,8 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock
     LineClient client;
     client.SetTimings(FastTimings());
     ASSERT_EQ(client.Connect("127.0.0.24", TextPeer::kPort), 1);
+    // What the peer sends goes to the links it has taken in.
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
 
     const auto texts = [&] {
         std::vector<std::string> received;
@@ -201,6 +203,7 @@ TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.38", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
     peer.SendRaw("hello\n");
     ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
 
@@ -231,6 +234,7 @@ TEST(NetTcpC, BytesThatNeverMakeAFrameDoNotKeepTheLinkAlive)
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.39", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
     peer.SendRaw("hello\n");
     ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
 
