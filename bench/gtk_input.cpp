@@ -1,7 +1,8 @@
 // The time from a click injected into the X server to the repaint that answers it
 // (the clicked window's WM_PAINT) on the desktop backend, alone and while a worker
-// floods the UI thread with 10,000 posted messages. Needs an X display:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_gtk_input
+// floods the UI thread with 10,000 posted messages, p50 and p99 of each. No target:
+// the flooded figures beside the quiet ones show whether posted work starves input.
+// Needs an X display; scripts/bench gtk_input starts a private one.
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/ui/WinUser.h"
@@ -73,7 +74,7 @@ void ClickToRepaint(benchmark::State& state)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0' || HeadlessBackend::Current() != nullptr) {
-        state.SkipWithError("needs the desktop backend on an X display (run under xvfb-run -a)");
+        state.SkipWithError("needs the desktop backend on an X display (run it with scripts/bench gtk_input)");
         return;
     }
     const bool flood = state.range(0) != 0;

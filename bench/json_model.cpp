@@ -1,6 +1,7 @@
 // Time to fill the data model from a large generated zone, beside the time jsoncpp
 // alone takes to parse the same texts in the same run. The model's fill includes
 // that parse, so the counter "vs_jsoncpp" is the whole cost over the parse alone.
+// Target: vs_jsoncpp at most 1.5.
 #include "lumora/dataop/JsonDataManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // The window manager's speed on the headless backend: posted messages dispatched
 // per second beside direct calls of a window procedure, and the time to paint a
-// full 1920 x 1080 window of tiles beside one fill of the same surface.
+// full 1920 x 1080 window of tiles beside one fill of the same surface. No target:
+// the figures show what a message and a full-screen paint cost the console.
 #include "platform/ui/WinUser.h"
 
 #include <benchmark/benchmark.h>

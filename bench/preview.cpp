@@ -5,6 +5,11 @@
 // in the same run, FFmpeg's and libjpeg's decode of the same pictures alone on one
 // thread.
 //
+// Target: up to the ceiling that one decode at a time sets (FfmpegDecodeAlone's
+// frames_per_s), every frame offered is drawn (drawn_share 1), and the whole path
+// costs at most 1.3 times the bare decode per frame (cpu_ms_per_frame against
+// FfmpegDecodeAlone's time per frame).
+//
 // The encoder is the program bench_preview_encoder beside this one, so that the CPU
 // time per frame is the console side's alone (its receives included); the
 // encoder's own time is printed apart.

@@ -1,7 +1,8 @@
 // Values decoded per second from compressed infrared codes: reading every
 // index by walking the entries, and reading after decoding everything into
 // blocks at once; beside memcpy of the compressed bytes and of the decoded
-// values, the floor that any reading of the list has to compare with.
+// values, the floor that any reading of the list has to compare with. No target:
+// the figures show how far each way of reading is from that floor.
 #include "quillet/quillet.h"
 
 #include <benchmark/benchmark.h>

@@ -165,7 +165,8 @@ void EncoderServer::PlayStream(int fd)
                 return;
             continue;
         }
-        const std::string& picture = m_frames.Frame(index);
+        const int held = m_heldPicture;
+        const std::string& picture = m_frames.Frame(held >= 0 ? held : index);
         if (m_cutPending.exchange(false)) {
             SendPart(fd, picture, picture.size() / 2);
             return;

@@ -59,6 +59,9 @@ public:
     void SendOversizedPart(size_t bytes);
     // Stops playing pictures on every stream (connections stay open) until resumed.
     void SetSilent(bool silent) { m_silent = silent; }
+    // Every stream plays this one picture from now on, so that a window showing the
+    // stream can be captured the same each time; -1 plays them in turn again.
+    void HoldPicture(int index) { m_heldPicture = index; }
     void SetStreamHabit(StreamHabit habit) { m_habit = habit; }
 
     long PartsSent() const { return m_partsSent.load(); }
@@ -79,6 +82,7 @@ private:
     int m_listener = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_silent{false};
+    std::atomic<int> m_heldPicture{-1};
     std::atomic<StreamHabit> m_habit{StreamHabit::Plays};
     std::atomic<uint64_t> m_stallUntilMs{0};
     std::atomic<bool> m_cutPending{false};

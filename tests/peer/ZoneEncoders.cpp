@@ -12,6 +12,23 @@ ZoneEncoders::ZoneEncoders(const PeerZone& zone)
     }
 }
 
+void ZoneEncoders::HoldPicture(int index)
+{
+    m_sentAtHold.clear();
+    for (const auto& encoder : m_encoders) {
+        encoder->HoldPicture(index);
+        m_sentAtHold.push_back(encoder->PartsSent());
+    }
+}
+
+bool ZoneEncoders::AllHeldFor(long parts) const
+{
+    for (size_t i = 0; i < m_encoders.size(); ++i)
+        if (i >= m_sentAtHold.size() || m_encoders[i]->PartsSent() < m_sentAtHold[i] + parts)
+            return false;
+    return true;
+}
+
 bool ZoneEncoders::AllStreaming(long parts) const
 {
     for (const auto& encoder : m_encoders)

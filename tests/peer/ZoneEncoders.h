@@ -17,7 +17,12 @@ public:
     // Every encoder has a stream open and has sent at least `parts` pictures on
     // it.
     bool AllStreaming(long parts = 1) const;
+    // Every encoder plays one picture from now on (-1: all in turn again).
+    void HoldPicture(int index);
+    // Every encoder has sent at least `parts` pictures since the last HoldPicture.
+    bool AllHeldFor(long parts) const;
 
 private:
     std::vector<std::unique_ptr<EncoderServer>> m_encoders;
+    std::vector<long> m_sentAtHold;
 };

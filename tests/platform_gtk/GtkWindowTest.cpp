@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -59,6 +61,31 @@ TEST(GtkWindows, FollowThePlatformWindow)
     EXPECT_TRUE(TestDesktop::PumpUntil([&] { return FindWindow("Corvane 控制台").empty(); }));
 }
 
+// A user without a locale (LANG unset: the POSIX locale, as in minimal installs and
+// service units) still sees each title whole and current in both of the window's name
+// properties: the legacy one is what a window manager without the newer property and
+// the X tools show. xprop reads them under a UTF-8 locale of its own.
+TEST(GtkWindows, UnderThePosixLocaleBothNamePropertiesFollowTheTitle)
+{
+    ::setenv("LC_ALL", "C", 1);
+    HWND window = TestScene::Create(L"Corvane scene");
+    std::string id;
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane scene")).empty(); }));
+    const auto names = [&] {
+        return TestDesktop::Run("LC_ALL=C.UTF-8 xprop -notype -id " + id + " WM_NAME _NET_WM_NAME").output;
+    };
+    for (const auto& [title, shown] : {std::pair{L"Corvane \u00C9cran", "Corvane \u00C9cran"},
+                                       std::pair{L"Corvane 控制台", "Corvane 控制台"}}) {
+        SCOPED_TRACE(shown);
+        SetWindowText(window, title);
+        const std::string expected =
+            std::string("WM_NAME = \"") + shown + "\"\n_NET_WM_NAME = \"" + shown + "\"\n";
+        std::string seen;
+        EXPECT_TRUE(TestDesktop::PumpUntil([&] { return (seen = names()) == expected; })) << seen;
+    }
+    DestroyWindow(window);
+}
+
 // No window manager runs here: nothing would iconify the window or give it back, so
 // a minimise leaves it on screen and it must not count as minimised.
 TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
@@ -68,6 +95,7 @@ TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
     ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane kiosk")).empty(); }));
     ShowWindow(window, SW_MINIMIZE);
     SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // No window manager answers, so no event marks that none will: the X server's replies get real time.
     TestDesktop::PumpFor(300);
     EXPECT_FALSE(IsIconic(window));
     EXPECT_EQ(FindWindow("Corvane kiosk"), id);
@@ -223,7 +251,7 @@ TEST(GtkBackendChoice, ByVariableAndDisplay)
         const char* output;
     };
     // The probe's library asks for the desktop size while it is being loaded. It
-    // carries no leak suppressions for GTK, and leaks are not what it looks at.
+    // carries no leak suppressions of its own, so it is given the suite's.
     const Case cases[] = {
         {"env -u CORVANE_BACKEND", 0, "1280x1024 1280"},
         {"env CORVANE_BACKEND=gtk", 0, "1280x1024 1280"},
@@ -234,8 +262,9 @@ TEST(GtkBackendChoice, ByVariableAndDisplay)
         {"env CORVANE_BACKEND=desktop", 3, "CORVANE_BACKEND=desktop is not a backend"},
     };
     for (const Case& c : cases) {
-        const auto result = TestDesktop::Run(std::string(c.environment) + " ASAN_OPTIONS=detect_leaks=0 " +
-                                             CORVANE_PROBE_PROGRAM);
+        const auto result = TestDesktop::Run(std::string(c.environment) +
+                                             " LSAN_OPTIONS=print_suppressions=0:suppressions=" CORVANE_SOURCE_DIR
+                                             "/tests/lsan.supp " CORVANE_PROBE_PROGRAM);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.environment << ": " << result.output;
         EXPECT_NE(result.output.find(c.output), std::string::npos) << c.environment << ": " << result.output;
     }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,5 +195,22 @@ TEST_F(TarnEndToEnd, ALogInToTheSampleZoneShowsItsTabsAndTheConsoleWithEveryEnco
     PumpUntilIdle();
     EXPECT_EQ(GetParent(console), main->m_hWnd);
     EXPECT_TRUE(GetWindowLong(console, GWL_STYLE) & WS_CHILD);
-    EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main->m_hWnd, CORVANE_SCREENSHOT_DIR "/tarn-main.png"));
+
+    // The pictures change 25 times a second; the capture shows one held picture,
+    // taken once two captures with more of it arriving between them agree, so that
+    // it is the same on every run.
+    encoders->HoldPicture(0);
+    const std::string shot = CORVANE_SCREENSHOT_DIR "/tarn-main.png";
+    std::string previous;
+    bool steady = false;
+    for (long held = 10; held <= 100 && !steady; held += 5) {
+        ASSERT_TRUE(PumpUntil([&] { return encoders->AllHeldFor(held); }, 30000));
+        PumpUntilIdle();
+        ASSERT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main->m_hWnd, shot));
+        std::ifstream file(shot, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        steady = bytes == previous;
+        previous = std::move(bytes);
+    }
+    EXPECT_TRUE(steady) << "the console never showed the held picture steadily";
 }

@@ -123,6 +123,7 @@ TEST_F(Chain, ConnectStatesAndASecondConnectWhileConnectingIsIgnored)
     ASSERT_TRUE(ChainEnded());
     EXPECT_EQ(Lumora()->GetConnectState(), 1);
     EXPECT_EQ(Lumora()->SettingButton.UserFlag, 1);
+    EXPECT_FALSE(Lumora()->SettingButton.IsWindowVisible()) << "hidden once the start-up check passed";
     ASSERT_EQ(peer->Text().AcceptTimes().size(), 1u);
 
     Lumora()->ConnectCenterDevice();

@@ -105,6 +105,7 @@ TEST_F(UserCheck, ARefusedCheckTellsTheUserAsksFourTimesFirstThenOnceAndNeverCon
     EXPECT_NEAR((boxes[0].rect.top + boxes[0].rect.bottom) / 2, (console.top + console.bottom) / 2, 1);
     EXPECT_TRUE(HeadlessBackend::Current()->MessageBoxes().empty()) << "no system box at the screen's corner";
     EXPECT_EQ(Lumora()->GetConnectState(), 1) << "nothing started";
+    EXPECT_TRUE(Lumora()->SettingButton.IsWindowVisible()) << "the console's settings stay within reach";
 
     ReloginLumora();
     ASSERT_TRUE(PumpUntil([&] { return boxes.size() == 2; }, 30000));

@@ -5,8 +5,10 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTree.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -82,6 +84,21 @@ std::vector<HWND> OwnedBy(HWND handle)
     return tree.OwnedBy(handle);
 }
 
+// The environment's locale, as GTK would take it, except that the C (POSIX) locale's
+// ASCII character set becomes UTF-8: our texts are UTF-8 whatever the locale, and under
+// ASCII GTK cannot convert a title beyond Latin-1 for the legacy name property, which
+// then keeps the previous title. The other categories stay as the environment says.
+void TakeTheLocale()
+{
+    gtk_disable_setlocale();
+    if (std::setlocale(LC_ALL, "") == nullptr)
+        std::fprintf(stderr, "corvane: the C library does not know the locale the environment names; "
+                             "the C locale with UTF-8 text is used\n");
+    const char* characters = std::setlocale(LC_CTYPE, nullptr);
+    if (characters != nullptr && (std::strcmp(characters, "C") == 0 || std::strcmp(characters, "POSIX") == 0))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 } // namespace
 
 std::unique_ptr<Backend> GtkBackend::Open()
@@ -94,6 +111,7 @@ std::unique_ptr<Backend> GtkBackend::Open()
     }
     // Windows are placed in screen coordinates, which only X gives to a client.
     gdk_set_allowed_backends("x11");
+    TakeTheLocale();
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fprintf(stderr, "corvane: cannot open the X display \"%s\" for the desktop backend\n", display);
         std::exit(kUnavailableExitCode);
