@@ -95,10 +95,10 @@ endfunction()
 
 # A GoogleTest program that runs WebKitGTK on the desktop backend: every case on
 # its own Xvfb (tests/platform_gtk/run-on-xvfb), with the desktop tests' helpers.
-# LeakSanitizer's stop-the-world crashes on the threads WebKit starts in the
-# process, so these run without the leak check at exit (the same code is
-# leak-checked by the headless programs); WebKit's shared-pointer releases are
-# kept out of the type check (tests/platform_support/WebKitSuppressions.cpp).
+# Their exit is leak-checked without reading dynamic thread storage: with this C
+# library LeakSanitizer's tracer finds a bogus range there once WebKit has started
+# its threads and crashes on it. WebKit's shared-pointer releases are kept out of
+# the type check (tests/platform_support/WebKitSuppressions.cpp).
 # SCREEN gives the X server's size (as 1920x1080) instead of run-on-xvfb's own.
 #   corvane_add_webkit_test_program(NAME x LIBS lumora_ui corvane_peer LOCK x [SCREEN 1920x1080])
 function(corvane_add_webkit_test_program)
@@ -127,6 +127,6 @@ function(corvane_add_webkit_test_program)
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0 RESOURCE_LOCK ${T_LOCK} LABELS gtk
+    PROPERTIES ENVIRONMENT ASAN_OPTIONS=intercept_tls_get_addr=0 RESOURCE_LOCK ${T_LOCK} LABELS gtk
     DISCOVERY_TIMEOUT 60)
 endfunction()

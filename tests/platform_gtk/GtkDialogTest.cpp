@@ -2,6 +2,7 @@
 // it looks as the headless backend draws it, and injected clicks and typing reach
 // its controls.
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/DarkPalette.h"
 #include "platform_gtk/TestDesktop.h"
 #include "platform_gtk/TestDialog.h"
 
@@ -21,7 +22,14 @@ protected:
         ASSERT_TRUE(TestDesktop::PumpUntil([] {
             return TestDesktop::Run("xdotool search --onlyvisible --name '^Form$'").exitCode == 0;
         }));
-        TestDesktop::PumpFor(200);
+        // Its ground right of the check box shows once its paint has reached the X server.
+        RECT place{};
+        GetWindowRect(dialog->GetSafeHwnd(), &place);
+        const RECT ground{place.left + 300, place.top + 100, place.left + 440, place.top + 160};
+        const COLORREF colour = DarkPalette::background;
+        const uint32_t shown = static_cast<uint32_t>(GetRValue(colour)) << 16 |
+                               static_cast<uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
+        ASSERT_TRUE(TestDesktop::PumpUntil([&] { return TestDesktop::Shows(ground, shown); }));
     }
     void TearDown() override
     {

@@ -73,7 +73,8 @@ protected:
         ASSERT_TRUE(TestDesktop::PumpUntil([] {
             return TestDesktop::Run("xdotool search --onlyvisible --name '^Corvane input$'").exitCode == 0;
         }));
-        TestDesktop::PumpFor(100);
+        ASSERT_TRUE(
+            TestDesktop::PumpUntil([] { return TestDesktop::Shows(TestScene::kGroundOnScreen, TestScene::kGround); }));
         TestScene::Log().clear();
     }
     void TearDown() override { DestroyWindow(m_window); }
@@ -95,6 +96,7 @@ protected:
         TestDesktop::PumpUntil([&] { return finished.load() && TestScene::Only(interesting).size() >= count; }, 5000);
         xdotool.join();
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        // Nothing marks the X server's last event: a stray one after the count gets real time to show.
         TestDesktop::PumpFor(50);
         return TestScene::Only(interesting);
     }

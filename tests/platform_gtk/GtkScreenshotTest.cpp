@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 
 TEST(GtkScreenshot, SceneMatchesTheHeadlessRendering)
@@ -32,7 +31,9 @@ TEST(GtkScreenshot, SceneMatchesTheHeadlessRendering)
 TEST(GtkScreenshot, AWorkersDrawingReachesTheScreen)
 {
     HWND window = TestScene::Create(L"Corvane scene");
-    TestDesktop::PumpFor(200);
+    // A first paint that came after the worker's frame would cover it.
+    ASSERT_TRUE(
+        TestDesktop::PumpUntil([] { return TestDesktop::Shows(TestScene::kGroundOnScreen, TestScene::kGround); }));
     // As a preview's decoder thread does with each frame.
     std::thread worker([window] {
         HDC dc = GetDC(window);
@@ -43,12 +44,6 @@ TEST(GtkScreenshot, AWorkersDrawingReachesTheScreen)
         ReleaseDC(window, dc);
     });
     worker.join();
-    const RECT onScreen{TestScene::kPlace.left + 200, TestScene::kPlace.top + 20, TestScene::kPlace.left + 300,
-                        TestScene::kPlace.top + 100};
-    EXPECT_TRUE(TestDesktop::PumpUntil([&] {
-        const TestDesktop::Pixels shown = TestDesktop::Grab(onScreen);
-        return !shown.rgb.empty() &&
-               std::all_of(shown.rgb.begin(), shown.rgb.end(), [](uint32_t pixel) { return pixel == 0x00C800; });
-    }));
+    EXPECT_TRUE(TestDesktop::PumpUntil([] { return TestDesktop::Shows(TestScene::kGroundOnScreen, 0x00C800); }));
     DestroyWindow(window);
 }

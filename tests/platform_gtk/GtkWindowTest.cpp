@@ -95,6 +95,7 @@ TEST(GtkWindows, WithoutAWindowManagerAMinimisedWindowStaysShownAndNotMinimised)
     ASSERT_TRUE(TestDesktop::PumpUntil([&] { return !(id = FindWindow("Corvane kiosk")).empty(); }));
     ShowWindow(window, SW_MINIMIZE);
     SendMessage(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // No window manager answers, so no event marks that none will: the X server's replies get real time.
     TestDesktop::PumpFor(300);
     EXPECT_FALSE(IsIconic(window));
     EXPECT_EQ(FindWindow("Corvane kiosk"), id);
@@ -250,7 +251,7 @@ TEST(GtkBackendChoice, ByVariableAndDisplay)
         const char* output;
     };
     // The probe's library asks for the desktop size while it is being loaded. It
-    // carries no leak suppressions for GTK, and leaks are not what it looks at.
+    // carries no leak suppressions of its own, so it is given the suite's.
     const Case cases[] = {
         {"env -u CORVANE_BACKEND", 0, "1280x1024 1280"},
         {"env CORVANE_BACKEND=gtk", 0, "1280x1024 1280"},
@@ -261,8 +262,9 @@ TEST(GtkBackendChoice, ByVariableAndDisplay)
         {"env CORVANE_BACKEND=desktop", 3, "CORVANE_BACKEND=desktop is not a backend"},
     };
     for (const Case& c : cases) {
-        const auto result = TestDesktop::Run(std::string(c.environment) + " ASAN_OPTIONS=detect_leaks=0 " +
-                                             CORVANE_PROBE_PROGRAM);
+        const auto result = TestDesktop::Run(std::string(c.environment) +
+                                             " LSAN_OPTIONS=print_suppressions=0:suppressions=" CORVANE_SOURCE_DIR
+                                             "/tests/lsan.supp " CORVANE_PROBE_PROGRAM);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.environment << ": " << result.output;
         EXPECT_NE(result.output.find(c.output), std::string::npos) << c.environment << ": " << result.output;
     }

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +103,13 @@ TestDesktop::Pixels TestDesktop::Cut(const Pixels& pixels, const RECT& area)
         for (int x = area.left; x < area.right; ++x)
             cut.rgb.push_back(pixels.At(x, y));
     return cut;
+}
+
+bool TestDesktop::Shows(const RECT& area, uint32_t colour)
+{
+    const Pixels shown = Grab(area);
+    return !shown.rgb.empty() &&
+           std::all_of(shown.rgb.begin(), shown.rgb.end(), [&](uint32_t pixel) { return pixel == colour; });
 }
 
 int TestDesktop::Differing(const Pixels& a, const Pixels& b, int tolerance)

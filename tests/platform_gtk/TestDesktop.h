@@ -38,6 +38,8 @@ public:
     static Pixels LoadPng(const std::string& path);
     // How many pixels differ in some channel by more than `tolerance`; sizes must match.
     static int Differing(const Pixels& a, const Pixels& b, int tolerance);
+    // Whether the whole area of the screen shows the one colour (0xRRGGBB).
+    static bool Shows(const RECT& area, uint32_t colour);
     // A path in a folder of this process's own.
     static std::string TempPath(const std::string& name);
 };

@@ -11,6 +11,10 @@
 class TestScene {
 public:
     static constexpr RECT kPlace{200, 150, 560, 390};
+    // A part of the ground beside the box, on the screen, and its colour there: the
+    // screen shows it once the window's paint has reached the X server.
+    static constexpr RECT kGroundOnScreen{kPlace.left + 200, kPlace.top + 20, kPlace.left + 300, kPlace.top + 100};
+    static constexpr uint32_t kGround = 0x204060;
 
     struct Received {
         HWND window;

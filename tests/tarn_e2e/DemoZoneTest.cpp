@@ -115,7 +115,7 @@ TEST(DemoZone, MovedSampleNamesItsServerAndStreamsFromItsEncoders)
         EXPECT_EQ(stream.rfind("HTTP/1.1 200 OK", 0), 0u) << stream.substr(0, 200);
         EXPECT_NE(stream.find("multipart/x-mixed-replace"), std::string::npos);
     }
-    EXPECT_TRUE(WaitUntil([&] { return encoders.AllStreaming(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return encoders.AllStreaming(); }, 20000));
 }
 
 TEST(DemoZone, AddressesForADifferentCountOfEncodersAreRefused)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -103,15 +104,23 @@ protected:
 
     void StartTarn(const std::string& documents)
     {
+        const std::vector<std::string> replaced = {"XDG_DOCUMENTS_DIR=", "UBSAN_OPTIONS=", "ASAN_OPTIONS=",
+                                                   "LSAN_OPTIONS="};
         std::vector<std::string> settings;
         for (char** entry = environ; *entry != nullptr; ++entry)
-            if (std::string(*entry).rfind("XDG_DOCUMENTS_DIR=", 0) != 0 &&
-                std::string(*entry).rfind("UBSAN_OPTIONS=", 0) != 0)
+            if (std::none_of(replaced.begin(), replaced.end(),
+                             [&](const std::string& name) { return std::string(*entry).rfind(name, 0) == 0; }))
                 settings.emplace_back(*entry);
         settings.push_back("XDG_DOCUMENTS_DIR=" + documents);
         // Tarn runs WebKit: the same type-check exception as this program's own.
         settings.push_back(
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=" CORVANE_WEBKIT_UBSAN_SUPPRESSIONS);
+        // Its exit is leak-checked whoever runs this program: Tarn carries no
+        // suppressions of its own, and LeakSanitizer's tracer crashes on the
+        // dynamic thread storage it would read with this C library, which the
+        // check does without.
+        settings.push_back("ASAN_OPTIONS=intercept_tls_get_addr=0");
+        settings.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" CORVANE_SOURCE_DIR "/tests/lsan.supp");
         std::vector<char*> environment;
         for (std::string& entry : settings)
             environment.push_back(entry.data());
@@ -190,6 +199,7 @@ protected:
         ClickAt(box, 270, 355);
         int status = -1;
         ASSERT_TRUE(TarnEnded(10000, &status)) << "Tarn still runs after OK";
+        // A leak fails the exit status too: LeakSanitizer reports it as Tarn ends.
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 
@@ -298,6 +308,16 @@ TEST_F(TarnDesktop, TheDemoLogsInByTypingAndShowsBothTabsWithTheEncodersPlayingA
 }
 
 TEST_F(TarnDesktop, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }
+
+// An operator's whole session: its exit status is also LeakSanitizer's verdict on
+// everything the log-in, the playing console and the log-out left allocated.
+TEST_F(TarnDesktop, ALogInThePlayingConsoleALogOutAndQuitEndTarnWithNothingLeaked)
+{
+    LogIn();
+    ExpectBarsMove();
+    LogOut();
+    QuitWithOneClickOnOk();
+}
 
 TEST_F(TarnDesktopUnderWindowManager, QuitFromTheLogInPageEndsTarnWithOneClickOnOk) { QuitWithOneClickOnOk(); }
 

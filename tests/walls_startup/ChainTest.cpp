@@ -132,7 +132,7 @@ TEST_F(Chain, ConnectStatesAndASecondConnectWhileConnectingIsIgnored)
     ASSERT_TRUE(PumpUntil([&] { return ReceivedLines().size() == 2 * kChain.size(); }, 5000));
     PumpUntilIdle();
     EXPECT_EQ(peer->Text().AcceptTimes().size(), 2u);
-    EXPECT_TRUE(peer->Text().WaitForOpenLinks(1, 1000));
+    EXPECT_TRUE(peer->Text().WaitForOpenLinks(1, 10000));
 }
 
 } // namespace

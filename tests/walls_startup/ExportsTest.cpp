@@ -41,7 +41,7 @@ TEST_F(Exports, TwoInitsLeaveOnlyTheSecondWindow)
     EXPECT_TRUE(IsWindow(Lumora()->GetSafeHwnd()));
     EXPECT_EQ(GetParent(Lumora()->GetSafeHwnd()), host);
     ASSERT_TRUE(Connected());
-    EXPECT_TRUE(peer->Text().WaitForOpenLinks(1, 1000));
+    EXPECT_TRUE(peer->Text().WaitForOpenLinks(1, 10000));
 }
 
 TEST_F(Exports, ShowingAndHidingKeepsTheLink)

@@ -8,6 +8,7 @@
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <atomic>
@@ -85,6 +86,21 @@ void UseShortLinkClocks()
     CLWNetClient::SetInstanceTimings(timings);
 }
 
+// The tick count the link's clocks read once a test takes it over: it moves only
+// when the test moves it.
+std::atomic<ULONGLONG> g_ticks{0};
+
+void ServeTicksFromTheTest()
+{
+    // Past the real count, with a margin for a reception recorded meanwhile, so the
+    // link's last reception never lies in the future.
+    g_ticks = GetTickCount64() + 1000;
+    SetTickCountSource([] { return g_ticks.load(); });
+}
+
+// What the server answers a keep-alive, as the application log records it.
+constexpr char kKeepAliveAnswer[] = "config version: 3.2.1";
+
 // Keep-alives the server received on its links opened after the first `links`.
 size_t KeepAlivesAfter(const std::vector<ReceivedLine>& lines, int links)
 {
@@ -158,7 +174,12 @@ TEST_F(LinkStatus, ALostLinkShowsOnTheStatusLineUntilTheClientIsBack)
 
 TEST_F(LinkStatus, AnIdleLinkAfterAServerRestartStaysUp)
 {
-    UseShortLinkClocks();
+    // The link's own keep-alive and silence clocks; the restart's pause kept short.
+    NetTimings timings;
+    timings.ReconnectPause = 200;
+    timings.ConnectSettle = 0;
+    timings.ServerSettle = 0;
+    CLWNetClient::SetInstanceTimings(timings);
     ASSERT_NO_FATAL_FAILURE(StartConnected());
     const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
 
@@ -171,15 +192,25 @@ TEST_F(LinkStatus, AnIdleLinkAfterAServerRestartStaysUp)
     const int linksBefore = static_cast<int>(accepted) - 1;
 
     // Nothing is asked on the new link but the keep-alives; answered, they hold it for
-    // three silence limits without a drop or a flash of the lost line.
-    const size_t spanning = 3 * kSilenceLimit / kKeepAliveInterval + 1;
+    // three silence limits without a drop or a flash of the lost line. The test moves
+    // the link's clock one keep-alive interval at a time, each once the answer to the
+    // last keep-alive was taken: a late thread never passes for a silent server.
+    ServeTicksFromTheTest();
+    const size_t spanning = 3 * timings.SilenceLimit / timings.KeepAliveInterval + 1;
     bool flashed = false;
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            flashed |= Lumora()->StatusText != connected;
-            return KeepAlivesAfter(server.Lines(), linksBefore) >= spanning;
-        },
-        30000));
+    for (size_t step = 0; step < spanning; ++step) {
+        SCOPED_TRACE(step);
+        const size_t asked = KeepAlivesAfter(server.Lines(), linksBefore);
+        const int answers = LoggedLines(kKeepAliveAnswer);
+        g_ticks += timings.KeepAliveInterval + 1;
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                flashed |= Lumora()->StatusText != connected;
+                return KeepAlivesAfter(server.Lines(), linksBefore) > asked && LoggedLines(kKeepAliveAnswer) > answers;
+            },
+            10000));
+    }
+    PumpUntilIdle();
     EXPECT_FALSE(flashed);
     EXPECT_EQ(server.AcceptTimes().size(), accepted) << "the link was never remade";
     EXPECT_EQ(Lumora()->StatusText, connected);

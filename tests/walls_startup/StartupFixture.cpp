@@ -1,6 +1,8 @@
 #include "StartupFixture.h"
 
 #include "lumora/dataop/LWNetClient.h"
+#include "lumora/foundation/AppLogFile.h"
+#include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
@@ -165,6 +167,15 @@ RECT StartupFixture::RectInHost(HWND window) const
     ClientToScreen(host, &origin);
     OffsetRect(&rect, -origin.x, -origin.y);
     return rect;
+}
+
+int StartupFixture::LoggedLines(const std::string& part)
+{
+    std::ifstream file(WideToUtf8(CAppLogFile::GetInstance()->GetPath()));
+    int count = 0;
+    for (std::string text; std::getline(file, text);)
+        count += text.find(part) != std::string::npos ? 1 : 0;
+    return count;
 }
 
 std::vector<std::string> StartupFixture::ReceivedLines() const

@@ -47,6 +47,8 @@ protected:
     RECT RectInHost(HWND window) const;
     // Lines the text port received, in order.
     std::vector<std::string> ReceivedLines() const;
+    // Lines of the application log that hold `part`.
+    static int LoggedLines(const std::string& part);
 
     static constexpr const char* kAddress = "127.0.0.100";
     std::filesystem::path root;

@@ -3,26 +3,30 @@
 // change of another console refreshes the strip's previews.
 #include "tests/walls_tiles/ConsoleTiles.h"
 
-#include "lumora/foundation/AppLogFile.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/vantry/LumoraExports.h"
-#include "lumora/foundation/TextHelpers.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/UiClock.h"
 
+#include "tests/platform_support/TraceLog.h"
 #include "tests/platform_support/WaitUntil.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace tiles_test {
 namespace {
+
+// What a device-information thread traces when its wait ends, and what the window
+// traces when it has handed a detail to the waits.
+constexpr char kWaitReleased[] = "recv device info ok!";
+constexpr char kWaitTimedOut[] = "recv device info timeout!";
+constexpr char kDetailHandled[] = "recv get device detail response";
 
 class OnlineEncoder : public ConsoleTiles {
 protected:
@@ -40,6 +44,23 @@ protected:
     {
         return PumpUntil([&] { return !LinesStartingWith("config get device info " + name).empty(); }, 5000);
     }
+    // The window has handled every line the server sent so far: a notice for Enc3
+    // (offline, and looked at by no case that uses this) goes the same way behind
+    // them, and its request leaves once the window has handled it.
+    bool ServerLinesHandled()
+    {
+        const size_t asked = LinesStartingWith("config get device info Enc3").size();
+        Notify("Enc3", true);
+        return PumpUntil([&] { return LinesStartingWith("config get device info Enc3").size() > asked; }, 10000);
+    }
+    // Waits until `count` device-information waits have ended, released or timed out.
+    static bool WaitsEnded(const TraceLog& traces, size_t count)
+    {
+        const bool ended = PumpUntil(
+            [&] { return traces.Count(kWaitReleased) + traces.Count(kWaitTimedOut) >= count; }, 20000);
+        PumpUntilIdle();
+        return ended;
+    }
 };
 
 TEST_F(OnlineEncoder, AnOnlineNoticeRestartsThePreviewAfterTheEncodersOwnDetail)
@@ -48,13 +69,20 @@ TEST_F(OnlineEncoder, AnOnlineNoticeRestartsThePreviewAfterTheEncodersOwnDetail)
     CWndStatic* tile = StripTile("Enc3");
     ASSERT_NE(tile, nullptr);
     ASSERT_EQ(tile->PreviewStarted, 0);
+    TraceLog traces;
     Notify("Enc3", true);
     ASSERT_TRUE(Requested("Enc3"));
     EXPECT_EQ(tile->Online, 1);
     SendDetail("Enc2", kEncoderAddress);
-    // Another encoder's detail releases nothing: give it the time a wrong release would take.
-    PumpUntil([] { return false; }, 300);
+    // Another encoder's detail releases nothing: the wait runs out instead. Only the
+    // end of its real time-out shows that no release came.
+    ASSERT_TRUE(WaitsEnded(traces, 1));
+    EXPECT_EQ(traces.Count(kWaitReleased), 0u);
     EXPECT_EQ(tile->PreviewStarted, 0);
+    // The encoder's own detail releases the wait of its next notice.
+    peer->Text().ClearRecord();
+    Notify("Enc3", true);
+    ASSERT_TRUE(Requested("Enc3"));
     SendDetail("Enc3", kEncoderAddress);
     ASSERT_TRUE(PumpUntil([&] { return tile->PreviewStarted == 1; }, 5000));
     EXPECT_TRUE(PumpUntil([&] { return tile->Preview.IsReceiving(); }, 10000)) << "from the detail's new address";
@@ -112,13 +140,18 @@ TEST_F(OnlineEncoder, WithoutADetailTheTileKeepsItsPreviewAsItWas)
     StartConsole();
     CWndStatic* tile = StripTile("Enc3");
     UiClock::Instance().SetManual(false, false);
+    TraceLog traces;
     Notify("Enc3", true);
     ASSERT_TRUE(Requested("Enc3"));
-    PumpUntil([] { return false; }, 3300);
+    // The wait's time-out is a real one, on the thread's event.
+    ASSERT_TRUE(WaitsEnded(traces, 1));
+    EXPECT_EQ(traces.Count(kWaitTimedOut), 1u);
     EXPECT_EQ(tile->Online, 1);
     EXPECT_EQ(tile->PreviewStarted, 0);
     SendDetail("Enc3", kEncoderAddress);
-    PumpUntil([] { return false; }, 300);
+    // No wait is left to release once the window has handed the detail on.
+    ASSERT_TRUE(PumpUntil([&] { return traces.Count(kDetailHandled) == 1; }, 10000));
+    PumpUntilIdle();
     EXPECT_EQ(tile->PreviewStarted, 0) << "too late";
 }
 
@@ -134,8 +167,9 @@ TEST_F(OnlineEncoder, AnOfflineNoticeStopsThePreviewAndAnUnknownEncoderTouchesNo
 
     Notify("EncFar", true);
     Notify("Nobody", true);
-    PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(LinesStartingWith("config get device info").empty()) << "no tile, no request";
+    ASSERT_TRUE(ServerLinesHandled());
+    EXPECT_EQ(LinesStartingWith("config get device info"), std::vector<std::string>{"config get device info Enc3"})
+        << "no tile, no request";
 }
 
 // A camera whose snapshot is the first half of a picture, and the server's offline
@@ -172,13 +206,7 @@ TEST_F(OnlineEncoder, AnOfflineNoticeForACameraWithACutSnapshotStopsItAndTheCons
         }
     });
     const std::string line = "Refused the snapshot of encoder Enc1: the JPEG library warns";
-    const auto logged = [&] {
-        std::ifstream file(WideToUtf8(CAppLogFile::GetInstance()->GetPath()));
-        int count = 0;
-        for (std::string text; std::getline(file, text);)
-            count += text.find(line) != std::string::npos ? 1 : 0;
-        return count;
-    };
+    const auto logged = [&] { return LoggedLines(line); };
 
     StartConsole();
     tile = StripTile("Enc1");
@@ -190,6 +218,8 @@ TEST_F(OnlineEncoder, AnOfflineNoticeForACameraWithACutSnapshotStopsItAndTheCons
     ASSERT_TRUE(Requested("Enc1"));
     SendDetail("Enc1", kEncoderAddress);
     EXPECT_TRUE(PumpUntil([&] { return encoder->SnapshotRequests() >= requests + 2; }, 20000));
+    // A refusal of a fault already logged leaves no sign by design: the fetch gets the
+    // time it takes before the stop, which would otherwise cut it short.
     PumpUntil([] { return false; }, 500);
 
     Notify("Enc1", false);
@@ -223,10 +253,11 @@ TEST_F(OnlineEncoder, NoticesWhileTheStripIsRebuiltAndTheWindowGoesLeaveNothingB
     }
     Notify("Enc3", true);
     ASSERT_TRUE(Requested("Enc3"));
-    // The window goes while a thread waits for its detail.
+    // The window goes while a thread waits for its detail, which the client then takes.
     UninitLumora();
+    const int details = LoggedLines("recv devices json info!");
     SendDetail("Enc3", kEncoderAddress);
-    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(PumpUntil([&] { return LoggedLines("recv devices json info!") > details; }, 10000));
 }
 
 TEST_F(OnlineEncoder, AnotherConsolesRoutingStopsThePreviewsOffThePageWhenSyncIsOn)
@@ -259,8 +290,7 @@ TEST_F(OnlineEncoder, AnotherConsolesRoutingStopsThePreviewsOffThePageWhenSyncIs
             peer->Text().SendReply("matrix set Enc2 R1");
         else
             main.SendMessage(UM_MATRIX_SET_REPLY, 0, 0);
-        PumpUntil([&] { return main.PresetRequestPending == 0 && hidden->PreviewStarted == (c.stops ? 0 : 1); }, 2000);
-        PumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(ServerLinesHandled());
         EXPECT_EQ(hidden->PreviewStarted, c.stops ? 0 : 1);
         EXPECT_EQ(shown->PreviewStarted, 1) << "the visible page plays on";
         EXPECT_EQ(theApp.LayoutActionReady, c.stops ? 1 : 0);

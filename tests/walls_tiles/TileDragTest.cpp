@@ -3,6 +3,7 @@
 #include "tests/walls_tiles/ConsoleTiles.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/dataop/LWNetClient.h"
 #include "lumora/foundation/UserMessages.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
@@ -103,9 +104,25 @@ protected:
         UiClock::Instance().Advance(1000);
     }
     std::vector<std::string> MatrixSets() { return LinesStartingWith("matrix set"); }
+    // The lines sent since the record was cleared that start with `prefix`: a marker
+    // sent behind them shows that nothing else came first.
+    std::vector<std::string> SentLines(const std::string& prefix = "")
+    {
+        const std::string marker = "marker " + std::to_string(++m_markers);
+        CLWNetClient::GetInstance()->SendCommand(marker.c_str());
+        EXPECT_TRUE(peer->Text().WaitForLine(marker, 10000));
+        std::vector<std::string> sent;
+        for (const std::string& line : LinesStartingWith(prefix))
+            if (line.rfind("marker ", 0) != 0)
+                sent.push_back(line);
+        return sent;
+    }
 
     CWndStatic* tile = nullptr;
     CTVWallDlg* pane = nullptr;
+
+private:
+    int m_markers = 0;
 };
 
 TEST_F(TileDrag, ElevenPixelsStartADragWhoseGhostFollowsThePointer)
@@ -200,8 +217,7 @@ TEST_F(TileDrag, TheAllTargetSwitchesTheEncoderToEveryScreenOnlyWhileShownAndWit
     all.ShowWindow(SW_HIDE);
     DragTo(target);
     Release(target);
-    PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(MatrixSets().size(), 1u) << "a hidden target takes nothing";
+    EXPECT_EQ(SentLines("matrix set").size(), 1u) << "a hidden target takes nothing";
 }
 
 TEST_F(TileDrag, TheGhostLosingTheFocusDropsWhereItStands)
@@ -315,12 +331,10 @@ protected:
         target.ClientToScreen(&at);
         DragTo(at);
         Release(at);
+        // A line from the server restarts the link's idle time on the test's clock, so
+        // that no keep-alive joins the lines of a later drop.
         peer->Text().SendReply("marker");
-        PumpUntil([] { return false; }, 150);
-        std::vector<std::string> lines;
-        for (const std::string& line : ReceivedLines())
-            lines.push_back(line);
-        return lines;
+        return SentLines();
     }
 
     CTVWallLMDlg* wall = nullptr;
@@ -411,8 +425,7 @@ TEST_F(TileCompletion, ADropThatPlacesNothingClosesItsGhost)
         EXPECT_NE(::WindowFromPoint(at), ghost) << "nothing of it is left on the screen";
         EXPECT_TRUE(wall->Windows.empty());
         EXPECT_EQ(tile->Preview.GetRendererCount(), 1) << "only the tile plays";
-        PumpUntil([] { return false; }, 150);
-        EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{});
+        EXPECT_EQ(SentLines("vscene"), std::vector<std::string>{});
     }
 }
 
@@ -440,8 +453,7 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     tile->MirrorWindowEvent("V3", "", 0);
     ASSERT_EQ(wall->Windows.size(), 2u);
     EXPECT_EQ(wall->Windows[1]->ScreenName, "1_0") << "the receiver's cell";
-    PumpUntil([] { return false; }, 150);
-    EXPECT_EQ(LinesStartingWith("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+    EXPECT_EQ(SentLines("vscene"), std::vector<std::string>{}) << "a mirrored window sends nothing";
 
     // A wscene2 window is found by its name alone.
     ShowLayout(7, "Gallery-Grid");
@@ -462,8 +474,7 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     wall->WallName = "Gallery-Gone";
     tile->MirrorWindowEvent("", "G1", 0);
     EXPECT_EQ(wall->Windows.size(), 1u) << "a layout the model no longer holds";
-    PumpUntil([] { return false; }, 150);
-    EXPECT_EQ(LinesStartingWith("wscene2"), std::vector<std::string>{}) << "a mirrored window sends nothing";
+    EXPECT_EQ(SentLines("wscene2"), std::vector<std::string>{}) << "a mirrored window sends nothing";
 
     AddSidePanes();
     peer->Text().ClearRecord();
@@ -481,8 +492,7 @@ TEST_F(TileCompletion, NoticesOfOtherConsolesPlaceOrReuseTheEncodersWindows)
     EXPECT_EQ(multiview->Windows.size(), 1u) << "another device or an unknown window";
     EXPECT_EQ(single->Windows.size(), 1u);
     EXPECT_EQ(tile->Ghost, nullptr);
-    PumpUntil([] { return false; }, 150);
-    EXPECT_EQ(LinesStartingWith(""), std::vector<std::string>{}) << "a mirrored window sends nothing";
+    EXPECT_EQ(SentLines(), std::vector<std::string>{}) << "a mirrored window sends nothing";
 }
 
 TEST_F(TileCompletion, AGhostThatLosesTheFocusCompletesAsAReleaseDoes)

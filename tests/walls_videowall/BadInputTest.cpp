@@ -5,10 +5,10 @@
 
 #include "lumora/foundation/LanguageTable.h"
 #include "platform/base/Sync.h"
+#include "tests/platform_support/PumpUntil.h"
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 TEST_F(VideoWallTest, NamesHoldingALineBreakSendAndStoreNothing)
 {
@@ -73,11 +73,8 @@ TEST_F(VideoWallTest, AListReplacedDuringADragLeavesPaneAndModelConsistent)
     std::ifstream file(CORVANE_TEST_DATA "/zone_walls/vscenes.json", std::ios::binary);
     const std::string list((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     peer.SendReply("vscene json string:\r\n" + list);
-    for (int turn = 0; turn < 300 && Model().FindVSceneByName("Stage-Show") == before; ++turn) {
-        PumpUntilIdle();
-        usleep(10000);
-    }
-    ASSERT_NE(Model().FindVSceneByName("Stage-Show"), before) << "the list was replaced";
+    ASSERT_TRUE(PumpUntil([&] { return Model().FindVSceneByName("Stage-Show") != before; }))
+        << "the list was replaced";
     Headless().MouseUp(ToScreen(POINT{320, 80}));
     PumpUntilIdle();
     // The new list does not hold the window: the pane sends nothing for it and keeps it.
