@@ -18,8 +18,6 @@
 #include "bench/EncoderProcess.h"
 #include "bench/StreamRun.h"
 #include "lumora/dataop/FfmpegDecoder.h"
-#include "lumora/dataop/JsonDataManager.h"
-#include "lumora/dataop/PreviewStream.h"
 #include "lumora/dataop/Render.h"
 #include "platform/ui/WinUser.h"
 
@@ -33,7 +31,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,48 +42,27 @@
 namespace {
 
 constexpr char kAddress[] = "127.0.0.78";
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr int kRate = 25;
-
-const MjpegFrameSet& Pictures()
-{
-    static const MjpegFrameSet pictures(kWidth, kHeight, ChromaSubsampling::k420);
-    return pictures;
-}
-
-std::string DeviceList()
-{
-    return std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Bench", "ip": ")") + kAddress + "\"}]";
-}
-
-// Borderless windows of the headless backend, each the size of a picture plus the
-// name strip that the first window of a preview keeps free.
+// Each the size of a picture plus the name strip that the first window of a
+// preview keeps free.
 HWND MakeWindow(int index)
 {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{sizeof windowClass, 0, DefWindowProc, 0, 0, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, L"PreviewBench", nullptr};
-        return RegisterClassEx(&windowClass) != 0;
-    }();
-    (void)registered;
-    return CreateWindowEx(0, L"PreviewBench", L"", WS_POPUP | WS_VISIBLE, (index % 4) * kWidth,
-                          (index / 4) * (kHeight + 25), kWidth, kHeight + 25, nullptr, nullptr, nullptr, nullptr);
+    return MakeStreamWindow((index % 4) * kStreamWidth, (index / 4) * (kStreamHeight + 25), kStreamWidth,
+                            kStreamHeight + 25);
 }
 
 void BM_FfmpegDecodeAlone(benchmark::State& state)
 {
-    if (DecodeAlone(state, [](int index) -> const std::string& { return Pictures().Frame(index); }) < 0)
+    if (DecodeAlone(state) < 0)
         return;
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_LibjpegDecodeAlone(benchmark::State& state)
 {
-    std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 3);
+    std::vector<uint8_t> rows(static_cast<size_t>(kStreamWidth) * kStreamHeight * 3);
     int index = 0;
     for (auto _ : state) {
-        const std::string& jpeg = Pictures().Frame(index++);
+        const std::string& jpeg = StreamPictures().Frame(index++);
         jpeg_decompress_struct reader{};
         jpeg_error_mgr errors{};
         reader.err = jpeg_std_error(&errors);
@@ -95,7 +71,7 @@ void BM_LibjpegDecodeAlone(benchmark::State& state)
         jpeg_read_header(&reader, TRUE);
         jpeg_start_decompress(&reader);
         while (reader.output_scanline < reader.output_height) {
-            JSAMPROW row = &rows[static_cast<size_t>(reader.output_scanline) * kWidth * 3];
+            JSAMPROW row = &rows[static_cast<size_t>(reader.output_scanline) * kStreamWidth * 3];
             jpeg_read_scanlines(&reader, &row, 1);
         }
         jpeg_finish_decompress(&reader);
@@ -109,13 +85,13 @@ void BM_ConvertAlone(benchmark::State& state)
 {
     FfmpegDecoder decoder;
     DecodedPicture decoded;
-    const std::string& jpeg = Pictures().Frame(0);
+    const std::string& jpeg = StreamPictures().Frame(0);
     if (!decoder.Open() ||
         !decoder.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), static_cast<int>(jpeg.size()), decoded)) {
         state.SkipWithError("FFmpeg's MJPEG decoder is not available");
         return;
     }
-    std::vector<uint8_t> surface(static_cast<size_t>(kWidth) * kHeight * 4);
+    std::vector<uint8_t> surface(static_cast<size_t>(kStreamWidth) * kStreamHeight * 4);
     for (auto _ : state) {
         ConvertYV12ToRgb32(decoded.Y, decoded.YStride, decoded.U, decoded.V, decoded.UVStride, surface.data(),
                            decoded.Width, decoded.Height, decoded.Width * 4, decoded.ChromaShiftX, decoded.ChromaShiftY);
@@ -126,40 +102,16 @@ void BM_ConvertAlone(benchmark::State& state)
 void BM_PreviewStreams(benchmark::State& state)
 {
     const int previews = static_cast<int>(state.range(0));
-    std::unique_ptr<EncoderProcess> encoder;
-    try {
-        encoder = std::make_unique<EncoderProcess>(kAddress, kWidth, kHeight, kRate);
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const std::unique_ptr<EncoderProcess> encoder = StartStreamSource(state, kAddress);
+    if (encoder == nullptr)
         return;
-    }
-    Pictures();
-    CJsonDataManager::GetInstance()->SetDeviceJson(DeviceList().c_str());
-    const std::string url = std::string("http://") + kAddress + "/stream";
+    StreamPictures();
     for (auto _ : state) {
-        std::vector<HWND> windows;
-        std::vector<std::unique_ptr<CPreviewStream>> running;
-        const auto [offeredBefore, encoderCpuBefore] = encoder->Sample();
-        const double cpuBefore = ProcessCpuSeconds();
-        StartPreviews(previews, url, MakeWindow, windows, running);
-        PumpForStreamSeconds();
-        long drawn = 0;
-        for (auto& preview : running) {
-            drawn += preview->GetDrawnPictures();
-            preview->StopPreview();
-        }
-        for (HWND window : windows)
-            DestroyWindow(window);
-        const double cpu = ProcessCpuSeconds() - cpuBefore;
-        const auto [offeredAfter, encoderCpuAfter] = encoder->Sample();
-        const long offered = offeredAfter - offeredBefore;
+        const StreamRunResult run = RunStreams(*encoder, kAddress, previews, MakeWindow);
         const double seconds = StreamSeconds();
-        state.counters["offered_per_s"] = static_cast<double>(offered) / seconds;
-        state.counters["drawn_per_s"] = static_cast<double>(drawn) / seconds;
-        state.counters["drawn_share"] = offered > 0 ? static_cast<double>(drawn) / static_cast<double>(offered) : 0.0;
-        state.counters["cpu_ms_per_frame"] = drawn > 0 ? cpu * 1000.0 / static_cast<double>(drawn) : 0.0;
-        state.counters["encoder_cpu_ms_per_frame"] =
-            offered > 0 ? (encoderCpuAfter - encoderCpuBefore) * 1000.0 / static_cast<double>(offered) : 0.0;
+        state.counters["offered_per_s"] = static_cast<double>(run.offered) / seconds;
+        state.counters["drawn_per_s"] = static_cast<double>(run.drawn) / seconds;
+        CountStreamRun(state, run);
     }
 }
 

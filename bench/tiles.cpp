@@ -23,7 +23,6 @@
 #include "lumora/dataop/FfmpegDecoder.h"
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/dataop/LWNetClient.h"
-#include "lumora/dataop/PreviewStream.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallLMDlg.h"
@@ -58,29 +57,13 @@ constexpr char kSinkAddress[] = "127.0.0.167";
 constexpr char kSilentAddress[] = "127.0.0.168";
 constexpr int kPort = 23000;
 constexpr int kDrops = 1000;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr int kRate = 25;
 constexpr int kTiles = 16;
 constexpr int kTileWidth = 226;
 constexpr int kTileHeight = 152;
 
-const MjpegFrameSet& Pictures()
-{
-    static const MjpegFrameSet pictures(kWidth, kHeight, ChromaSubsampling::k420);
-    return pictures;
-}
-
 HWND MakeTileWindow(int index)
 {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{sizeof windowClass, 0, DefWindowProc, 0, 0, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, L"TileBench", nullptr};
-        return RegisterClassEx(&windowClass) != 0;
-    }();
-    (void)registered;
-    return CreateWindowEx(0, L"TileBench", L"", WS_POPUP | WS_VISIBLE, (index % 6) * (kTileWidth + 30),
-                          (index / 6) * (kTileHeight + 30), kTileWidth, kTileHeight, nullptr, nullptr, nullptr, nullptr);
+    return MakeStreamWindow((index % 6) * (kTileWidth + 30), (index / 6) * (kTileHeight + 30), kTileWidth, kTileHeight);
 }
 
 // ---- (a) A release on a scene cell to its "matrix set" line ---------------------------
@@ -102,6 +85,13 @@ public:
         theApp.ScaleY = 1.0f;
         theApp.OperateTxIntervalTime = 0;
         HeadlessBackend::Current()->SetDesktopSize({1920, 1080});
+        // The refused check's message box is modal: its OK is clicked at once, or the
+        // stage would wait for a user.
+        const auto clickOk = [](HWND box) {
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        };
+        HeadlessBackend::Current()->SetModalScript({nullptr, clickOk});
         CJsonDataManager::GetInstance()->SetDeviceJson(kDevices);
         CJsonDataManager::GetInstance()->SetSceneJson(kScene);
         main = new CLumoraDlg(0, 0, 1920, 1080);
@@ -128,6 +118,7 @@ public:
         main->DestroyWindow();
         delete main;
         PumpUntilIdle();
+        HeadlessBackend::Current()->SetModalScript({});
         std::filesystem::remove_all(m_folder);
     }
     // A ghost held over the first cell, as the drag leaves it before the release.
@@ -185,8 +176,7 @@ void BM_DropToWire(benchmark::State& state)
 // decode at (what the tiles cannot go below).
 void BM_DecodeAlone(benchmark::State& state)
 {
-    const double cpuSeconds = DecodeAlone(
-        state, [](int index) -> const std::string& { return Pictures().Frame(index); }, static_cast<int>(state.range(0)));
+    const double cpuSeconds = DecodeAlone(state, static_cast<int>(state.range(0)));
     if (cpuSeconds < 0)
         return;
     state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
@@ -194,41 +184,14 @@ void BM_DecodeAlone(benchmark::State& state)
 
 void BM_TilesPlaying(benchmark::State& state)
 {
-    std::unique_ptr<EncoderProcess> encoder;
-    try {
-        encoder = std::make_unique<EncoderProcess>(kAddress, kWidth, kHeight, kRate);
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
+    const std::unique_ptr<EncoderProcess> encoder = StartStreamSource(state, kAddress);
+    if (encoder == nullptr)
         return;
-    }
-    Pictures();
-    CJsonDataManager::GetInstance()->SetDeviceJson(
-        (std::string(R"([{"deviceType": "Transmitter", "trueName": "TX-Bench", "ip": ")") + kAddress + "\"}]").c_str());
-    const std::string url = std::string("http://") + kAddress + "/stream";
+    StreamPictures();
     for (auto _ : state) {
-        std::vector<HWND> windows;
-        std::vector<std::unique_ptr<CPreviewStream>> tiles;
-        const auto [offeredBefore, encoderCpuBefore] = encoder->Sample();
-        const double cpuBefore = ProcessCpuSeconds();
-        StartPreviews(kTiles, url, MakeTileWindow, windows, tiles);
-        PumpForStreamSeconds();
-        long drawn = 0;
-        int reduction = 0;
-        for (auto& tile : tiles) {
-            drawn += tile->GetDrawnPictures();
-            reduction = std::max(reduction, tile->GetDecodeReduction());
-            tile->StopPreview();
-        }
-        for (HWND window : windows)
-            DestroyWindow(window);
-        const double cpu = ProcessCpuSeconds() - cpuBefore;
-        const auto [offeredAfter, encoderCpuAfter] = encoder->Sample();
-        const long offered = offeredAfter - offeredBefore;
-        state.counters["drawn_share"] = offered > 0 ? static_cast<double>(drawn) / static_cast<double>(offered) : 0.0;
-        state.counters["cpu_ms_per_frame"] = drawn > 0 ? cpu * 1000.0 / static_cast<double>(drawn) : 0.0;
-        state.counters["reduction_log2"] = reduction;
-        state.counters["encoder_cpu_ms_per_frame"] =
-            offered > 0 ? (encoderCpuAfter - encoderCpuBefore) * 1000.0 / static_cast<double>(offered) : 0.0;
+        const StreamRunResult run = RunStreams(*encoder, kAddress, kTiles, MakeTileWindow);
+        state.counters["reduction_log2"] = run.reduction;
+        CountStreamRun(state, run);
     }
 }
 

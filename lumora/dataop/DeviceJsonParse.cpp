@@ -2,8 +2,6 @@
 
 #include "lumora/dataop/JsonReaders.h"
 
-#include <exception>
-
 bool CDeviceJsonParse::ParseDeviceJson(const char* json, std::vector<std::shared_ptr<CLMDevice>>& transmitters,
                                        std::vector<std::shared_ptr<CLMDeviceRX>>& receivers,
                                        CGather& allLocations, CGather& allGroups,
@@ -11,30 +9,20 @@ bool CDeviceJsonParse::ParseDeviceJson(const char* json, std::vector<std::shared
 {
     transmitters.clear();
     receivers.clear();
-    Json::Value root;
-    if (!ParseJsonText(json, root)) {
-        LogJsonRefusal("device", "not valid JSON");
-        return false;
-    }
-    try {
-        ForEachJsonEntry(root, [&](int, const Json::Value& object) {
-            const std::string deviceType = GetJsonString(object, "deviceType");
-            if (deviceType.empty())
-                return;
-            if (deviceType != "Transmitter" && deviceType != "HTX") {
-                std::shared_ptr<CLMDeviceRX> receiver = MakeReceiver(object, allLocations, allGroups);
-                receivers.push_back(receiver);
-                deviceIndex.emplace(receiver->trueName, static_cast<const CLMDevice&>(*receiver));
-            } else {
-                std::shared_ptr<CLMDevice> transmitter = MakeTransmitter(object, deviceType, allLocations, allGroups);
-                transmitters.push_back(transmitter);
-                deviceIndex.emplace(transmitter->trueName, *transmitter);
-            }
-        });
-    } catch (const std::exception& error) {
-        LogJsonRefusal("device", error.what());
-    }
-    return true;
+    return ReadJsonList(json, "device", [&](int, const Json::Value& object) {
+        const std::string deviceType = GetJsonString(object, "deviceType");
+        if (deviceType.empty())
+            return;
+        if (deviceType != "Transmitter" && deviceType != "HTX") {
+            std::shared_ptr<CLMDeviceRX> receiver = MakeReceiver(object, allLocations, allGroups);
+            receivers.push_back(receiver);
+            deviceIndex.emplace(receiver->trueName, static_cast<const CLMDevice&>(*receiver));
+        } else {
+            std::shared_ptr<CLMDevice> transmitter = MakeTransmitter(object, deviceType, allLocations, allGroups);
+            transmitters.push_back(transmitter);
+            deviceIndex.emplace(transmitter->trueName, *transmitter);
+        }
+    }) != JsonListRead::NotJson;
 }
 
 void CDeviceJsonParse::ReadCommonFields(const Json::Value& object, CLMDevice& device) const
@@ -103,22 +91,15 @@ bool CDeviceJsonParse::ParseTxInfo(const Json::Value& device, std::vector<std::s
 bool CDeviceJsonParse::ParseDeviceAddressJson(const char* json, std::map<std::string, std::string>& addresses) const
 {
     addresses.clear();
-    Json::Value root;
-    if (!ParseJsonText(json, root)) {
-        LogJsonRefusal("devices info", "not valid JSON");
-        return true;
-    }
-    try {
+    ReadJsonText(json, "devices info", [&](const Json::Value& root) {
         const Json::Value& devices = root.isObject() ? root["devices"] : Json::Value::nullSingleton();
         if (!devices.isArray())
-            return true;
+            return;
         for (const Json::Value& device : devices) {
             std::string name = GetJsonString(device, "name");
             if (!name.empty())
                 addresses.emplace(std::move(name), GetJsonString(device, "ip4addr"));
         }
-    } catch (const std::exception& error) {
-        LogJsonRefusal("devices info", error.what());
-    }
+    });
     return true;
 }

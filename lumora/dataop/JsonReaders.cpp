@@ -207,3 +207,19 @@ void LogJsonRefusal(const char* list, const char* reason)
 {
     CAppLogFile::GetInstance()->Print("%s json: %s", list, reason);
 }
+
+JsonListRead ReadJsonText(const char* json, const char* list, const std::function<void(const Json::Value&)>& read)
+{
+    Json::Value root;
+    if (!ParseJsonText(json, root)) {
+        LogJsonRefusal(list, "not valid JSON");
+        return JsonListRead::NotJson;
+    }
+    try {
+        read(root);
+    } catch (const std::exception& error) {
+        LogJsonRefusal(list, error.what());
+        return JsonListRead::CutShort;
+    }
+    return JsonListRead::Whole;
+}

@@ -11,6 +11,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,3 +63,19 @@ bool ParseWindowList(const Json::Value& object, std::vector<std::unique_ptr<Wind
 
 // One log line for a list that was refused or cut short.
 void LogJsonRefusal(const char* list, const char* reason);
+
+// How a list's text was read: whole, refused as not JSON (nothing read), or cut
+// short by a value that cannot be converted (what was read before it stays).
+enum class JsonListRead { Whole, NotJson, CutShort };
+
+// Parses a list's text and hands its root to read; a refusal or a cut names the
+// list in the log.
+JsonListRead ReadJsonText(const char* json, const char* list, const std::function<void(const Json::Value&)>& read);
+
+// The same for a list whose root holds the records: each goes to visit, as
+// ForEachJsonEntry walks them.
+template <typename Visit>
+JsonListRead ReadJsonList(const char* json, const char* list, Visit visit)
+{
+    return ReadJsonText(json, list, [&](const Json::Value& root) { ForEachJsonEntry(root, visit); });
+}

@@ -5,8 +5,6 @@
 #include "lumora/dataop/GridLimit.h"
 #include "lumora/foundation/AppLogFile.h"
 
-#include <exception>
-
 namespace {
 
 // An area lies on the grid: it neither starts before the first cell nor reaches
@@ -28,35 +26,24 @@ bool AreaWithinLimit(const VideoWallConfig& area)
 bool CSceneJsonParse::ParseSceneJson(const char* json, std::vector<std::shared_ptr<CSceneInfo>>& scenes,
                                      CGather& allLocations, CGather& allGroups) const
 {
-    Json::Value root;
-    if (!ParseJsonText(json, root)) {
-        LogJsonRefusal("scene", "not valid JSON");
-        return false;
-    }
-    try {
-        ForEachJsonEntry(root, [&](int, const Json::Value& object) {
-            std::string name;
-            int n = 0;
-            int m = 0;
-            if (!ReadSceneGrid(object, "scene", name, n, m))
-                return;
-            auto scene = std::make_shared<CSceneInfo>();
-            scene->name = std::move(name);
-            scene->n = n;
-            scene->m = m;
-            scene->sequence = GetJsonInt(object, "sequence");
-            scene->layoutseq = GetJsonInt(object, "layoutseq");
-            ParseRxArray(object, scene->rxCells, scene->txCells);
-            ParseTxListArray(object, scene->txListCells);
-            ParseVideoWallConfigList(object, scene->wallConfigs);
-            ParseGroupList(object, scene->locations, scene->groups, allLocations, allGroups);
-            scenes.push_back(std::move(scene));
-        });
-    } catch (const std::exception& error) {
-        LogJsonRefusal("scene", error.what());
-        return false;
-    }
-    return true;
+    return ReadJsonList(json, "scene", [&](int, const Json::Value& object) {
+        std::string name;
+        int n = 0;
+        int m = 0;
+        if (!ReadSceneGrid(object, "scene", name, n, m))
+            return;
+        auto scene = std::make_shared<CSceneInfo>();
+        scene->name = std::move(name);
+        scene->n = n;
+        scene->m = m;
+        scene->sequence = GetJsonInt(object, "sequence");
+        scene->layoutseq = GetJsonInt(object, "layoutseq");
+        ParseRxArray(object, scene->rxCells, scene->txCells);
+        ParseTxListArray(object, scene->txListCells);
+        ParseVideoWallConfigList(object, scene->wallConfigs);
+        ParseGroupList(object, scene->locations, scene->groups, allLocations, allGroups);
+        scenes.push_back(std::move(scene));
+    }) == JsonListRead::Whole;
 }
 
 void CSceneJsonParse::ParseVideoWallConfigList(const Json::Value& scene, std::vector<VideoWallConfig>& configs) const

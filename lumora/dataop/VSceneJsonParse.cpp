@@ -2,47 +2,34 @@
 
 #include "lumora/dataop/JsonReaders.h"
 
-#include <exception>
-
 bool CVSceneJsonParse::ParseVSceneJson(const char* json, std::vector<std::shared_ptr<CVSceneInfo>>& vscenes,
                                        CGather& allGroups) const
 {
-    Json::Value root;
-    if (!ParseJsonText(json, root)) {
-        LogJsonRefusal("vscene", "not valid JSON");
-        return false;
-    }
-    try {
-        ForEachJsonEntry(root, [&](int, const Json::Value& wall) {
-            ForEachJsonEntry(GetJsonMember(wall, "layouts"), [&](int, const Json::Value& layout) {
-                std::string layoutName = GetJsonString(layout, "name");
-                if (layoutName.empty())
-                    return;
-                const int n = GetJsonInt(wall, "n");
-                const int m = GetJsonInt(wall, "m");
-                if (n < 1 || m < 1 || !GridWithinLimit("vscene", GetJsonString(wall, "name") + "-" + layoutName, n, m))
-                    return;
-                auto record = std::make_shared<CVSceneInfo>();
-                record->n = n;
-                record->m = m;
-                record->wallSequence = GetJsonInt(wall, "sequence");
-                record->hsize = GetJsonInt(wall, "hsize");
-                record->vsize = GetJsonInt(wall, "vsize");
-                record->wallName = GetJsonString(wall, "name");
-                record->sequence = GetJsonInt(layout, "layoutseq");
-                record->layoutName = std::move(layoutName);
-                record->name = record->wallName + "-" + record->layoutName;
-                ParseRxArray(wall, record->rxCells, record->txCells);
-                ParseGroupEntries(wall, record->groups, allGroups);
-                ParseCompositeScreens(layout, record->screens);
-                vscenes.push_back(std::move(record));
-            });
+    return ReadJsonList(json, "vscene", [&](int, const Json::Value& wall) {
+        ForEachJsonEntry(GetJsonMember(wall, "layouts"), [&](int, const Json::Value& layout) {
+            std::string layoutName = GetJsonString(layout, "name");
+            if (layoutName.empty())
+                return;
+            const int n = GetJsonInt(wall, "n");
+            const int m = GetJsonInt(wall, "m");
+            if (n < 1 || m < 1 || !GridWithinLimit("vscene", GetJsonString(wall, "name") + "-" + layoutName, n, m))
+                return;
+            auto record = std::make_shared<CVSceneInfo>();
+            record->n = n;
+            record->m = m;
+            record->wallSequence = GetJsonInt(wall, "sequence");
+            record->hsize = GetJsonInt(wall, "hsize");
+            record->vsize = GetJsonInt(wall, "vsize");
+            record->wallName = GetJsonString(wall, "name");
+            record->sequence = GetJsonInt(layout, "layoutseq");
+            record->layoutName = std::move(layoutName);
+            record->name = record->wallName + "-" + record->layoutName;
+            ParseRxArray(wall, record->rxCells, record->txCells);
+            ParseGroupEntries(wall, record->groups, allGroups);
+            ParseCompositeScreens(layout, record->screens);
+            vscenes.push_back(std::move(record));
         });
-    } catch (const std::exception& error) {
-        LogJsonRefusal("vscene", error.what());
-        return false;
-    }
-    return true;
+    }) == JsonListRead::Whole;
 }
 
 void CVSceneJsonParse::ParseCompositeScreens(const Json::Value& layout,

@@ -2,8 +2,6 @@
 
 #include "lumora/dataop/JsonReaders.h"
 
-#include <exception>
-
 namespace {
 
 void AppendNames(const Json::Value& zone, const char* list, const char* key, std::vector<std::string>& names)
@@ -25,24 +23,13 @@ bool CZoneJsonParse::ParseZoneJson(const char* json, const std::string& zoneName
     zoneTx.clear();
     zoneMrx.clear();
     zoneVideowall.clear();
-    Json::Value root;
-    if (!ParseJsonText(json, root)) {
-        LogJsonRefusal("zone", "not valid JSON");
-        return false;
-    }
-    try {
-        ForEachJsonEntry(root, [&](int, const Json::Value& zone) {
-            const std::string name = GetJsonString(zone, "name");
-            if (name.empty() || name != zoneName)
-                return;
-            AppendNames(zone, "rx", "trueName", zoneRx);
-            AppendNames(zone, "tx", "trueName", zoneTx);
-            AppendNames(zone, "mrx", "trueName", zoneMrx);
-            AppendNames(zone, "videowall", "name", zoneVideowall);
-        });
-    } catch (const std::exception& error) {
-        LogJsonRefusal("zone", error.what());
-        return false;
-    }
-    return true;
+    return ReadJsonList(json, "zone", [&](int, const Json::Value& zone) {
+        const std::string name = GetJsonString(zone, "name");
+        if (name.empty() || name != zoneName)
+            return;
+        AppendNames(zone, "rx", "trueName", zoneRx);
+        AppendNames(zone, "tx", "trueName", zoneTx);
+        AppendNames(zone, "mrx", "trueName", zoneMrx);
+        AppendNames(zone, "videowall", "name", zoneVideowall);
+    }) == JsonListRead::Whole;
 }

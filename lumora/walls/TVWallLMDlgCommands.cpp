@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,10 +43,17 @@ std::string TileDisplayName(const CVideoDlg* window)
     return window->OwnerTile != nullptr ? window->OwnerTile->DisplayName : std::string();
 }
 
-template <class Windows>
-auto FindNamed(Windows& windows, const std::string& name)
+using StoredWindows = std::vector<std::unique_ptr<WindowEntry>>;
+
+StoredWindows::iterator FindNamed(StoredWindows& windows, const std::string& name)
 {
     return std::find_if(windows.begin(), windows.end(), [&](const auto& window) { return window->name == name; });
+}
+
+WindowEntry* FindWindow(StoredWindows& windows, const std::string& name)
+{
+    const auto window = FindNamed(windows, name);
+    return window != windows.end() ? window->get() : nullptr;
 }
 
 CComScreen* FindScreen(CVSceneInfo& record, const std::string& name)
@@ -59,29 +68,59 @@ CComScreen* FindScreen(CVSceneInfo& record, const std::string& name)
 WindowEntry* FindStoredWindow(CVSceneInfo& record, const std::string& screenName, const std::string& windowName)
 {
     CComScreen* screen = FindScreen(record, screenName);
-    if (screen == nullptr)
-        return nullptr;
-    const auto window = FindNamed(screen->windows, windowName);
-    return window != screen->windows.end() ? window->get() : nullptr;
+    return screen != nullptr ? FindWindow(screen->windows, windowName) : nullptr;
 }
 
-void Place(WindowEntry& window, const WallWindowReply& reply)
+void Place(WindowEntry& window, int x, int y, int width, int height)
 {
-    window.hstart = reply.X;
-    window.vstart = reply.Y;
-    window.hsize = reply.Width;
-    window.vsize = reply.Height;
+    window.hstart = x;
+    window.vstart = y;
+    window.hsize = width;
+    window.vsize = height;
 }
 
-// A window another console opened, on top of the `count` already stored.
-std::unique_ptr<WindowEntry> EntryFromReply(const WallWindowReply& reply, size_t count)
+// A window of `source` on top of the `count` already stored.
+WindowEntry StoredEntry(const std::string& name, const std::string& source, int x, int y, int width, int height,
+                        size_t count)
 {
-    auto entry = std::make_unique<WindowEntry>();
-    entry->name = reply.Window;
-    entry->tx = reply.Source;
-    Place(*entry, reply);
-    entry->layerseq = static_cast<int>(count) + 1;
+    WindowEntry entry;
+    entry.name = name;
+    entry.tx = source;
+    Place(entry, x, y, width, height);
+    entry.layerseq = static_cast<int>(count) + 1;
     return entry;
+}
+
+// Stores a window another console opened; false, storing nothing, when the list
+// holds one of its name already.
+bool StoreOpened(StoredWindows& windows, const WallWindowReply& reply)
+{
+    if (FindNamed(windows, reply.Window) != windows.end())
+        return false;
+    windows.push_back(std::make_unique<WindowEntry>(
+        StoredEntry(reply.Window, reply.Source, reply.X, reply.Y, reply.Width, reply.Height, windows.size())));
+    return true;
+}
+
+// Places a stored window where another console's adjustment put it and gives its
+// source; 0 when there is no such window.
+int AdjustStored(WindowEntry* window, const WallWindowReply& reply, std::string& source)
+{
+    if (window == nullptr)
+        return 0;
+    Place(*window, reply.X, reply.Y, reply.Width, reply.Height);
+    source = window->tx;
+    return 1;
+}
+
+// False when the list holds no window of that name.
+bool EraseNamed(StoredWindows& windows, const std::string& name)
+{
+    const auto window = FindNamed(windows, name);
+    if (window == windows.end())
+        return false;
+    windows.erase(window);
+    return true;
 }
 
 } // namespace
@@ -279,7 +318,7 @@ int CTVWallLMDlg::DropOnVScene(CVideoDlg* window, CRect rect, int user, int reus
             rect = shifted;
             const std::string name = MakeWindowName("winscreen", [&](const std::string& candidate) {
                 for (const auto& s : vscene->screens)
-                    if (FindNamed(s->windows, candidate) != s->windows.end())
+                    if (FindWindow(s->windows, candidate) != nullptr)
                         return true;
                 return IsNameTaken(candidate);
             });
@@ -298,15 +337,8 @@ int CTVWallLMDlg::DropOnVScene(CVideoDlg* window, CRect rect, int user, int reus
                 CloseWindow(window);
                 return 0;
             }
-            WindowEntry entry;
-            entry.name = name;
-            entry.tx = TileTrueName(window);
-            entry.hstart = x;
-            entry.vstart = y;
-            entry.hsize = width;
-            entry.vsize = height;
-            entry.layerseq = static_cast<int>(screen->windows.size()) + 1;
-            AddStoredWindow(rect, screen->name, entry);
+            AddStoredWindow(rect, screen->name,
+                            StoredEntry(name, TileTrueName(window), x, y, width, height, screen->windows.size()));
             AddWindow(window);
             if (rect.Height() > 0)
                 window->AspectRatio = static_cast<float>(rect.Width()) / static_cast<float>(rect.Height());
@@ -354,7 +386,7 @@ int CTVWallLMDlg::DropOnWScene2(CVideoDlg* window, CRect rect, const std::vector
             refusedLimit = fscene->maxlayerinrx;
         } else {
             const std::string name = MakeWindowName("winfullscreen", [&](const std::string& candidate) {
-                return FindNamed(fscene->windows, candidate) != fscene->windows.end() || IsNameTaken(candidate);
+                return FindWindow(fscene->windows, candidate) != nullptr || IsNameTaken(candidate);
             });
             window->SetWindowName(name);
             Attach(window, 1);
@@ -372,15 +404,8 @@ int CTVWallLMDlg::DropOnWScene2(CVideoDlg* window, CRect rect, const std::vector
                 CloseWindow(window);
                 return 0;
             }
-            auto entry = std::make_unique<WindowEntry>();
-            entry->name = name;
-            entry->tx = trueName;
-            entry->hstart = column;
-            entry->vstart = row;
-            entry->hsize = columns;
-            entry->vsize = rows;
-            entry->layerseq = static_cast<int>(fscene->windows.size()) + 1;
-            fscene->windows.push_back(std::move(entry));
+            fscene->windows.push_back(std::make_unique<WindowEntry>(
+                StoredEntry(name, trueName, column, row, columns, rows, fscene->windows.size())));
             AddWindow(window);
             LastDropKind = WallDropKind::Wscene2Window;
             return Keep(window, rect);
@@ -463,12 +488,8 @@ int CTVWallLMDlg::ApplyVsceneWindowAdjust(const VsceneWindowReply* reply, std::s
         return 0;
     CriticalSectionLock lock(Model().VSceneLock);
     const VScenePtr vscene = VSceneRecord();
-    WindowEntry* window = vscene != nullptr ? FindStoredWindow(*vscene, reply->Screen, reply->Window) : nullptr;
-    if (window == nullptr)
-        return 0;
-    Place(*window, *reply);
-    source = window->tx;
-    return 1;
+    return AdjustStored(vscene != nullptr ? FindStoredWindow(*vscene, reply->Screen, reply->Window) : nullptr, *reply,
+                        source);
 }
 
 int CTVWallLMDlg::ApplyVsceneWindowChangeTx(const VsceneWindowReply* reply)
@@ -498,12 +519,7 @@ int CTVWallLMDlg::ApplyVsceneWindowClose(const VsceneWindowReply* reply)
     if (screen == nullptr)
         return 0;
     // A move that left its screen has already taken the record out.
-    int changed = 0;
-    const auto window = FindNamed(screen->windows, reply->Window);
-    if (window != screen->windows.end()) {
-        screen->windows.erase(window);
-        changed = 1;
-    }
+    int changed = EraseNamed(screen->windows, reply->Window) ? 1 : 0;
     const auto entry = std::find_if(WindowRectMap.begin(), WindowRectMap.end(),
                                     [&](const WindowRectEntry& e) { return e.Names.WindowName == reply->Window; });
     if (entry != WindowRectMap.end()) {
@@ -530,13 +546,7 @@ int CTVWallLMDlg::ApplyWscene2WindowClose(const std::string& windowName)
         return 0;
     CriticalSectionLock lock(Model().FSceneLock);
     const FScenePtr fscene = FSceneRecord();
-    if (fscene == nullptr)
-        return 0;
-    const auto window = FindNamed(fscene->windows, windowName);
-    if (window == fscene->windows.end())
-        return 0;
-    fscene->windows.erase(window);
-    return 1;
+    return fscene != nullptr && EraseNamed(fscene->windows, windowName) ? 1 : 0;
 }
 
 int CTVWallLMDlg::ApplyWscene2WindowAdjust(const WsceneWindowReply* reply, std::string& source)
@@ -545,14 +555,7 @@ int CTVWallLMDlg::ApplyWscene2WindowAdjust(const WsceneWindowReply* reply, std::
         return 0;
     CriticalSectionLock lock(Model().FSceneLock);
     const FScenePtr fscene = FSceneRecord();
-    if (fscene == nullptr)
-        return 0;
-    const auto window = FindNamed(fscene->windows, reply->Window);
-    if (window == fscene->windows.end())
-        return 0;
-    Place(**window, *reply);
-    source = (*window)->tx;
-    return 1;
+    return AdjustStored(fscene != nullptr ? FindWindow(fscene->windows, reply->Window) : nullptr, *reply, source);
 }
 
 int CTVWallLMDlg::OnVsceneWindowOpened(const VsceneWindowReply* reply)
@@ -567,9 +570,8 @@ int CTVWallLMDlg::OnVsceneWindowOpened(const VsceneWindowReply* reply)
     for (const auto& screen : vscene->screens) {
         if (screen->name != reply->Screen)
             continue;
-        if (FindNamed(screen->windows, reply->Window) != screen->windows.end())
+        if (!StoreOpened(screen->windows, *reply))
             return 1;
-        screen->windows.push_back(EntryFromReply(*reply, screen->windows.size()));
         AddHiddenWindow(reply->Screen, reply->Window, 0);
         changed = 1;
     }
@@ -584,10 +586,8 @@ int CTVWallLMDlg::OnWscene2WindowOpened(const WsceneWindowReply* reply)
     const FScenePtr fscene = FSceneRecord();
     if (fscene == nullptr)
         return 0;
-    if (FindNamed(fscene->windows, reply->Window) != fscene->windows.end())
-        return 1;
-    fscene->windows.push_back(EntryFromReply(*reply, fscene->windows.size()));
-    AddHiddenWindow(std::string(), reply->Window, e_DevKind_WScene2);
+    if (StoreOpened(fscene->windows, *reply))
+        AddHiddenWindow(std::string(), reply->Window, e_DevKind_WScene2);
     return 1;
 }
 

@@ -8,10 +8,13 @@
 namespace {
 
 std::atomic<TickCountSource> g_tickSource{nullptr};
+std::atomic<WallClockSource> g_wallSource{nullptr};
 
 } // namespace
 
 void SetTickCountSource(TickCountSource source) { g_tickSource.store(source); }
+
+void SetWallClockSource(WallClockSource source) { g_wallSource.store(source); }
 
 ULONGLONG GetTickCount64()
 {
@@ -29,9 +32,11 @@ DWORD GetTickCount()
 void GetLocalTime(SYSTEMTIME* out)
 {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const WallClockSource source = g_wallSource.load();
+    const long long sinceEpoch =
+        source != nullptr ? source() : duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const auto seconds = static_cast<std::time_t>(sinceEpoch / 1000);
+    const auto ms = sinceEpoch % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     out->wYear = static_cast<WORD>(local.tm_year + 1900);

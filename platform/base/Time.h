@@ -10,3 +10,6 @@ void Sleep(DWORD milliseconds);
 // the real one.
 using TickCountSource = ULONGLONG (*)();
 void SetTickCountSource(TickCountSource source);
+// The same for GetLocalTime: the source gives milliseconds since 1970-01-01 UTC.
+using WallClockSource = long long (*)();
+void SetWallClockSource(WallClockSource source);

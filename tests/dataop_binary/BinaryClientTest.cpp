@@ -4,7 +4,6 @@
 
 #include "lumora/dataop/KTMessages.h"
 #include "lumora/dataop/KTProjectStore.h"
-#include "platform/base/Time.h"
 #include "tests/peer/BinaryPeer.h"
 
 #include <regex>
@@ -131,12 +130,16 @@ TEST_F(BinaryClientTest, WithoutAConnectionEveryRequestIsRefused)
 
 TEST_F(BinaryClientTest, AnImpossibleFrameLengthDropsTheLinkForGood)
 {
+    const int threads = ThreadCount();
     ASSERT_EQ(client.ConnectAndLogin(), 1);
     ASSERT_TRUE(peer.WaitForOpenLinks(1, 2000));
     peer.Send(BinaryFrame(0x2001).U32(0).BytesWithTotal(8));
     EXPECT_TRUE(peer.WaitForOpenLinks(0, 2000));
     EXPECT_TRUE(WaitUntil([&] { return client.Running == 0; }, 2000));
-    Sleep(300);
+    // Only the receive thread, on its way out, could start a reconnection, which
+    // would run until it had the next link's receive thread going: once the count
+    // is back, none came and none can.
+    ASSERT_TRUE(WaitUntil([&] { return ThreadCount() == threads; }, 10000)) << "a thread stays behind";
     EXPECT_EQ(peer.Accepted(), 1);
     EXPECT_EQ(client.LoggedIn, 0);
 }

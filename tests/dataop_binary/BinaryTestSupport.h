@@ -6,6 +6,7 @@
 #include "lumora/dataop/KTNetClient.h"
 #include "lumora/dataop/KTNoticeRecord.h"
 #include "platform/ui/WinUser.h"
+#include "tests/platform_support/ThreadCount.h"
 #include "tests/platform_support/WaitUntil.h"
 
 #include <functional>

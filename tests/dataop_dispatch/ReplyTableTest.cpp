@@ -6,17 +6,20 @@
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "tests/platform_support/ManualWallClock.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kEchoTimeoutMs = 200;
+// The pending commands' stamps come from this clock: it stands still, so a case's own
+// echo is always in time, unless a case moves it on.
+ManualWallClock* g_wallClock = nullptr;
 
 struct ReplyCase {
     const char* name;
@@ -193,7 +196,7 @@ std::vector<ReplyCase> ReplyCases()
          {"4024 2 {Stage|Show|Main|Win3|0|0|960|540|Enc2|}"},
          [](CLWNetClient& client) {
              client.VsceneWindowOpen("Stage", "Show", "Main", "Win3", 0, 0, 960, 540, "Enc2");
-             std::this_thread::sleep_for(std::chrono::milliseconds(kEchoTimeoutMs + 100));
+             g_wallClock->Advance(kEchoTimeoutMs + 1);
          }},
         {"vscene window open with a word too few", "vscene window open Stage Show Main Win3 0 0 960 Enc2 success", {}},
         {"vscene window open with a word too many",
@@ -254,6 +257,8 @@ std::vector<ReplyCase> ReplyCases()
 
 TEST(ReplyDispatch, EveryReplyFormChangesTheModelAndTellsTheOwner)
 {
+    ManualWallClock clock;
+    g_wallClock = &clock;
     OwnerRecorder owner;
     DispatchLink link("127.0.0.40", owner);
     ASSERT_TRUE(link.Linked());

@@ -5,6 +5,7 @@
 
 #include "lumora/dataop/JsonDataManager.h"
 #include "lumora/foundation/TextHelpers.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,8 @@ TEST(WallList, ReleasingTheClientWhileItWaitsForTheUiThreadLeavesTheListAlone)
     // The UI thread handles nothing while the list arrives, so the receive thread waits.
     link.peer.SendReply("vscene json string:\r\n" + ArenaVscenes());
     ASSERT_TRUE(WaitForText(log, "recv vscene json string!", 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntil([] { return (GetQueueStatus(QS_SENDMESSAGE) >> 16) != 0; }, 2000))
+        << "the receive thread waits for the UI thread";
     std::thread stopper([&] { link.client.StopThreads(); });
     stopper.join();
     EXPECT_EQ(link.client.Running, 0);

@@ -7,41 +7,12 @@
 #include "lumora/dataop/GridLimit.h"
 #include "lumora/dataop/SceneJsonParse.h"
 #include "lumora/dataop/VSceneJsonParse.h"
-#include "lumora/foundation/AppLogFile.h"
-#include "lumora/foundation/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
-
-// The application log written to a file of its own for one test.
-class LogCapture {
-public:
-    LogCapture()
-        : m_path(std::filesystem::temp_directory_path() / ("corvane-grid-log-" + std::to_string(::getpid())))
-    {
-        CAppLogFile::GetInstance()->SetPath(Utf8ToWide(m_path.string()));
-    }
-    ~LogCapture()
-    {
-        CAppLogFile::GetInstance()->SetPath(L"");
-        std::filesystem::remove(m_path);
-    }
-    std::string Text() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // One record of each list with the grid n x m, named Wall-Layout.
 std::vector<std::string> ParsedNames(const std::string& list, long long n, long long m)

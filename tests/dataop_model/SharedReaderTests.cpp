@@ -1,9 +1,16 @@
 #include "ModelFixtures.h"
 
+#include "lumora/dataop/DeviceJsonParse.h"
 #include "lumora/dataop/FSceneJsonParse.h"
 #include "lumora/dataop/JsonReaders.h"
+#include "lumora/dataop/MDeviceJsonParse.h"
+#include "lumora/dataop/SceneJsonParse.h"
+#include "lumora/dataop/VSceneJsonParse.h"
+#include "lumora/dataop/ZoneJsonParse.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -166,6 +173,124 @@ TEST(FSceneJson, ConversionErrorKeepsEarlierLayouts)
     ASSERT_EQ(fscenes.size(), 1u);
     EXPECT_EQ(fscenes[0]->sceneId, "A-1");
     EXPECT_TRUE(ParseFScenes("not json", allGroups).empty());
+}
+
+// Every list reader on a text that is not JSON, on a list cut short by a value that
+// cannot be converted after one good record, and on a whole list of that record:
+// what it answers, the records it keeps and the log line naming its list. The
+// answers differ from reader to reader, and callers and tests rely on each.
+TEST(JsonReaders, EachListAnswersAndLogsATextThatIsNotJsonOrIsCutShort)
+{
+    struct Read {
+        bool answer;
+        size_t records;
+    };
+    struct Reader {
+        const char* list;
+        std::function<Read(const char* json)> read;
+        const char* whole;
+        const char* cutShort;
+        bool answerNotJson;
+        bool answerCutShort;
+    };
+    CGather locations;
+    CGather groups;
+    const Reader readers[] = {
+        {"scene",
+         [&](const char* json) {
+             std::vector<std::shared_ptr<CSceneInfo>> scenes;
+             const bool answer = CSceneJsonParse().ParseSceneJson(json, scenes, locations, groups);
+             return Read{answer, scenes.size()};
+         },
+         R"([{"name": "A-1", "n": 1, "m": 1}])",
+         R"([{"name": "A-1", "n": 1, "m": 1}, {"name": "A-2", "n": "2", "m": 1}])",
+         false, false},
+        {"wscene2",
+         [&](const char* json) {
+             std::vector<std::shared_ptr<CFSceneInfo>> fscenes;
+             const bool answer = CFSceneJsonParse().ParseFSceneJson(json, fscenes, groups);
+             return Read{answer, fscenes.size()};
+         },
+         R"([{"name": "A-1", "n": 1, "m": 1}])",
+         R"([{"name": "A-1", "n": 1, "m": 1}, {"name": "A-2", "n": "2", "m": 1}])",
+         true, true},
+        {"vscene",
+         [&](const char* json) {
+             std::vector<std::shared_ptr<CVSceneInfo>> vscenes;
+             const bool answer = CVSceneJsonParse().ParseVSceneJson(json, vscenes, groups);
+             return Read{answer, vscenes.size()};
+         },
+         R"([{"name": "VW1", "n": 1, "m": 1, "layouts": [{"name": "L1"}]}])",
+         R"([{"name": "VW1", "n": 1, "m": 1, "layouts": [{"name": "L1"}]},
+             {"name": "VW2", "n": "2", "m": 1, "layouts": [{"name": "L1"}]}])",
+         false, false},
+        {"mscene",
+         [&](const char* json) {
+             std::vector<std::shared_ptr<CMSceneInfo>> mscenes;
+             const bool answer = CMDeviceJsonParse().ParseMSceneJson(json, mscenes, groups);
+             return Read{answer, mscenes.size()};
+         },
+         R"([{"trueName": "MV-1", "layouts": [{"name": "L1"}]}])",
+         R"([{"trueName": "MV-1", "layouts": [{"name": "L1"}]},
+             {"trueName": "MV-2", "hsize": "x", "layouts": [{"name": "L1"}]}])",
+         false, false},
+        {"zone",
+         [&](const char* json) {
+             std::vector<std::string> rx, tx, mrx, videowall;
+             const bool answer = CZoneJsonParse().ParseZoneJson(json, "Z", rx, tx, mrx, videowall);
+             return Read{answer, rx.size()};
+         },
+         R"([{"name": "Z", "rx": [{"trueName": "R1"}]}])",
+         R"([{"name": "Z", "rx": [{"trueName": "R1"}]}, {"name": "Z", "rx": [{"trueName": ["R2"]}]}])", false, false},
+        {"device",
+         [&](const char* json) {
+             std::vector<std::shared_ptr<CLMDevice>> transmitters;
+             std::vector<std::shared_ptr<CLMDeviceRX>> receivers;
+             std::map<std::string, CLMDevice> index;
+             const bool answer =
+                 CDeviceJsonParse().ParseDeviceJson(json, transmitters, receivers, locations, groups, index);
+             return Read{answer, transmitters.size() + receivers.size()};
+         },
+         R"([{"deviceType": "Transmitter", "trueName": "T1"}])",
+         R"([{"deviceType": "Transmitter", "trueName": "T1"}, {"deviceType": ["Receiver"], "trueName": "R1"}])", false,
+         true},
+        {"devices info",
+         [&](const char* json) {
+             std::map<std::string, std::string> addresses;
+             const bool answer = CDeviceJsonParse().ParseDeviceAddressJson(json, addresses);
+             return Read{answer, addresses.size()};
+         },
+         R"({"devices": [{"name": "T1", "ip4addr": "10.0.0.1"}]})",
+         R"({"devices": [{"name": "T1", "ip4addr": "10.0.0.1"}, {"name": ["T2"]}]})", true, true},
+    };
+    for (const Reader& reader : readers) {
+        const std::string line = std::string(reader.list) + " json: ";
+        {
+            SCOPED_TRACE(std::string(reader.list) + ", not JSON");
+            const LogCapture log;
+            const Read read = reader.read("[{\"name\": ");
+            EXPECT_EQ(read.answer, reader.answerNotJson);
+            EXPECT_EQ(read.records, 0u);
+            EXPECT_NE(log.Text().find(line + "not valid JSON\r\n"), std::string::npos) << log.Text();
+        }
+        {
+            SCOPED_TRACE(std::string(reader.list) + ", cut short");
+            const LogCapture log;
+            const Read read = reader.read(reader.cutShort);
+            EXPECT_EQ(read.answer, reader.answerCutShort);
+            EXPECT_EQ(read.records, 1u);
+            EXPECT_NE(log.Text().find(line), std::string::npos) << log.Text();
+            EXPECT_EQ(log.Text().find("not valid JSON"), std::string::npos) << log.Text();
+        }
+        {
+            SCOPED_TRACE(std::string(reader.list) + ", whole");
+            const LogCapture log;
+            const Read read = reader.read(reader.whole);
+            EXPECT_TRUE(read.answer);
+            EXPECT_EQ(read.records, 1u);
+            EXPECT_EQ(log.Text().find(" json: "), std::string::npos) << log.Text();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/base/Time.h"
 #include "platform/gdi/WinGdi.h"
 
+#include <chrono>
+
 namespace headless_windows {
 
 namespace {
@@ -56,12 +58,13 @@ void FillBlack(HWND window)
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    // On the real clock, also while a test drives the tick count by hand.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         PumpUntilIdle();
         if (condition())
             return true;
-        if (GetTickCount64() > end)
+        if (std::chrono::steady_clock::now() > end)
             return false;
         Sleep(10);
     }

@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
+#include <future>
 
 #include <sys/socket.h>
 
@@ -145,9 +145,12 @@ TEST(HttpSocket, ASecondRequestLeavesTheNewHeaderInTheSocket)
 
 TEST(HttpSocket, AReceiveTimeOutEndsAStalledRead)
 {
-    LoopbackHttpServer server(kAddress, [](int fd, const std::string&) {
+    // The server holds the link open and silent until the client has given up: an
+    // end of the link would end the read as well, but with no time-out.
+    std::promise<void> gaveUp;
+    LoopbackHttpServer server(kAddress, [held = gaveUp.get_future().share()](int fd, const std::string&) {
         LoopbackHttpServer::SendAll(fd, "HTTP/1.1 200 OK\r\n\r\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        held.wait_for(std::chrono::seconds(20));
     });
     CHttpSocket client;
     client.Init();
@@ -160,6 +163,7 @@ TEST(HttpSocket, AReceiveTimeOutEndsAStalledRead)
     ASSERT_EQ(client.SendRequest(nullptr, length), 1);
     char body[16];
     EXPECT_LT(client.Receive(body, sizeof body), 0);
+    gaveUp.set_value();
     client.CloseSocket();
 }
 

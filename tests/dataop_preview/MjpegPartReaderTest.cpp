@@ -193,20 +193,24 @@ TEST(MjpegPartReader, ReadsTheEncodersStreamOverHttp)
             result = reader.ReadPart(receive, stop, picture);
         return result;
     };
+    // Pictures sent before a damaged part may still wait in the socket on a loaded
+    // machine: the damage shows in the first result that is not a picture.
+    auto afterThePictures = [&](std::string_view& picture) {
+        Result result = Result::Picture;
+        for (int i = 0; i < 1000 && result == Result::Picture; ++i)
+            result = nextResult(picture);
+        return result;
+    };
     std::string_view picture;
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(nextResult(picture), Result::Picture);
         EXPECT_EQ(picture, encoder.Frames().Frame(i));
     }
     encoder.SendOversizedPart(0x40000);
-    EXPECT_EQ(nextResult(picture), Result::Dropped);
+    EXPECT_EQ(afterThePictures(picture), Result::Dropped);
     ASSERT_EQ(nextResult(picture), Result::Picture);
     encoder.CutNextPart();
-    // Pictures sent before the cut may still wait in the socket on a loaded machine.
-    Result result = Result::Picture;
-    for (int i = 0; i < 1000 && result == Result::Picture; ++i)
-        result = nextResult(picture);
-    EXPECT_EQ(result, Result::ConnectionLost);
+    EXPECT_EQ(afterThePictures(picture), Result::ConnectionLost);
     client.CloseSocket();
 }
 

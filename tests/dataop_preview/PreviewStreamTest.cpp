@@ -8,8 +8,11 @@
 #include "platform/base/Time.h"
 #include "platform/gdi/Gdiplus.h"
 
+#include "platform/ui/UiClock.h"
 #include "tests/dataop_preview/HeadlessWindows.h"
 #include "tests/peer/EncoderServer.h"
+#include "tests/platform_support/ManualTickCount.h"
+#include "tests/platform_support/TickCountReaders.h"
 #include "tests/platform_support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -225,17 +228,24 @@ TEST_F(PreviewStreamTest, PauseStopsDrawingAndStopShowsTheOfflinePicture)
     const std::vector<long> expected = ExpectedPixels(encoder->Frames().Frame(0));
     ASSERT_TRUE(Shows(tile, expected));
 
+    // Time counted in the encoder's pictures: each one the preview would have drawn.
+    const auto encoderSends = [&](long pictures) {
+        const long from = encoder->PartsSent();
+        return WaitFor([&] { return encoder->PartsSent() >= from + pictures; }, 20000);
+    };
     preview->SetPaused(true);
     // A picture decoded just before the pause may still be on its way to the
     // window: wait until the count of drawn pictures stands still.
-    for (long drawn = -1; drawn != preview->GetDrawnPictures();) {
+    for (long drawn = -1, round = 0; drawn != preview->GetDrawnPictures(); ++round) {
+        ASSERT_LT(round, 20) << "a paused preview goes on drawing";
         drawn = preview->GetDrawnPictures();
-        Sleep(200);
+        ASSERT_TRUE(encoderSends(3));
     }
     FillBlack(tile);
-    const long sent = encoder->PartsSent();
-    EXPECT_FALSE(WaitFor([&] { return Pixel(tile, 10, 10) != 0; }, 400)) << "a paused preview draws nothing";
-    EXPECT_GT(encoder->PartsSent(), sent);
+    const long drawn = preview->GetDrawnPictures();
+    ASSERT_TRUE(encoderSends(5));
+    EXPECT_EQ(Pixel(tile, 10, 10), 0) << "a paused preview draws nothing";
+    EXPECT_EQ(preview->GetDrawnPictures(), drawn);
     preview->SetPaused(false);
     EXPECT_TRUE(Shows(tile, expected));
 
@@ -280,7 +290,9 @@ TEST_F(PreviewStreamTest, DetachingTheTileMakesTheNextWindowTheShorterFirstOne)
     FillBlack(wall);
     ASSERT_TRUE(WaitFor([&] { return Pixel(wall, 10, 10) != 0; }, 20000));
     EXPECT_EQ(Pixel(wall, 10, kHeight - kStrip + 5), 0) << "the name strip stays free";
-    Sleep(100);
+    // Every attached window gets each picture: after two more, the tile would have one.
+    const long drawn = preview->GetDrawnPictures();
+    ASSERT_TRUE(WaitFor([&] { return preview->GetDrawnPictures() >= drawn + 2; }, 20000));
     PumpUntilIdle();
     EXPECT_EQ(Pixel(tile, 10, 10), 0);
 }
@@ -448,14 +460,33 @@ TEST_F(PreviewStreamTest, AStopEndsTheDownloadThreadsPauseAfterAFailedReconnecti
 
 TEST_F(PreviewStreamTest, TenSecondsWithoutPicturesShowTheOnlinePictureOnce)
 {
-    // An encoder the data model does not list: only the play thread runs.
+    // The play thread counts the time without pictures on the tick count, which
+    // follows the test's clock here: it only moves when the test moves it.
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    CountTickCountReaders();
+    UiClock& clock = UiClock::Instance();
+    // An encoder the data model does not list: only the play thread runs, and it
+    // looks at the clock after every wait for a picture.
     CJsonDataManager::GetInstance()->SetDeviceJson("[]");
     MakePreview();
     ASSERT_EQ(Start(), 0);
     const std::vector<long> online = SkinPixels("tx_online.png");
-    EXPECT_TRUE(Shows(tile, online, 14000));
     FillBlack(tile);
-    EXPECT_FALSE(WaitFor([&] { return Pixel(tile, 160, 90) != 0; }, 11000)) << "drawn once until a picture comes";
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+    clock.Advance(10000);
+    ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(tile, 160, 90), 0) << "not at ten seconds yet";
+    clock.Advance(1);
+    EXPECT_TRUE(Shows(tile, online));
+    FillBlack(tile);
+    for (int round = 0; round < 2; ++round) {
+        clock.Advance(10001);
+        ASSERT_TRUE(SomeThreadWaitsOnTheClock());
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(Pixel(tile, 160, 90), 0) << "drawn once until a picture comes";
 }
 
 TEST_F(PreviewStreamTest, ChoosesTheSourceFromTheEncoderRecord)
@@ -517,6 +548,7 @@ TEST_F(PreviewStreamTest, AnEncoderThatEndsEveryLinkWithoutAPictureIsLinkedToAFe
         ASSERT_EQ(StartFrom(kClosingEncoder), 0);
         ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 1; }, 20000));
         const int first = encoder->StreamConnections();
+        // The relink pause is a wait on the stop event, which only real time ends.
         EXPECT_FALSE(WaitFor([&] { return encoder->StreamConnections() - first > kAtMostPerSecond * kWindowMs / 1000; },
                              kWindowMs))
             << encoder->StreamConnections() - first << " connections";

@@ -7,12 +7,12 @@
 #include "peer/TextPeer.h"
 #include "platform/ui/UiClock.h"
 #include "tests/platform_support/ManualTickCount.h"
+#include "tests/platform_support/TickCountReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,45 +30,6 @@ void Pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// The cases after this one in the same program run on real time.
-struct RealTickCountAfterwards {
-    ~RealTickCountAfterwards() { UiClock::Instance().SetManual(false, false); }
-};
-
-// The manual clock's time, counting how often in a row one thread looks at it: a
-// thread that keeps looking while the clock stands is waiting for it.
-std::mutex g_readsLock;
-std::thread::id g_lastReader;
-int g_readsInARow = 0;
-ULONGLONG CountedTickCount()
-{
-    {
-        const std::lock_guard<std::mutex> lock(g_readsLock);
-        if (g_lastReader == std::this_thread::get_id()) {
-            ++g_readsInARow;
-        } else {
-            g_lastReader = std::this_thread::get_id();
-            g_readsInARow = 1;
-        }
-    }
-    return UiClock::Instance().Now();
-}
-
-// True once one thread has looked at the clock four times in a row from now on.
-bool SomeThreadWaitsOnTheClock()
-{
-    {
-        const std::lock_guard<std::mutex> lock(g_readsLock);
-        g_lastReader = std::thread::id();
-        g_readsInARow = 0;
-    }
-    return WaitUntil(
-        [] {
-            const std::lock_guard<std::mutex> lock(g_readsLock);
-            return g_readsInARow >= 4;
-        },
-        10000);
-}
 
 // Moves the clock past the keep-alive interval `rounds` times, each time waiting for
 // the keep-alive and answering it; false when one does not come or its answer is not
@@ -181,6 +142,8 @@ TEST(NetTcpC, KeepAliveFollowsEverySilenceAndOnlyAnAnswerRestartsTheSilenceClock
     LineClient client;
     client.SetTimings(FastTimings());
     ASSERT_EQ(client.Connect("127.0.0.24", TextPeer::kPort), 1);
+    // What the peer sends goes to the links it has taken in.
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
 
     const auto texts = [&] {
         std::vector<std::string> received;
@@ -233,13 +196,14 @@ TEST(NetTcpC, LinkAfterAReconnectionKeepsAliveBeforeAnythingArrivesOnIt)
     // counting the silence.
     ServeTickCountFromManualClock();
     const RealTickCountAfterwards restore;
-    SetTickCountSource(&CountedTickCount);
+    CountTickCountReaders();
     TextPeer peer("127.0.0.38");
     ASSERT_TRUE(peer.Start());
     LineClient client;
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.38", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
     peer.SendRaw("hello\n");
     ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
 
@@ -270,6 +234,7 @@ TEST(NetTcpC, BytesThatNeverMakeAFrameDoNotKeepTheLinkAlive)
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
     ASSERT_EQ(client.Connect("127.0.0.39", TextPeer::kPort), 1);
+    ASSERT_TRUE(peer.WaitForOpenLinks(1, 10000));
     peer.SendRaw("hello\n");
     ASSERT_TRUE(WaitUntil([&] { return client.Frames().size() == 1; }, 2000));
 
@@ -297,7 +262,7 @@ TEST(NetTcpC, LostLinkIsReconnectedAtOnceThenAfterEachPauseWhileRefused)
     // looks four times in a row is in its pause.
     ServeTickCountFromManualClock();
     const RealTickCountAfterwards restore;
-    SetTickCountSource(&CountedTickCount);
+    CountTickCountReaders();
     UiClock& clock = UiClock::Instance();
     TextPeer peer("127.0.0.25");
     ASSERT_TRUE(peer.Start());
@@ -370,6 +335,8 @@ TEST(NetTcpC, FailedSendIsALostLinkAndReconnects)
     ASSERT_TRUE(client.WaitUntilHeld(10000));
     peer.ResetLinks();
     ASSERT_TRUE(peer.WaitForOpenLinks(0, 10000));
+    // Time for the reset to reach the client's socket, which only the held thread
+    // could look at; a send that still went out is lost on the next read just the same.
     Pause(100);
     EXPECT_EQ(client.SendData("late\r\n", 6), 1);
     client.ReleaseHold();
@@ -383,6 +350,7 @@ TEST(NetTcpC, FrameHandlerEndingTheLinkStartsNoReconnection)
 {
     TextPeer peer("127.0.0.28");
     ASSERT_TRUE(peer.Start());
+    const int threads = ThreadCount();
     LineClient client;
     client.SetTimings(FastTimings());
     client.AutoReconnect = 1;
@@ -391,7 +359,10 @@ TEST(NetTcpC, FrameHandlerEndingTheLinkStartsNoReconnection)
 
     peer.SendRaw("bye\nunread\n");
     ASSERT_TRUE(WaitUntil([&] { return client.Running == 0; }, 2000));
-    Pause(500);
+    // Only the receive thread, on its way out, could start a reconnection, which
+    // would run until it had the next link's receive thread going: once the count
+    // is back, none came and none can.
+    ASSERT_TRUE(WaitUntil([&] { return ThreadCount() == threads; }, 10000)) << "a thread stays behind";
     EXPECT_EQ(client.Frames(), (std::vector<std::string>{"bye"}));
     EXPECT_EQ(client.disconnects, 0);
     EXPECT_EQ(peer.AcceptTimes().size(), 1u);

@@ -1,11 +1,10 @@
 // Recognising the server's echo of this client's own window commands.
 #include "lumora/dataop/LWNetClient.h"
+#include "tests/platform_support/ManualWallClock.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -43,6 +42,8 @@ TEST(PendingCommands, EchoMatchesWholeWordsRegardlessOfCaseAndOuterBlanks)
 
 TEST(PendingCommands, EchoCountsOnlyWithinTheResponseTimeoutAndOnlyOnce)
 {
+    // The entries are stamped with the wall clock; a manual one makes each age exact.
+    ManualWallClock clock;
     CLWNetClient client;
     client.CommandResponseTimeout = 200;
     const std::string line = "vscene window adjust Stage Show Main Win1 0 0 10 10";
@@ -53,11 +54,28 @@ TEST(PendingCommands, EchoCountsOnlyWithinTheResponseTimeoutAndOnlyOnce)
     EXPECT_TRUE(client.MatchPendingCommand(echo));
     EXPECT_FALSE(client.MatchPendingCommand(echo)) << "every matching entry is used up";
 
-    client.AddPendingCommand(line + "\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(client.MatchPendingCommand(echo));
-    client.CommandResponseTimeout = 60000;
-    EXPECT_FALSE(client.MatchPendingCommand(echo)) << "an expired entry is gone";
+    struct AgeCase {
+        const char* name;
+        long long age;
+        bool matches;
+        bool kept;
+    };
+    const AgeCase cases[] = {
+        {"just below the time-out", 199, true, false},
+        {"at the time-out", 200, false, true},
+        {"past the time-out", 201, false, false},
+        {"stamped after the clock was set back", -1, false, false},
+    };
+    for (const AgeCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        client.CommandResponseTimeout = 200;
+        client.AddPendingCommand(line + "\r\n");
+        clock.Advance(each.age);
+        EXPECT_EQ(client.MatchPendingCommand(echo), each.matches);
+        client.CommandResponseTimeout = 60000;
+        EXPECT_EQ(client.MatchPendingCommand(echo), each.kept) << "an expired entry is gone";
+        EXPECT_FALSE(client.MatchPendingCommand(echo));
+    }
 }
 
 TEST(PendingCommands, TwelfthEntryEmptiesTheList)

@@ -65,11 +65,3 @@ bool LogCapture::WaitForUnknownReplies(size_t count, int timeoutMs) const
 {
     return WaitUntil([&] { return UnknownReplies().size() >= count; }, timeoutMs);
 }
-
-int ThreadCount()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
-}

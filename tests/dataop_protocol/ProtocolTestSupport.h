@@ -2,6 +2,7 @@
 // Helpers of the protocol tests: short clocks, the application log as a record of
 // what reached the reply dispatch, and the process's thread count.
 #include "lumora/dataop/NetTimings.h"
+#include "tests/platform_support/ThreadCount.h"
 #include "tests/platform_support/WaitUntil.h"
 
 #include <functional>
@@ -27,5 +28,3 @@ public:
 private:
     std::string m_path;
 };
-
-int ThreadCount();

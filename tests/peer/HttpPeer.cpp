@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -79,24 +80,12 @@ HttpPeer::~HttpPeer()
 
 bool HttpPeer::Start()
 {
-    if (m_thread.joinable())
-        return true;
-    m_listener = ListenOn(m_address, m_port);
-    if (m_listener < 0)
-        return false;
-    m_stop = false;
-    m_thread = std::thread([this] { Serve(); });
-    return true;
+    return m_server.Start(m_address, m_port, [this] { Serve(); });
 }
 
 void HttpPeer::Stop()
 {
-    if (!m_thread.joinable())
-        return;
-    m_stop = true;
-    m_thread.join();
-    ::close(m_listener);
-    m_listener = -1;
+    m_server.Stop();
 }
 
 std::vector<std::string> HttpPeer::Requests() const
@@ -127,7 +116,7 @@ bool HttpPeer::SendWhileRunning(int fd, const std::string& bytes)
 {
     size_t sent = 0;
     while (sent < bytes.size()) {
-        if (m_stop)
+        if (m_server.Stopping())
             return false;
         pollfd entry{fd, POLLOUT, 0};
         if (::poll(&entry, 1, 20) <= 0)
@@ -151,7 +140,7 @@ void HttpPeer::SendHostile(int fd, const std::string& target, Hostile how)
         if (!SendWhileRunning(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{"))
             return;
         // Until the client gives up, so that its next request is served and recorded.
-        while (HostilityOf(target) == Hostile::StallAfterHead && !m_stop) {
+        while (HostilityOf(target) == Hostile::StallAfterHead && !m_server.Stopping()) {
             pollfd entry{fd, POLLIN, 0};
             char byte = 0;
             if (::poll(&entry, 1, 10) == 1 && ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
@@ -180,7 +169,7 @@ void HttpPeer::SendHostile(int fd, const std::string& target, Hostile how)
 
 void HttpPeer::Serve()
 {
-    AcceptUntilStopped(m_listener, m_stop, [this](int fd) {
+    AcceptUntilStopped(m_server.Fd(), m_server.Stopping(), [this](int fd) {
         Handle(fd);
         ::close(fd);
     });
@@ -217,7 +206,7 @@ void HttpPeer::Handle(int fd)
             return;
         }
     }
-    while (m_stalled && !m_stop)
+    while (m_stalled && !m_server.Stopping())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (m_stalled)
         return;

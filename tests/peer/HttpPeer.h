@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP port of the test control server: the user check, the zone's page list,
 // the logo and the zone's web pages. Each request gets one answer and the connection closes.
+#include "tests/peer/PeerSocket.h"
 #include "tests/peer/PeerWeb.h"
 #include "tests/peer/PeerZone.h"
 
@@ -9,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class HttpPeer {
@@ -81,12 +81,10 @@ private:
     PeerZone m_zone;
     PeerWeb m_web;
     int m_port;
-    int m_listener = -1;
-    std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stalled{false};
-    std::thread m_thread;
     mutable std::mutex m_lock;
     std::vector<std::string> m_requests;
     std::map<std::string, Hostile> m_hostile;
     std::atomic<uint64_t> m_endlessBytes{0};
+    PeerListener m_server;
 };

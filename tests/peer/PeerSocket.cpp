@@ -1,6 +1,7 @@
 #include "tests/peer/PeerSocket.h"
 
 #include <chrono>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -89,4 +90,40 @@ void DrainWake(int eventFd)
 {
     uint64_t count;
     [[maybe_unused]] const ssize_t drained = ::read(eventFd, &count, sizeof(count));
+}
+
+PeerListener::~PeerListener()
+{
+    Stop();
+}
+
+bool PeerListener::Start(const std::string& address, int port, std::function<void()> serve)
+{
+    if (m_thread.joinable())
+        return true;
+    m_fd = ListenOn(address, port);
+    if (m_fd < 0)
+        return false;
+    m_stop = false;
+    m_thread = std::thread(std::move(serve));
+    return true;
+}
+
+void PeerListener::Stop(const std::function<void()>& wake)
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    if (wake)
+        wake();
+    m_thread.join();
+    Close();
+}
+
+void PeerListener::Close()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
 }

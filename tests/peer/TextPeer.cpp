@@ -39,23 +39,12 @@ TextPeer::~TextPeer()
 
 bool TextPeer::Start()
 {
-    if (m_thread.joinable())
-        return true;
-    m_listener = ListenOn(m_address, m_port);
-    if (m_listener < 0)
-        return false;
-    m_stop = false;
-    m_thread = std::thread([this] { Serve(); });
-    return true;
+    return m_server.Start(m_address, m_port, [this] { Serve(); });
 }
 
 void TextPeer::Stop()
 {
-    if (!m_thread.joinable())
-        return;
-    m_stop = true;
-    SignalWake(m_wakeFd);
-    m_thread.join();
+    m_server.Stop([this] { SignalWake(m_wakeFd); });
 }
 
 void TextPeer::SetRules(std::vector<PeerRule> rules)
@@ -191,8 +180,8 @@ bool TextPeer::WaitForOpenLinks(int count, int timeoutMs) const
 
 void TextPeer::Serve()
 {
-    while (!m_stop) {
-        std::vector<pollfd> watched{{m_listener, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    while (!m_server.Stopping()) {
+        std::vector<pollfd> watched{{m_server.Fd(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (!m_stalled) {
@@ -239,14 +228,13 @@ void TextPeer::Serve()
     for (const Link& link : m_links)
         ::close(link.fd);
     m_links.clear();
-    ::close(m_listener);
-    m_listener = -1;
+    m_server.Close();
     m_changed.notify_all();
 }
 
 void TextPeer::Accept()
 {
-    const int fd = AcceptConnection(m_listener);
+    const int fd = AcceptConnection(m_server.Fd());
     if (fd < 0)
         return;
     std::lock_guard<std::mutex> guard(m_lock);

@@ -3,13 +3,13 @@
 // clients send (with its time), answers lines by the zone's rules, and on demand
 // sends raw bytes, drops links, refuses new ones or stops reading.
 #include "tests/peer/PeerRule.h"
+#include "tests/peer/PeerSocket.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct ReceivedLine {
@@ -76,10 +76,7 @@ private:
 
     std::string m_address;
     int m_port;
-    int m_listener = -1;
     int m_wakeFd = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stalled{false};
     std::atomic<bool> m_muted{false};
     std::atomic<bool> m_resetAsked{false};
@@ -93,4 +90,5 @@ private:
     std::vector<ReceivedLine> m_lines;
     std::string m_bytes;
     std::vector<uint64_t> m_acceptTimes;
+    PeerListener m_server;
 };

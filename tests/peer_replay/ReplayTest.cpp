@@ -107,16 +107,19 @@ TEST_F(Replay, EveryOpenLinkGetsTheBlocksInOrderAtThePace)
     plan.rounds = 2;
     plan.steps = {Reply("matrix information:\r\nEnc1 Rx1"), Reply("vscene window close Stage Show Main Win1 success")};
     PeerReplay replay(peer, plan);
+    const auto started = std::chrono::steady_clock::now();
     replay.Start();
     const std::vector<std::string> expected = {plan.steps[0].text, plan.steps[1].text, plan.steps[0].text,
                                                plan.steps[1].text};
-    // Read as they come, so the arrival times show the pace.
     EXPECT_EQ(first.Blocks(4), expected);
     EXPECT_EQ(second.Blocks(4), expected);
     ASSERT_TRUE(replay.WaitUntilFinished(5000));
     EXPECT_EQ(replay.StepsPlayed(), 4u);
+    // Block i follows i pauses. Counted from the start, as a reader held up by a busy
+    // machine reads the blocks late but never early; the gaps between two arrivals
+    // shrink when a late reader takes two at once.
     for (size_t i = 1; i < first.arrivals.size(); ++i)
-        EXPECT_GE(first.arrivals[i] - first.arrivals[i - 1], std::chrono::milliseconds(plan.paceMs) / 2) << i;
+        EXPECT_GE(first.arrivals[i] - started, std::chrono::milliseconds(plan.paceMs) * static_cast<int>(i)) << i;
 }
 
 TEST_F(Replay, DropsAndResetsEndTheLinksAtTheirPointsAndALinkAwaitedGetsTheRest)
@@ -141,6 +144,8 @@ TEST_F(Replay, DropsAndResetsEndTheLinksAtTheirPointsAndALinkAwaitedGetsTheRest)
         EXPECT_EQ(before.Blocks(1), std::vector<std::string>{"one"});
         EXPECT_EQ(before.WaitForEnd(), c.error);
         EXPECT_EQ(before.Blocks(2).size(), 1u) << "nothing after the end";
+        // The step polls for a link on the real clock: this gives a replay that does
+        // not hold time to finish; "two" coming to the next link shows the hold itself.
         EXPECT_FALSE(replay.WaitUntilFinished(50)) << "held until a link comes";
         Listener after;
         EXPECT_EQ(after.Blocks(1), std::vector<std::string>{"two"});

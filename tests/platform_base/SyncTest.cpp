@@ -13,6 +13,7 @@ namespace {
 TEST(Events, AutoResetReleasesOneWaitAndResets)
 {
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    // The wait's own time-out, which runs on the real clock, is what is checked here.
     EXPECT_EQ(WaitForSingleObject(event, 10), WAIT_TIMEOUT);
     SetEvent(event);
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
@@ -52,24 +53,31 @@ TEST(Events, PulseWakesAWaiterAndLeavesTheEventReset)
     CloseHandle(event);
 }
 
-DWORD ReturnParameter(LPVOID parameter)
+// Set by the test: the thread below runs until then.
+HANDLE g_mayEnd = nullptr;
+
+DWORD ReturnParameterWhenAllowed(LPVOID parameter)
 {
-    Sleep(20);
+    WaitForSingleObject(g_mayEnd, INFINITE);
     return static_cast<DWORD>(reinterpret_cast<uintptr_t>(parameter));
 }
 
 TEST(Threads, HandleSignalsWhenTheThreadEnds)
 {
+    g_mayEnd = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     DWORD id = 0;
-    HANDLE thread = CreateThread(nullptr, 0, &ReturnParameter, reinterpret_cast<LPVOID>(42), 0, &id);
+    HANDLE thread = CreateThread(nullptr, 0, &ReturnParameterWhenAllowed, reinterpret_cast<LPVOID>(42), 0, &id);
     ASSERT_NE(thread, nullptr);
     EXPECT_NE(id, 0u);
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT) << "signalled while the thread runs";
+    SetEvent(g_mayEnd);
     EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, 42u);
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "stays signalled";
     CloseHandle(thread);
+    CloseHandle(g_mayEnd);
 }
 
 TEST(CriticalSections, AreRecursive)

@@ -28,6 +28,7 @@ TEST(WinThreadTest, ASuspendedThreadRunsItsProcedureWithTheParameterOnceResumed)
     ASSERT_NE(thread, nullptr);
     thread->m_bAutoDelete = FALSE;
     EXPECT_EQ(thread->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+    // A thread that is not held runs at once; this gives it the real time to show it.
     EXPECT_EQ(WaitForSingleObject(thread->m_hThread, 50), WAIT_TIMEOUT);
     EXPECT_EQ(work.runs.load(), 0);
     thread->ResumeThread();

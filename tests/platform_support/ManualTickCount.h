@@ -18,3 +18,9 @@ inline void ServeTickCountFromManualClock()
         clock.Advance(static_cast<DWORD>(real + kMargin - clock.Now()));
     clock.SetManual(true, true);
 }
+
+// Puts the tick count and the UI clock back on real time at the end of a case, so
+// that the cases after it in the same program run on real time.
+struct RealTickCountAfterwards {
+    ~RealTickCountAfterwards() { UiClock::Instance().SetManual(false, false); }
+};
