@@ -85,6 +85,13 @@ public:
         theApp.ScaleY = 1.0f;
         theApp.OperateTxIntervalTime = 0;
         HeadlessBackend::Current()->SetDesktopSize({1920, 1080});
+        // The refused check's message box is modal: its OK is clicked at once, or the
+        // stage would wait for a user.
+        const auto clickOk = [](HWND box) {
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        };
+        HeadlessBackend::Current()->SetModalScript({nullptr, clickOk});
         CJsonDataManager::GetInstance()->SetDeviceJson(kDevices);
         CJsonDataManager::GetInstance()->SetSceneJson(kScene);
         main = new CLumoraDlg(0, 0, 1920, 1080);
@@ -111,6 +118,7 @@ public:
         main->DestroyWindow();
         delete main;
         PumpUntilIdle();
+        HeadlessBackend::Current()->SetModalScript({});
         std::filesystem::remove_all(m_folder);
     }
     // A ghost held over the first cell, as the drag leaves it before the release.
