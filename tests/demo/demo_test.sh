@@ -29,7 +29,7 @@ if [ "${2:-}" = "--quit-in-tarn" ] && [ -z "${CORVANE_DEMO_TEST_DISPLAY:-}" ]; t
   exec "${x_server[@]}"
 fi
 
-work=$(mktemp -d)
+work=$(mktemp -d --tmpdir corvane-demo-test.XXXXXX)
 demo=""
 group=""
 tarn=""

@@ -10,7 +10,7 @@ IFS=';'
 # shellcheck disable=SC2086
 set -- $1
 IFS=$old_ifs
-home=$(mktemp -d)
+home=$(mktemp -d --tmpdir corvane-listing-home.XXXXXX)
 trap 'rm -rf "$home"' EXIT
 env -u XDG_DOCUMENTS_DIR HOME="$home" "$@" "$program" --gtest_list_tests >/dev/null
 left=$(cd "$home" && find . -mindepth 1)
