@@ -24,6 +24,13 @@ std::wstring Translated(const wchar_t* key)
 
 class LinkStatus : public StartupFixture {
 protected:
+    void TearDown() override
+    {
+        StartupFixture::TearDown();
+        // With the client gone, the cases after this one in the program read the real
+        // tick count again.
+        SetTickCountSource(nullptr);
+    }
     // The console started in its host, its start-up done and the line saying so.
     void StartConnected()
     {

@@ -12,6 +12,7 @@
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "platform/base/Folders.h"
+#include "tests/platform_support/WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -71,18 +72,6 @@ private:
     std::thread m_thread;
 };
 
-// Waits without serving the UI thread.
-bool WaitUntilPosted(const NotificationFlood& flood, int count)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (flood.posts < count) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Leaks show in LeakSanitizer's report when the program ends.
 TEST_F(Teardown, PagesThatGoDuringAFloodOfNotificationsLeaveNoPayloadBehind)
 {
@@ -98,7 +87,8 @@ TEST_F(Teardown, PagesThatGoDuringAFloodOfNotificationsLeaveNoPayloadBehind)
         ASSERT_TRUE(PumpUntil([&] { return flood.posts >= before + 75; }, 10000));
         // ...and still queued when it goes.
         flood.budget = 75;
-        ASSERT_TRUE(WaitUntilPosted(flood, before + 150));
+        // Waited for without serving the UI thread.
+        ASSERT_TRUE(WaitUntil([&] { return flood.posts >= before + 150; }, 10000));
         if (round % 2 == 0)
             UninitLumora();
     }
@@ -128,13 +118,7 @@ size_t Count(const std::string& text, const std::string& part)
 // Polls the log without serving the UI thread.
 bool WaitUntilLogged(const std::string& line, size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Count(LogText(), line) < count) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return WaitUntil([&] { return Count(LogText(), line) >= count; }, 10000);
 }
 
 TEST_F(Teardown, ANewConnectionWhileTheReceiveThreadWaitsToCloseTheWallWindowsFinishes)
