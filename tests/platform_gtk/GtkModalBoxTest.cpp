@@ -66,13 +66,13 @@ protected:
         GetWindowRect(GetDlgItem(window, TestDialog::kPress), &press);
         GetWindowRect(window, &place);
         const POINT centre{(press.left + press.right) / 2 - place.left, (press.top + press.bottom) / 2 - place.top};
-        driver = std::make_unique<ModalBoxDriver>(dialogWindow, centre, OkOfTheCustomBox(), kInBox, [&] {
+        driver = std::make_unique<ModalBoxDriver>(dialogWindow, centre, OkOfTheCustomBox(), kInBox, kBoxColour, [&] {
             if (open != nullptr)
                 open->EndDialog(IDCANCEL);
         });
         ASSERT_TRUE(driver->Finish()) << "the box did not end";
         ASSERT_TRUE(driver->BoxShown()) << "no box showed";
-        driver->ExpectEndedByOneClick(dialogWindow, "Form", kBoxColour, answer, [&] { return TextOf(edit); });
+        driver->ExpectEndedByOneClick(dialogWindow, "Form", answer, [&] { return TextOf(edit); });
         dialog->DestroyWindow();
     }
 };

@@ -38,8 +38,8 @@ std::string Point(POINT point) { return std::to_string(point.x) + " " + std::to_
 } // namespace
 
 ModalBoxDriver::ModalBoxDriver(const std::string& owner, POINT opener, POINT buttonInBox, POINT probe,
-                               std::function<void()> end)
-    : m_end(std::move(end)), m_probe(probe)
+                               uint32_t boxColour, std::function<void()> end)
+    : m_end(std::move(end)), m_probe(probe), m_boxColour(boxColour)
 {
     g_driver = this;
     m_timer = SetTimer(nullptr, 0, 50, &ModalBoxDriver::OnTimer);
@@ -74,8 +74,16 @@ void ModalBoxDriver::Click(const std::string& owner, POINT opener, POINT buttonI
         while (!m_boxTitle.empty() && m_boxTitle.back() == '\n')
             m_boxTitle.pop_back();
         m_boxFocused = WaitUntil([&] { return FocusedWindow() == box; }, 10000);
-        const TestDesktop::Pixels probed = TestDesktop::Grab(RECT{m_probe.x, m_probe.y, m_probe.x + 1, m_probe.y + 1});
-        m_probed = probed.rgb.empty() ? 0 : probed.rgb[0];
+        // Mapped and focused is not yet painted: until the box's first paint reaches
+        // the server, the screen still shows what lay there before, its owner.
+        WaitUntil(
+            [&] {
+                const TestDesktop::Pixels probed =
+                    TestDesktop::Grab(RECT{m_probe.x, m_probe.y, m_probe.x + 1, m_probe.y + 1});
+                m_probed = probed.rgb.empty() ? 0 : probed.rgb[0];
+                return m_probed == m_boxColour;
+            },
+            10000);
         TestDesktop::Run("xdotool mousemove --window " + box + " " + Point(buttonInBox) + " click 1");
     }
     m_clickedAt = Now();
@@ -116,11 +124,11 @@ std::string ModalBoxDriver::ShownWithTheKeyboard()
     return !shown.empty() && FocusedWindow() == shown ? shown : "";
 }
 
-void ModalBoxDriver::ExpectEndedByOneClick(const std::string& owner, const std::string& title, uint32_t colour,
-                                           INT_PTR answer, const std::function<std::wstring()>& field) const
+void ModalBoxDriver::ExpectEndedByOneClick(const std::string& owner, const std::string& title, INT_PTR answer,
+                                           const std::function<std::wstring()>& field) const
 {
     EXPECT_EQ(BoxTitle(), title) << "an untitled box carries its owner's title";
-    EXPECT_EQ(ProbedColour(), colour) << "the box is not above its owner";
+    EXPECT_EQ(ProbedColour(), m_boxColour) << "the box is not above its owner";
     EXPECT_TRUE(BoxTookTheKeyboard()) << "the box did not get the keyboard";
     EXPECT_FALSE(Stuck()) << "the box stayed after one click on its button";
     EXPECT_EQ(answer, Stuck() ? IDCANCEL : IDOK);

@@ -19,8 +19,10 @@ class ModalBoxDriver {
 public:
     // Clicks the X window `owner` at `opener` (a point in it) at once; `end` closes
     // the box when it is stuck. While the box shows, the screen's colour at `probe`
-    // is read.
-    ModalBoxDriver(const std::string& owner, POINT opener, POINT buttonInBox, POINT probe, std::function<void()> end);
+    // is read until it is `boxColour` (0xRRGGBB), the box's own there, or a bound
+    // passes.
+    ModalBoxDriver(const std::string& owner, POINT opener, POINT buttonInBox, POINT probe, uint32_t boxColour,
+                   std::function<void()> end);
     ~ModalBoxDriver();
     ModalBoxDriver(const ModalBoxDriver&) = delete;
     ModalBoxDriver& operator=(const ModalBoxDriver&) = delete;
@@ -44,10 +46,10 @@ public:
     // that does not come.
     static std::string ShownWithTheKeyboard();
     // The checks of a box that one click on its button should have ended with
-    // `answer`: it showed with `title` above its owner (the screen had `colour` at the
-    // probe) and with the keyboard; afterwards only `owner` is mapped, it has the
+    // `answer`: it showed with `title` above its owner (the screen came to show the
+    // box's colour at the probe) and with the keyboard; afterwards only `owner` is mapped, it has the
     // keyboard back and what is typed reaches its field, whose text `field` reads.
-    void ExpectEndedByOneClick(const std::string& owner, const std::string& title, uint32_t colour, INT_PTR answer,
+    void ExpectEndedByOneClick(const std::string& owner, const std::string& title, INT_PTR answer,
                                const std::function<std::wstring()>& field) const;
 
     static std::string FocusedWindow();
@@ -64,6 +66,7 @@ private:
     std::atomic<bool> m_boxShown{false};
     std::atomic<bool> m_boxFocused{false};
     POINT m_probe{-1, -1};
+    uint32_t m_boxColour = 0;
     // Written before m_clicked is set, read after.
     uint32_t m_probed = 0;
     // Written before m_clicked is set, read after.

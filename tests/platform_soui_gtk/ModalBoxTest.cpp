@@ -55,13 +55,13 @@ protected:
         // The form is a popup without frame: its client area is the whole window.
         const RECT button = login->GetWindowRect();
         const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-        driver = std::make_unique<ModalBoxDriver>(formWindow, centre, TestForm::kBoxOk, kInBox, [&] {
+        driver = std::make_unique<ModalBoxDriver>(formWindow, centre, TestForm::kBoxOk, kInBox, kBoxColour, [&] {
             if (open != nullptr)
                 open->EndDialog(IDCANCEL);
         });
         ASSERT_TRUE(driver->Finish()) << "the box did not end";
         ASSERT_TRUE(driver->BoxShown()) << "no box showed";
-        driver->ExpectEndedByOneClick(formWindow, "Kit form", kBoxColour, answer,
+        driver->ExpectEndedByOneClick(formWindow, "Kit form", answer,
                                       [&] { return field->GetWindowText(); });
     }
 };
