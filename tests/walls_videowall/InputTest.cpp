@@ -17,11 +17,14 @@ protected:
     void Press(POINT client) { Headless().MouseDown(ToScreen(client)); }
     void Move(POINT client) { Headless().MouseMove(ToScreen(client)); }
     void Release(POINT client) { Headless().MouseUp(ToScreen(client)); }
-    // Presses far apart in time, so no two make a double click.
+    // Presses far apart in time, so no two make a double click. Only just: the link's
+    // thread runs on the real clock, and a test clock that ran ahead of it by the
+    // silence limit between two of its idle cycles would drop the link and the lines
+    // sent meanwhile. Every test here stays well inside that limit.
     void NextGesture()
     {
         PumpUntilIdle();
-        Headless().AdvanceTime(2000);
+        Headless().AdvanceTime(GetDoubleClickTime() + 1);
     }
     // Press at `from`, start the drag, move by `by`, release.
     void Drag(POINT from, POINT by)
