@@ -425,6 +425,11 @@ gboolean GtkTopLevel::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self)
         return FALSE;
     }
     gtk_im_context_focus_in(top->m_im);
+    // A notice read after the keyboard has moved on: activating on it would take
+    // the keyboard back, and the other window's own late notice would then take it
+    // back again, back and forth.
+    if (ManagerState::FocusIsElsewhere(gtk_widget_get_window(top->m_widget)))
+        return FALSE;
     const HWND window = top->m_window;
     top->m_defer([window] {
         if (!IsWindow(window))
