@@ -54,6 +54,10 @@ class CWinThread;
 class CWndStatic;
 class DeviceInfoThreads;
 
+// Retries the user checks of this process have left: three when the library is
+// loaded, spent by failed checks and never given back.
+extern int VerifyRetryBudget;
+
 // Control ids of template 102.
 enum : UINT {
     IDC_LUMORA_BACK = 1001,

@@ -76,6 +76,11 @@ void StartupFixture::SetUp()
     fs::copy(resources / "Language", root / "module" / "Language");
     fs::copy_file(resources / "Installation.ini", root / "module" / "Installation.ini");
     SetModuleFolderOverride((root / "module").wstring());
+    // The library keeps the user check's retry budget for the life of the process;
+    // each test starts with what a freshly loaded library has.
+    m_retryBudget = VerifyRetryBudget;
+    // The backend records every system box of the process; a test sees its own only.
+    HeadlessBackend::Current()->SetMessageBoxScript({});
     m_home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::unsetenv("XDG_DOCUMENTS_DIR");
@@ -102,6 +107,7 @@ void StartupFixture::TearDown()
     if (peer)
         peer->Stop();
     theApp.ExitInstance();
+    VerifyRetryBudget = m_retryBudget;
     HeadlessBackend::Current()->SetDesktopSize({1920, 1080});
     ::setenv("HOME", m_home.c_str(), 1);
     SetModuleFolderOverride(L"");

@@ -58,4 +58,5 @@ protected:
 
 private:
     std::string m_home;
+    int m_retryBudget = 0;
 };

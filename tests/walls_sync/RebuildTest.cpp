@@ -134,12 +134,15 @@ TEST_F(Rebuild, EachEntryKindSendsItsRoutingAndParameterLines)
         std::vector<std::string> lines;
         size_t panes;
     };
+    // The server answers each "param get" with "param info", which the console follows
+    // with a bare "matrix get": a case ends with that line, so a slow reply cannot land
+    // among the next case's lines.
     const Case cases[] = {
-        {"Rx5", 0, {"matrix get Rx5", "param get Rx5 "}, 1},
+        {"Rx5", 0, {"matrix get Rx5", "param get Rx5 ", "matrix get"}, 1},
         // Every layout of the wall adds its receivers again.
-        {"Hall", 3, {"matrix get Rx1 Rx2 Rx3 Rx4 Rx1 Rx2 Rx3 Rx4", "param get Hall "}, 1},
-        {"Stage", 3, {"matrix get", "param get Stage "}, 1},
-        {"MV1", 2, {"matrix get", "param get MV1 "}, 1},
+        {"Hall", 3, {"matrix get Rx1 Rx2 Rx3 Rx4 Rx1 Rx2 Rx3 Rx4", "param get Hall ", "matrix get"}, 1},
+        {"Stage", 3, {"matrix get", "param get Stage ", "matrix get"}, 1},
+        {"MV1", 2, {"matrix get", "param get MV1 ", "matrix get"}, 1},
         {"Nowhere", 3, {"matrix get"}, 0},
     };
     for (const Case& c : cases) {
