@@ -262,6 +262,7 @@ gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     input.screen = screen;
     input.button = ButtonOf(event->button);
+    input.madeAt = event->time;
     Add(input);
     return TRUE;
 }
