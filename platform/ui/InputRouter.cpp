@@ -171,8 +171,13 @@ bool InputRouter::MouseMessage(const InputEvent& event, MSG* out)
             Window* window = WindowTree::Instance().Get(hit.window);
             const bool wantsDouble = window != nullptr && window->windowClass && (window->windowClass->style & CS_DBLCLKS);
             std::lock_guard<std::mutex> lock(m_mutex);
+            // Two presses are as far apart as they were made: a UI thread that falls
+            // behind handles them later and closer together, or further apart.
+            const bool bothMade = event.madeAt != 0 && m_lastDownMadeAt != 0;
+            const uint64_t apart = bothMade ? static_cast<uint32_t>(event.madeAt - m_lastDownMadeAt)
+                                            : now - m_lastDownTime;
             doubleClick = wantsDouble && m_lastDownValid && m_lastDownWindow == hit.window &&
-                          m_lastDownButton == event.button && now - m_lastDownTime <= GetDoubleClickTime() &&
+                          m_lastDownButton == event.button && apart <= GetDoubleClickTime() &&
                           std::abs(event.screen.x - m_lastDownPos.x) <= 2 &&
                           std::abs(event.screen.y - m_lastDownPos.y) <= 2;
             // A double click ends the sequence, so a third press is a plain press.
@@ -180,6 +185,7 @@ bool InputRouter::MouseMessage(const InputEvent& event, MSG* out)
             m_lastDownWindow = hit.window;
             m_lastDownButton = event.button;
             m_lastDownTime = now;
+            m_lastDownMadeAt = event.madeAt;
             m_lastDownPos = event.screen;
         }
         if (doubleClick)

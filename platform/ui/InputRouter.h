@@ -66,6 +66,7 @@ private:
     HWND m_lastDownWindow = nullptr;
     InputEvent::Button m_lastDownButton = InputEvent::Button::Left;
     ULONGLONG m_lastDownTime = 0;
+    uint32_t m_lastDownMadeAt = 0;
     POINT m_lastDownPos{0, 0};
     bool m_lastDownValid = false;
 

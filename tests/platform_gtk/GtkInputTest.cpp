@@ -153,6 +153,21 @@ TEST_F(GtkInput, MouseButtonsAndWheel)
     }
 }
 
+// Whether two presses make a double click depends on when they were made: a UI
+// thread that reads both late, one right after the other, still sees two clicks.
+TEST_F(GtkInput, TwoClicksFarApartReadTogetherAreNoDoubleClick)
+{
+    const std::vector<UINT> left{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+    TestScene::Log().clear();
+    // The UI thread reads nothing while xdotool runs.
+    ASSERT_EQ(TestDesktop::Run("xdotool mousemove 250 190 click --repeat 2 --delay 700 1").exitCode, 0);
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] { return TestScene::Only(left).size() >= 4; }));
+    std::vector<UINT> messages;
+    for (const auto& r : TestScene::Only(left))
+        messages.push_back(r.message);
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
 TEST_F(GtkInput, TypedTextArrivesAsCharacters)
 {
     struct Case {

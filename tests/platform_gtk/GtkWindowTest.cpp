@@ -219,6 +219,43 @@ TEST(GtkWindows, AWindowActivatedWhileMessagesKeepComingGetsTheKeyboard)
     DestroyWindow(first);
 }
 
+// The X server tells of focus changes late; by the time the focus-in of a window
+// is read the keyboard may have moved on. Activating the window on it would take
+// the keyboard back, and that window's own late focus-in then takes it back again.
+TEST(GtkWindows, AFocusInReadAfterTheKeyboardMovedOnActivatesNothing)
+{
+    HWND first = TestScene::Create(L"Corvane late first");
+    HWND second = TestScene::Create(L"Corvane late second");
+    std::string firstId;
+    std::string secondId;
+    const auto focused = [] {
+        const auto focus = TestDesktop::Run("xdotool getwindowfocus");
+        return focus.output.substr(0, focus.output.find('\n'));
+    };
+    ASSERT_TRUE(TestDesktop::PumpUntil([&] {
+        firstId = FindWindow("Corvane late first");
+        secondId = FindWindow("Corvane late second");
+        return !firstId.empty() && !secondId.empty() && focused() == secondId;
+    }));
+    TestDesktop::PumpFor(200);
+    TestScene::Log().clear();
+    // While the UI thread reads nothing, the keyboard goes to the first window and
+    // back; a pointer move after both marks when their notices have all been read.
+    TestDesktop::Run("xdotool windowfocus --sync " + firstId + " windowfocus --sync " + secondId);
+    TestDesktop::Run("xdotool mousemove " + std::to_string(TestScene::kPlace.left + 30) + " " +
+                     std::to_string(TestScene::kPlace.top + 30));
+    ASSERT_TRUE(TestDesktop::PumpUntil([] { return !TestScene::Only({WM_MOUSEMOVE}).empty(); }));
+    TestDesktop::PumpFor(200);
+    for (const auto& received : TestScene::Only({WM_ACTIVATE}))
+        EXPECT_FALSE(received.window == first && LOWORD(received.wParam) != WA_INACTIVE)
+            << "the first window was activated by a focus it no longer had";
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_TRUE(TestDesktop::PumpUntil([&] { return focused() == secondId; }, 5000))
+        << "the keyboard is at " << focused() << ", not at " << secondId;
+    DestroyWindow(second);
+    DestroyWindow(first);
+}
+
 TEST(GtkWindows, TheDesktopsCloseRequestIsWmClose)
 {
     TestScene::Log().clear();

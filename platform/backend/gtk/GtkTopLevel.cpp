@@ -164,6 +164,12 @@ void GtkTopLevel::SetCursor(GdkCursor* cursor)
         gdk_window_set_cursor(window, cursor);
 }
 
+bool GtkTopLevel::HasFocus() const
+{
+    // Focus that only follows the pointer is no reason to leave the window unpresented.
+    return ManagerState::HoldsInputFocus(gtk_widget_get_window(m_widget));
+}
+
 void GtkTopLevel::Present()
 {
     // Presenting also deiconifies: activation alone never restores a minimised window.
@@ -256,6 +262,7 @@ gboolean GtkTopLevel::OnButton(GtkWidget*, GdkEventButton* event, gpointer self)
     input.kind = event->type == GDK_BUTTON_PRESS ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     input.screen = screen;
     input.button = ButtonOf(event->button);
+    input.madeAt = event->time;
     Add(input);
     return TRUE;
 }
@@ -418,16 +425,19 @@ void GtkTopLevel::OnCommit(GtkIMContext*, const gchar* text, gpointer self)
 gboolean GtkTopLevel::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self)
 {
     auto* top = static_cast<GtkTopLevel*>(self);
-    // Focus that only follows the pointer is no reason to leave the window unpresented.
-    top->m_focused = event->in != 0 && ManagerState::HoldsInputFocus(gtk_widget_get_window(top->m_widget));
     if (event->in == 0) {
         gtk_im_context_focus_out(top->m_im);
         return FALSE;
     }
     gtk_im_context_focus_in(top->m_im);
     const HWND window = top->m_window;
-    top->m_defer([window] {
-        if (!IsWindow(window))
+    std::shared_ptr<GdkWindow> native(GDK_WINDOW(g_object_ref(gtk_widget_get_window(top->m_widget))), g_object_unref);
+    top->m_defer([window, native] {
+        // A notice read after the keyboard has moved on, by another notice or by an
+        // activation of ours already passed to the server: activating on it would
+        // take the keyboard back, and the other window's own late notice would then
+        // take it back again, back and forth.
+        if (!IsWindow(window) || ManagerState::FocusIsElsewhere(native.get()))
             return;
         // A window kept disabled by a modal one hands the activation on to the
         // front window it owns, as a click on it does on Windows.

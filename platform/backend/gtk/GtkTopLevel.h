@@ -38,7 +38,9 @@ public:
     void Sync(SIZE desktop, GtkWindow* owner, const std::wstring& title);
     void Damage(const Region& damage);
     void SetCursor(GdkCursor* cursor);
-    bool HasFocus() const { return m_focused; }
+    // Whether the X server has given this window the keyboard now; the notices of
+    // focus changes may still be on their way.
+    bool HasFocus() const;
     void Present();
     // Puts a shown window above the others, without activating it.
     void Raise();
@@ -87,7 +89,6 @@ private:
     // The serial of our latest iconify or deiconify request.
     unsigned long m_askedSerial = 0;
     std::unique_ptr<ManagerState> m_managerState;
-    bool m_focused = false;
     POINT m_pointer{-1, -1};
     // Set while a key goes through the input method, which may commit at once.
     bool m_filtering = false;

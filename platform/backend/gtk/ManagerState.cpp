@@ -60,6 +60,34 @@ bool ManagerState::HoldsInputFocus(GdkWindow* window)
     return focus == GDK_WINDOW_XID(window);
 }
 
+bool ManagerState::FocusIsElsewhere(GdkWindow* window)
+{
+    if (window == nullptr || gdk_window_is_destroyed(window))
+        return false;
+    Display* display = GDK_WINDOW_XDISPLAY(window);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return false;
+    // GDK may give the keyboard to a child of the top-level window it made for us.
+    const Window ours = GDK_WINDOW_XID(window);
+    for (Window at = focus; at != None;) {
+        if (at == ours)
+            return false;
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        at = parent == root ? None : parent;
+    }
+    return true;
+}
+
 GdkFilterReturn ManagerState::Filter(GdkXEvent* native, GdkEvent*, gpointer self)
 {
     const auto* event = static_cast<const XEvent*>(native);

@@ -30,6 +30,9 @@ public:
     // manager the keyboard may only follow the pointer (PointerRoot), which GDK
     // reports as focus too, and which leaves with the pointer.
     static bool HoldsInputFocus(GdkWindow* window);
+    // Whether the X server has the keyboard at a window outside this one (not at
+    // none, and not following the pointer).
+    static bool FocusIsElsewhere(GdkWindow* window);
     // Whether a notice of `serial` was made before the request that had `asked`.
     static bool Before(unsigned long serial, unsigned long asked)
     {
