@@ -72,20 +72,31 @@ bool ManagerState::FocusIsElsewhere(GdkWindow* window)
         return false;
     // GDK may give the keyboard to a child of the top-level window it made for us.
     const Window ours = GDK_WINDOW_XID(window);
+    // The walk up reads windows of other programs, which may be gone by the time it
+    // asks: GDK ends the program on an X error nobody expects, so this one is expected
+    // and the walk then stops, as it does when the window is gone before the question.
+    GdkDisplay* gdkDisplay = gdk_window_get_display(window);
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    bool elsewhere = true;
     for (Window at = focus; at != None;) {
-        if (at == ours)
-            return false;
+        if (at == ours) {
+            elsewhere = false;
+            break;
+        }
         Window root = None;
         Window parent = None;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0)
-            return false;
+        if (XQueryTree(display, at, &root, &parent, &children, &count) == 0) {
+            elsewhere = false;
+            break;
+        }
         if (children != nullptr)
             XFree(children);
         at = parent == root ? None : parent;
     }
-    return true;
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return elsewhere;
 }
 
 GdkFilterReturn ManagerState::Filter(GdkXEvent* native, GdkEvent*, gpointer self)
