@@ -237,6 +237,10 @@ void GtkBackend::Present(HWND window, const Region& damage)
 
 void GtkBackend::BetweenPasses()
 {
+    // An activation the program asked for reaches the X server before the focus
+    // notices read meanwhile are judged: they tell of the server's state before it,
+    // and one judged first would take the program's activation back.
+    PassOnActivation(true);
     while (!m_deferred.empty()) {
         auto changes = std::exchange(m_deferred, {});
         for (auto& change : changes)
@@ -250,14 +254,23 @@ void GtkBackend::BetweenPasses()
     for (HWND window : pending)
         Reconcile(window);
     SyncNatives();
-    const HWND active = InputRouter::Instance().Active();
-    if (active != m_lastActive) {
-        m_lastActive = active;
-        if (const auto it = m_windows.find(active); it != m_windows.end() && !it->second->HasFocus())
-            it->second->Present();
-        RaiseOwned(active);
-    }
+    PassOnActivation(false);
     SyncCursor();
+}
+
+void GtkBackend::PassOnActivation(bool shownOnly)
+{
+    const HWND active = InputRouter::Instance().Active();
+    if (active == m_lastActive)
+        return;
+    const auto it = m_windows.find(active);
+    // A window this pass has still to show is activated once it is shown.
+    if (shownOnly && (it == m_windows.end() || !it->second->Shown()))
+        return;
+    m_lastActive = active;
+    if (it != m_windows.end() && !it->second->HasFocus())
+        it->second->Present();
+    RaiseOwned(active);
 }
 
 void GtkBackend::SyncCursor()

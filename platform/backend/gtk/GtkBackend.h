@@ -50,6 +50,9 @@ private:
     // Runs between passes of the main context: native changes, then what other
     // threads left for the UI thread, then the cursor.
     void BetweenPasses();
+    // Passes the program's newest activation on to the X server; `shownOnly` leaves a
+    // window not shown yet for a later call.
+    void PassOnActivation(bool shownOnly);
     void SyncCursor();
     // Puts every native widget where its window is now, or takes it out.
     void SyncNatives();

@@ -41,6 +41,7 @@ public:
     // Whether the X server has given this window the keyboard now; the notices of
     // focus changes may still be on their way.
     bool HasFocus() const;
+    bool Shown() const { return m_shown; }
     void Present();
     // Puts a shown window above the others, without activating it.
     void Raise();
