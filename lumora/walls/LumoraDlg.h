@@ -214,6 +214,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     BOOL OnInitDialog() override;
+    // Enter and Esc are swallowed: whichever button has the keyboard, neither may
+    // end the page nor press the button.
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
@@ -347,6 +350,10 @@ private:
     void ShowFullScreenButtonByTiles();
     static void StopHiddenPreview(CWndStatic& tile);
     static void ShowTileOfPage(CWndStatic& tile);
+    // Starts the previews of the full-screen grid's tiles on the page shown and stops
+    // the others.
+    void PlayShownGridPage();
+    static void StartGridTilePreview(CWndStatic& tile);
     CWndStatic* FindStripTile(const std::string& trueName) const;
     void SetStripPreviewsPaused(bool paused);
     // Brings the walls in line with the model after a routing reply the settings follow.
