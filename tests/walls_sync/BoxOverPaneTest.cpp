@@ -21,13 +21,16 @@ HeadlessBackend& Headless() { return *HeadlessBackend::Current(); }
 
 class BoxOverPane : public SyncConsole {
 protected:
-    // The chooser's row of that display unit, chosen; its one pane.
+    // The chooser's row of that display unit, chosen; its one pane, once the
+    // routing that the server's "param info" asks for again has been asked.
     CTVWallDlg* Choose(const std::string& trueName)
     {
         const auto& items = List().Items;
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].TrueName == trueName) {
+                const size_t gets = LinesStartingWith("matrix get").size();
                 Lumora()->SendMessage(UM_MONITOR_ITEM_SELECTED, i, List().RebuildCount);
+                EXPECT_TRUE(PumpUntil([&] { return LinesStartingWith("matrix get").size() >= gets + 2; }, 5000));
                 PumpUntilIdle();
                 return Lumora()->WallHost.Panes.size() == 1 ? Lumora()->WallHost.Panes.front() : nullptr;
             }
@@ -106,7 +109,6 @@ TEST_F(BoxOverPane, EveryKindOfPaneShowsItselfAgainWhereTheBoxsButtonsStood)
         CRect whole;
         pane->GetWindowRect(&whole);
         whole.OffsetRect(-whole.left, -whole.top);
-        const std::vector<long> before = PixelsOf(pane->GetSafeHwnd(), whole);
 
         const std::vector<RECT> buttons = AnswerBoxOver(*pane);
         ASSERT_EQ(buttons.size(), 2u) << "the box was shown";
@@ -115,12 +117,19 @@ TEST_F(BoxOverPane, EveryKindOfPaneShowsItselfAgainWhereTheBoxsButtonsStood)
             IntersectRect(&under, &button, &whole);
             EXPECT_TRUE(EqualRect(&under, &button)) << "the whole button lay over the pane";
         }
-        const std::vector<long> after = PixelsOf(pane->GetSafeHwnd(), whole);
+        // The server's replies may still change the pane, so what shows there is
+        // compared with the pane drawn afresh, with nothing handled in between.
+        std::vector<long> shown;
+        for (const RECT& button : buttons)
+            for (long pixel : PixelsOf(pane->GetSafeHwnd(), button))
+                shown.push_back(pixel);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         size_t changed = 0;
-        for (size_t i = 0; i < before.size(); ++i)
-            if (after[i] != before[i])
-                ++changed;
-        EXPECT_EQ(changed, 0u) << "pixels of the pane that differ after the box closed";
+        size_t at = 0;
+        for (const RECT& button : buttons)
+            for (long pixel : PixelsOf(pane->GetSafeHwnd(), button))
+                changed += pixel != shown[at++] ? 1 : 0;
+        EXPECT_EQ(changed, 0u) << "pixels under the buttons that a fresh drawing of the pane changes";
         SaveScreenshot(pane->GetSafeHwnd(), c.screenshot);
     }
 }
