@@ -345,6 +345,10 @@ private:
     void ShowFullScreenButtonByTiles();
     static void StopHiddenPreview(CWndStatic& tile);
     static void ShowTileOfPage(CWndStatic& tile);
+    // Starts the previews of the full-screen grid's tiles on the page shown and stops
+    // the others.
+    void PlayShownGridPage();
+    static void StartGridTilePreview(CWndStatic& tile);
     CWndStatic* FindStripTile(const std::string& trueName) const;
     void SetStripPreviewsPaused(bool paused);
     // Brings the walls in line with the model after a routing reply the settings follow.

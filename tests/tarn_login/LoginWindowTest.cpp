@@ -9,6 +9,7 @@
 #include "platform/soui/SNotifyCenter.h"
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginDlg.h"
+#include "tarn/LoginSteps.h"
 #include "tarn/MainDlg.h"
 #include "tarn/PageList.h"
 #include "tarn/SIPAddressCtrl.h"
@@ -164,6 +165,15 @@ protected:
         Enter();
         ASSERT_TRUE(PumpUntil([&] { return peer->Requests().size() == 1; }));
     }
+    // The zone's log-in, until its end reached the main window.
+    void LogInUntilTheMainWindowHears()
+    {
+        Fill(L"Atrium", L"atrium-pw");
+        Enter();
+        ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+        ASSERT_TRUE(WorkerDone());
+        PumpUntilIdle();
+    }
     bool LoginEnabled() { return !login->FindChildByName(L"btn_login")->IsDisabled(); }
     std::wstring Tip() { return login->FindChildByName(L"txt_tip")->GetWindowText(); }
     int Progress() { return login->FindChildByName2<SProgress>(L"prog_pre")->GetValue(); }
@@ -279,17 +289,54 @@ TEST_F(LoginWindow, APageListNestedBeyondTheReadersDepthEndsTheLogInWithTheLumor
     // About 1 KB over plain HTTP; jsoncpp's reader throws at such a depth.
     zone.pagesJson = std::string(1100, '[') + std::string(1100, ']');
     StartWith(kServer);
-    Fill(L"Atrium", L"atrium-pw");
-    Enter();
-    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
-    ASSERT_TRUE(WorkerDone());
-    PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(LogInUntilTheMainWindowHears());
     EXPECT_EQ(g_loginDone, 1);
     ASSERT_NE(GetPageList(), nullptr);
     EXPECT_EQ(*GetPageList(), (PageList{{0, PageTypePlaceholder, "Lumora", ""}}));
     ShutDown();
     EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find("page list is not JSON"),
               std::string::npos);
+}
+
+// The zone's local page and web pages after it, `count` pages in all.
+std::string ZonePagesJson(const std::string& zoneId, size_t count)
+{
+    std::string pages = R"({"seq":1,"type":"Local Page","pagename":"Lumora"})";
+    for (size_t seq = 2; seq <= count; ++seq)
+        pages += R"(,{"seq":)" + std::to_string(seq) + R"(,"type":"Web Page","pagename":"Page )" +
+                 std::to_string(seq) + R"(","url":"http://)" + kSilent + "/" + std::to_string(seq) + R"(.html"})";
+    return R"([{"name":")" + zoneId + R"(","page":[)" + pages + "]}]";
+}
+
+TEST_F(LoginWindow, APageListOfMoreThanTheMostPagesIsRefusedAndKeepsTheLastList)
+{
+    zone.pagesJson = ZonePagesJson(zone.zoneId, kPageListMaxPages);
+    StartWith(kServer);
+    ASSERT_NO_FATAL_FAILURE(LogInUntilTheMainWindowHears());
+    ASSERT_NE(GetPageList(), nullptr);
+    const PageList atTheLimit = *GetPageList();
+    EXPECT_EQ(atTheLimit.size(), kPageListMaxPages);
+
+    // One page more, from the same server: the log-in ends as for an oversized list.
+    peer->Stop();
+    zone.pagesJson = ZonePagesJson(zone.zoneId, kPageListMaxPages + 1);
+    peer = std::make_unique<HttpPeer>(kServer, zone);
+    ASSERT_TRUE(peer->Start());
+    recorder->steps.clear();
+    Enter();
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    ASSERT_FALSE(recorder->steps.empty());
+    EXPECT_EQ(recorder->steps.back().code, LoginStepGetInfoFailed);
+    EXPECT_EQ(Tip(), L"Failed to obtain system information");
+    EXPECT_TRUE(LoginEnabled());
+    EXPECT_EQ(g_loginDone, 1) << "the main window hears nothing of the refused list";
+    EXPECT_EQ(*GetPageList(), atTheLimit);
+    EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page");
+    Screenshot(*login, "tarn-login-too-many-pages.png");
+    ShutDown();
+    const std::string refusal = "page list of " + std::to_string(kPageListMaxPages + 1) + " pages refused";
+    EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find(refusal), std::string::npos);
 }
 
 TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)

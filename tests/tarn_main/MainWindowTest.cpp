@@ -28,10 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace SOUI;
 
-PageList ElevenPages()
+PageList PagesUpTo(size_t count)
 {
     PageList pages{WebPage(0, "Schedule"), LocalPage(1)};
-    for (int i = 2; i < 11; ++i)
+    for (int i = 2; i < static_cast<int>(count); ++i)
         pages.push_back(WebPage(i, "Web" + std::to_string(i)));
     return pages;
 }
@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, EachPageListGivesItsTabsTitlesIconsAndTheConsoleOnItsArea
         {"web page and local page", {WebPage(0, "Schedule"), LocalPage(1)}, 6},
         {"three pages", {WebPage(0, "Schedule"), LocalPage(1), WebPage(2, "Status")}, 9},
         // WEB10 has no picture in the resources: three of 33 names load nothing.
-        {"eleven pages", ElevenPages(), 30},
+        {"eleven pages", PagesUpTo(11), 30},
+        {"the most pages a log-in takes", PagesUpTo(kPageListMaxPages), 30},
     };
     // One running Tarn logs in to each list in turn, so every case is also a rebuild.
     for (const auto& c : cases) {
@@ -80,6 +81,8 @@ TEST_F(MainWindowTest, EachPageListGivesItsTabsTitlesIconsAndTheConsoleOnItsArea
         EXPECT_EQ(FakeLumoraParent(), mainWnd);
         if (c.pages.size() == 3)
             Screenshot(*main, "tarn-tabs.png");
+        if (c.pages.size() == kPageListMaxPages)
+            Screenshot(*main, "tarn-tabs-most.png");
     }
 }
 
