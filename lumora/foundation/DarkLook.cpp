@@ -10,8 +10,9 @@ namespace DarkLook {
 
 namespace {
 
-// The "button-01" picture's width, and the gap between two buttons of a row.
+// The "button-01" picture's size, and the gap between two buttons of a row.
 constexpr int kButtonWidth = 220;
+constexpr int kButtonHeight = 80;
 constexpr int kButtonGap = 50;
 
 } // namespace
@@ -100,9 +101,10 @@ void PlaceButtonRow(const CRect& client, int fromBottom, CPngButton& first, CPng
     const double row = second != nullptr ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
     const int left = static_cast<int>(static_cast<int>((client.Width() - row * s) / 2) * theApp.DpiZoom);
     const int top = client.Height() - Scaled(fromBottom);
-    first.SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Sized here, not by the picture: a box whose skin is missing still has buttons to click.
+    first.MoveWindow(left, top, Scaled(kButtonWidth), Scaled(kButtonHeight));
     if (second != nullptr)
-        second->SetWindowPos(nullptr, left + Scaled(kButtonWidth + kButtonGap), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        second->MoveWindow(left + Scaled(kButtonWidth + kButtonGap), top, Scaled(kButtonWidth), Scaled(kButtonHeight));
 }
 
 } // namespace DarkLook

@@ -32,9 +32,9 @@ void FitToScreen(CWnd* box);
 POINT ButtonCaptionOffset();
 // The boxes' OK or Cancel look: "button-01" pictures and the translated caption.
 void SkinButton(CPngButton& button, const wchar_t* captionKey);
-// Places skinned buttons (which keep their pictures' size) in the box's row, its top
-// `fromBottom` above the client's bottom: `first` alone centred, or `first` and
-// `second` side by side 50 apart, centred together.
+// Places the boxes' skinned buttons, 220 x 80 by the layout factor, in the box's row,
+// its top `fromBottom` above the client's bottom: `first` alone centred, or `first`
+// and `second` side by side 50 apart, centred together.
 void PlaceButtonRow(const CRect& client, int fromBottom, CPngButton& first, CPngButton* second);
 
 } // namespace DarkLook
