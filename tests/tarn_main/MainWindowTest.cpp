@@ -209,8 +209,10 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
         std::function<void()> go;
         bool reloads;
         std::vector<std::wstring> boxes;
+        bool pageHasTheKey = false;
     } cases[] = {
-        {"web tab", [&] { ClickTab(0); }, true, {}},
+        // Choosing the tab gives the page the keyboard, and the page takes the key.
+        {"web tab", [&] { ClickTab(0); }, false, {}, true},
         {"local tab", [&] { ClickTab(1); }, false, {}},
         {"the web view has the focus",
          [&] {
@@ -218,7 +220,8 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
              Click(WebView(0));
          },
          false,
-         {}},
+         {},
+         true},
         {"address page",
          [&] {
              OpenSettings();
@@ -258,9 +261,7 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
         if (c.boxes == std::vector<std::wstring>{L"Saved successfully"}) {
             EXPECT_EQ(CSettingsDocument::GetInstance()->GetValues().IP, L"127.0.0.53");
         }
-        if (std::string(c.name) == "the web view has the focus") {
-            EXPECT_EQ(CountLines(ViewFired(view), "keydown 116"), 1) << "the page had the key";
-        }
+        EXPECT_EQ(CountLines(ViewFired(view), "keydown 116"), c.pageHasTheKey ? 1 : 0) << "the page had the key";
         if (main->FindChildByName(L"btn_return")->IsVisible())
             Click(main->FindChildByName(L"btn_return"));
     }
