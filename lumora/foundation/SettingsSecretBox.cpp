@@ -81,8 +81,9 @@ bool SetAsideDamagedKey(const std::string& path, int& error)
     char stamp[32];
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
     for (int attempt = 1; attempt <= 100; ++attempt) {
-        const std::string aside =
-            path + ".damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
+        std::string aside = path + ".damaged-" + stamp;
+        if (attempt > 1)
+            aside.append(1, '-').append(std::to_string(attempt));
         if (::link(path.c_str(), aside.c_str()) == 0) {
             ::unlink(path.c_str());
             TraceText(FormatText("settings: the damaged key was set aside as %s\n", aside.c_str()).c_str());
