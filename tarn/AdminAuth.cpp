@@ -52,10 +52,11 @@ void CAdminAuth::OnBtnOk()
     auto* edit = FindChildByName2<SEdit>(L"edit_admin_pwd");
     if (edit == nullptr)
         return;
-    if (CSettingsDocument::GetInstance()->CheckSettingsPassword(edit->GetWindowText())) {
+    const SettingsPasswordCheck check = CSettingsDocument::GetInstance()->CompareSettingsPassword(edit->GetWindowText());
+    if (check == SettingsPasswordCheck::Matches) {
         EndDialog(IDOK);
         return;
     }
-    TarnNotice(L"wrong password");
+    TarnNotice(check == SettingsPasswordCheck::CannotOpen ? L"settings password cannot be opened" : L"wrong password");
     edit->SetWindowText(L"");
 }

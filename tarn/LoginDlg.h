@@ -53,8 +53,9 @@ public:
     static void LoginWorker(const std::shared_ptr<LoginJob>& job, HANDLE stop);
 
     // The user check of one log-in, on its worker: true when the server accepted the
-    // job's zone id and password, which then go to the settings file under `IP`.
-    static bool VerifyPassword(const LoginJob& job);
+    // job's zone id and password, which then go to the settings file under `IP`;
+    // what kept them from the file is left in the job.
+    static bool VerifyPassword(LoginJob& job);
 
 protected:
     std::function<void(HANDLE stop)> ThreadBody() override;
@@ -65,6 +66,8 @@ private:
     void SelectPage(int page);
     void ShowHeaderButtons(bool settings);
     void OnEnter();
+    // Names, once, what kept the last log-in's zone log-in from the settings file.
+    void ReportZoneLoginSaveProblem();
 
     HWND m_hMainWnd = nullptr;
     int m_controlsFound = 0;

@@ -9,6 +9,7 @@
 #include "platform/soui/SNotifyCenter.h"
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginSteps.h"
+#include "tarn/SettingsProblemNotice.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/TarnMessageBox.h"
@@ -102,10 +103,25 @@ bool CLoginDlg::OnEventThread(EventArgs* evt)
         if (auto* bar = FindChildByName2<SProgress>(L"prog_pre"))
             bar->SetValue(progress);
     }
+    if (code == LoginStepGetInfoFailed)
+        ReportZoneLoginSaveProblem();
     if (progress == 100) {
         // Steps of this log-in still queued are dropped: the main window hears once.
         SNotifyCenter::getSingleton().removeEvent(LoginEventThread::EventID, EventMap());
+        ReportZoneLoginSaveProblem();
         ::SendMessage(m_hMainWnd, LoginDoneMessage, 0, 0);
     }
     return true;
+}
+
+// At the log-in's end, so that its box does not stand among the steps still coming.
+void CLoginDlg::ReportZoneLoginSaveProblem()
+{
+    if (!m_job)
+        return;
+    const SettingsWriteProblem problem = m_job->SaveProblem();
+    if (problem.cause == SettingsWriteProblem::Cause::None)
+        return;
+    m_job->SetSaveProblem({});
+    SettingsProblemNotice(L"zone login not saved", problem);
 }

@@ -14,6 +14,7 @@
 #include "tarn/LangAdapter.h"
 #include "tarn/SIPAddressCtrl.h"
 #include "tarn/SettingsPageActions.h"
+#include "tarn/SettingsProblemNotice.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/TarnMessageBox.h"
@@ -103,22 +104,33 @@ void CLoginDlg::OnBtnSubmitPwd(SWindow* host)
     const std::wstring fresh = TextOf(host, L"edit_new_pwd");
     const std::wstring confirm = TextOf(host, L"edit_confirm_new_pwd");
     CSettingsDocument* document = CSettingsDocument::GetInstance();
-    const wchar_t* refusal = old.empty()                              ? L"old password empty"
-                             : fresh.empty()                          ? L"new password empty"
-                             : confirm.empty()                        ? L"confirm password empty"
-                             : fresh != confirm                       ? L"new password entered twice is different"
-                             : old == confirm                         ? L"new password and original password is different"
-                             : !document->CheckSettingsPassword(old) ? L"wrong password"
-                                                                      : nullptr;
+    const auto oldPasswordRefusal = [&]() -> const wchar_t* {
+        switch (document->CompareSettingsPassword(old)) {
+        case SettingsPasswordCheck::Matches:
+            return nullptr;
+        case SettingsPasswordCheck::CannotOpen:
+            return L"settings password cannot be opened";
+        case SettingsPasswordCheck::Differs:
+            break;
+        }
+        return L"wrong password";
+    };
+    const wchar_t* refusal = old.empty()             ? L"old password empty"
+                             : fresh.empty()         ? L"new password empty"
+                             : confirm.empty()       ? L"confirm password empty"
+                             : fresh != confirm      ? L"new password entered twice is different"
+                             : old == confirm        ? L"new password and original password is different"
+                                                     : oldPasswordRefusal();
     if (refusal != nullptr) {
         TarnNotice(refusal);
         return;
     }
-    if (document->SetSettingsPassword(confirm) == 1) {
+    SettingsWriteProblem problem;
+    if (document->SetSettingsPassword(confirm, &problem) == 1) {
         document->Load(GetSettingsFolder());
         TarnNotice(L"password change success");
     } else {
-        TarnNotice(L"password change failed");
+        SettingsProblemNotice(L"password change failed", problem);
     }
     for (const wchar_t* name : {L"edit_old_pwd", L"edit_new_pwd", L"edit_confirm_new_pwd"}) {
         if (auto* edit = host->FindChildByName2<SEdit>(name))

@@ -3,6 +3,7 @@
 // progress and a link to the window that started it. The window cancels the job
 // and cuts the link when it goes: the worker's requests and its pause end at once,
 // its later steps are dropped, and nothing the worker still uses is freed under it.
+#include "lumora/foundation/SettingsWriteProblem.h"
 #include "platform/base/WinTypes.h"
 
 #include <atomic>
@@ -42,6 +43,19 @@ struct LoginJob {
         }
         m_pauseEnded.notify_all();
     }
+    // Why the zone log-in did not all reach the settings file: set by the worker
+    // before it reports the check's success, read by the window at the log-in's end.
+    void SetSaveProblem(const SettingsWriteProblem& problem)
+    {
+        std::lock_guard<std::mutex> guard(m_problemLock);
+        m_saveProblem = problem;
+    }
+    SettingsWriteProblem SaveProblem() const
+    {
+        std::lock_guard<std::mutex> guard(m_problemLock);
+        return m_saveProblem;
+    }
+
     // For the requests' limits.
     const std::atomic<bool>& Cancelled() const { return m_cancelled; }
     // Waits `length` unless the job is cancelled meanwhile; false when it is.
@@ -68,4 +82,6 @@ private:
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_pauseLock;
     mutable std::condition_variable m_pauseEnded;
+    mutable std::mutex m_problemLock;
+    SettingsWriteProblem m_saveProblem;
 };

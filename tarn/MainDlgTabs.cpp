@@ -129,6 +129,9 @@ bool CMainDlg::OnTabMainSelChanged(EventArgs* evt)
         // A page seen before keeps its content and place.
         if (!page->visited)
             LoadWebView(*page);
+        // As a browser's tab does, the chosen page takes the keyboard at once.
+        if (auto* view = FindChildByName2<SWkeWebkit>(WebViewName(page->entry.index)))
+            view->SetFocus();
     }
     return true;
 }

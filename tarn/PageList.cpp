@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -122,6 +124,13 @@ bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel)
     HttpGetToString("http://" + host + "/api/v1/zones/page", body, status, limits);
     if (status != 200)
         return false;
-    ReadZonePagesReply(CreatePageList(), body, zoneId);
+    PageList pages;
+    ReadZonePagesReply(pages, body, zoneId);
+    if (pages.size() > kPageListMaxPages) {
+        SOUI::SLogManager::Info(L"page list of " + std::to_wstring(pages.size()) + L" pages refused: more than " +
+                                std::to_wstring(kPageListMaxPages));
+        return false;
+    }
+    CreatePageList() = std::move(pages);
     return true;
 }

@@ -3,6 +3,7 @@
 // per entry. The log-in worker fills the list; the main window reads it on the UI
 // thread once the log-in has ended.
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,14 @@ bool ParseZonePages(PageList& list, const std::string& reply, const std::string&
 // the ANSI code page, then ParseZonePages.
 void ReadZonePagesReply(PageList& list, const std::string& body, const std::wstring& zoneId);
 
+// The most tabs a log-in builds, the console's own page included. An installation
+// has a handful to a few dozen pages; every tab shares the width of the tab strip,
+// which keeps 32 tabs as wide as their 48-pixel icons on a 1600-pixel desktop; and
+// every web page has a web process of its own (about 26 MB each).
+constexpr size_t kPageListMaxPages = 32;
+
 // Asks the settings address for the page list; true exactly on HTTP status 200 with
-// a whole reply of at most 1 MiB, and then the process-wide list holds the zone's
-// pages. Otherwise (a cancel included: the request ends when `cancel` turns true)
-// the list keeps what it held.
+// a whole reply of at most 1 MiB giving at most kPageListMaxPages pages, and then the
+// process-wide list holds the zone's pages. Otherwise (a cancel included: the request
+// ends when `cancel` turns true) the list keeps what it held.
 bool FetchZonePages(const std::wstring& zoneId, const std::atomic<bool>* cancel = nullptr);

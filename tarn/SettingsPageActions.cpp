@@ -4,6 +4,7 @@
 #include "lumora/foundation/TextHelpers.h"
 #include "tarn/LangAdapter.h"
 #include "tarn/SIPAddressCtrl.h"
+#include "tarn/SettingsProblemNotice.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnMessageBox.h"
 
@@ -31,8 +32,9 @@ bool SubmitServerAddress(SOUI::SWindow* host)
     ServerLoginRecord record;
     record.IP = WideToUtf8(address);
     CSettingsDocument* document = CSettingsDocument::GetInstance();
-    if (document->SetServerAddresses(record) != 1) {
-        TarnNotice(L"save failed");
+    SettingsWriteProblem problem;
+    if (document->SetServerAddresses(record, &problem) != 1) {
+        SettingsProblemNotice(L"save failed", problem);
         return false;
     }
     document->Load(GetSettingsFolder());
@@ -47,6 +49,9 @@ bool StoreLanguageChoice(int position)
         return false;
     CSettingsDocument* document = CSettingsDocument::GetInstance();
     document->UpdateValues([item](SettingsValues& values) { values.Language = item->code; });
-    document->SetLanguage(std::to_string(item->code));
+    SettingsWriteProblem problem;
+    if (document->SetLanguage(std::to_string(item->code), &problem) != 1 &&
+        problem.cause != SettingsWriteProblem::Cause::None)
+        SettingsProblemNotice(L"save failed", problem);
     return true;
 }

@@ -12,7 +12,7 @@ namespace tarn {
 int VerifyRetryBudget = 3;
 } // namespace tarn
 
-bool CLoginDlg::VerifyPassword(const LoginJob& job)
+bool CLoginDlg::VerifyPassword(LoginJob& job)
 {
     if (job.ZoneId.empty())
         return false;
@@ -29,7 +29,10 @@ bool CLoginDlg::VerifyPassword(const LoginJob& job)
     record.IP = WideToUtf8(settings->GetValues().IP);
     record.ZoneID = zoneId;
     record.ZonePwd = password;
-    // A failed save does not fail the check: the server said yes.
-    settings->SetZoneLogin(record);
+    // A failed save does not fail the check (the server said yes); the window
+    // names its cause when the log-in ends.
+    SettingsWriteProblem problem;
+    if (settings->SetZoneLogin(record, &problem) != 1)
+        job.SetSaveProblem(problem);
     return true;
 }

@@ -6,7 +6,6 @@
 #include "lumora/foundation/PictureLoading.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/Trace.h"
-#include "platform/base/Time.h"
 #include "platform/gdi/GdiScoped.h"
 #include "platform/ui/ScopedGetDC.h"
 
@@ -59,7 +58,6 @@ int CPreviewStream::StartPreview(const char* streamUrl, const char* txName, cons
         return -1;
 
     PlayWorker = std::thread([this] { PlayThread(); });
-    Sleep(10);
     if (stream) {
         StreamStarted = true;
         DownloadWorker = std::thread([this] { DownloadThread(); });

@@ -228,19 +228,30 @@ void CSettingsDocument::ClearCustomLayouts()
     CustomLayouts.clear();
 }
 
-int CSettingsDocument::ChangeFile(const std::function<FileChange(TiXmlElement* root)>& change)
+int CSettingsDocument::ChangeFile(const std::function<FileChange(TiXmlElement* root)>& change,
+                                  SettingsWriteProblem* problem)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto unreadable = [problem] {
+        if (problem != nullptr)
+            *problem = {SettingsWriteProblem::Cause::FileUnreadable, 0};
+        return 0;
+    };
     if (!m_loaded)
-        return 0;
+        return unreadable();
     CSettingsFileLock fileLock(m_folder);
-    if (!fileLock.IsHeld() || LoadSettingsXml(m_path, m_document, m_hasByteOrderMark) != 0)
+    if (!fileLock.IsHeld()) {
+        if (problem != nullptr)
+            *problem = {SettingsWriteProblem::Cause::FileNotWritten, 0};
         return 0;
+    }
+    if (LoadSettingsXml(m_path, m_document, m_hasByteOrderMark) != 0)
+        return unreadable();
     TiXmlElement* root = m_document.FirstChildElement();
     if (root == nullptr)
-        return 0;
+        return unreadable();
     const FileChange outcome = change(root);
-    if (outcome.save && !Save())
+    if (outcome.save && !Save(problem))
         return 0;
     return outcome.result;
 }
@@ -415,7 +426,7 @@ std::wstring CSettingsDocument::OpenSecret(const std::string& stored)
     return Utf8ToWide(stored);
 }
 
-bool CSettingsDocument::CheckSettingsPassword(const std::wstring& typed)
+SettingsPasswordCheck CSettingsDocument::CompareSettingsPassword(const std::wstring& typed)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::string stored;
@@ -427,28 +438,52 @@ bool CSettingsDocument::CheckSettingsPassword(const std::wstring& typed)
         CSettingsFileLock fileLock(m_folder);
         opened = m_secrets->Open(m_storedSettingsPassword, stored);
     }
+    if (!opened)
+        return SettingsPasswordCheck::CannotOpen;
     std::string candidate = WideToUtf8(typed);
-    const bool same = opened && SameSecret(stored, candidate);
+    const bool same = SameSecret(stored, candidate);
     Wipe(stored);
     Wipe(candidate);
-    return same;
+    return same ? SettingsPasswordCheck::Matches : SettingsPasswordCheck::Differs;
 }
 
-int CSettingsDocument::SetSettingsPassword(const std::wstring& clear)
+bool CSettingsDocument::CheckSettingsPassword(const std::wstring& typed)
+{
+    return CompareSettingsPassword(typed) == SettingsPasswordCheck::Matches;
+}
+
+int CSettingsDocument::SetSettingsPassword(const std::wstring& clear, SettingsWriteProblem* problem)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::string text = WideToUtf8(clear);
     TiXmlElement* root = nullptr;
-    const int result = ChangeFile([&](TiXmlElement* first) -> FileChange {
-        if (!FindRoot(first, root))
-            return {0, false};
-        SetChildText(root, "Psw", text);
-        return {1, true};
-    });
+    const int result = ChangeFile(
+        [&](TiXmlElement* first) -> FileChange {
+            std::string sealed;
+            if (!FindRoot(first, root) || !SealSecret(text, sealed, problem))
+                return {0, false};
+            SetChildText(root, "Psw", sealed);
+            return {1, true};
+        },
+        problem);
     Wipe(text);
     if (result == 1)
         KeepStoredSettingsPassword(root);
     return result;
+}
+
+bool CSettingsDocument::SealSecret(const std::string& clear, std::string& stored, SettingsWriteProblem* problem)
+{
+    if (clear.empty()) {
+        stored.clear();
+        return true;
+    }
+    if (m_secrets && m_secrets->Seal(clear, stored))
+        return true;
+    if (problem != nullptr)
+        *problem = {SettingsWriteProblem::Cause::KeyUnusable, m_secrets ? m_secrets->KeyError() : 0};
+    TraceText("settings: no protection key; a password was not saved\n");
+    return false;
 }
 
 // Called after a save, so the kept text is the sealed one whenever a key exists.
@@ -459,12 +494,18 @@ void CSettingsDocument::KeepStoredSettingsPassword(TiXmlElement* root)
     m_storedSettingsPassword = text != nullptr && text->ToText() != nullptr ? text->ValueStr() : std::string();
 }
 
-// Passwords are sealed just before the file is written, so whichever writer put
-// a clear one into the tree, it never reaches the disk.
-bool CSettingsDocument::Save()
+// The writers of passwords seal them before they reach the tree, so a clear one
+// here is a value the file held in clear already (an older file) or the
+// installation's default: it is sealed on the way out when a key can be had, and
+// otherwise written as it was, so that a key that can be neither read nor made
+// never stops the saving of anything else.
+bool CSettingsDocument::Save(SettingsWriteProblem* problem)
 {
-    if (m_path.empty() || !m_secrets)
+    if (m_path.empty() || !m_secrets) {
+        if (problem != nullptr)
+            *problem = {SettingsWriteProblem::Cause::FileUnreadable, 0};
         return false;
+    }
     std::vector<TiXmlText*> secrets;
     CollectSecretTexts(&m_document, secrets);
     for (TiXmlText* text : secrets) {
@@ -472,10 +513,16 @@ bool CSettingsDocument::Save()
             continue;
         std::string sealed;
         if (!m_secrets->Seal(text->ValueStr(), sealed)) {
-            TraceText("settings: no protection key; the settings file was not saved\n");
-            return false;
+            TraceText("settings: no protection key; a stored password stays as it was\n");
+            break;
         }
         text->SetValue(sealed);
     }
-    return SaveSettingsXml(m_path, m_document, m_hasByteOrderMark);
+    const int error = SaveSettingsXml(m_path, m_document, m_hasByteOrderMark);
+    if (error == 0)
+        return true;
+    if (problem != nullptr)
+        *problem = {SettingsWriteProblem::Cause::FileNotWritten, error};
+    TraceText("settings: the settings file could not be written\n");
+    return false;
 }

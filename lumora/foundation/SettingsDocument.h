@@ -8,6 +8,7 @@
 #include "lumora/foundation/CustomLayoutItem.h"
 #include "lumora/foundation/ServerLoginRecord.h"
 #include "lumora/foundation/SettingsValues.h"
+#include "lumora/foundation/SettingsWriteProblem.h"
 
 #include <tinyxml.h>
 
@@ -20,6 +21,10 @@
 #include <vector>
 
 class CSettingsSecretBox;
+
+// What a typed settings password meets: the stored one, another one, or a sealed
+// one that does not open here (Corvane.key missing, damaged or replaced since).
+enum class SettingsPasswordCheck { Matches, Differs, CannotOpen };
 
 class CSettingsDocument {
 public:
@@ -55,19 +60,23 @@ public:
     std::vector<CustomLayoutItem> GetCustomLayouts() const;
     void ClearCustomLayouts();
 
-    int SetValue(const std::string& name, const std::string& text);
+    int SetValue(const std::string& name, const std::string& text, SettingsWriteProblem* problem = nullptr);
     int SetDeviceValue(const std::string& name, const std::string& text);
     int SetTX(const std::wstring& text);
     int SetGroup(const std::wstring& text);
     int SetTXUNGroup(const std::wstring& text);
 
-    // True only when `typed` is exactly the stored settings password. The stored
+    // Matches only when `typed` is exactly the stored settings password. The stored
     // value is opened for the comparison alone and wiped after it; a sealed value
-    // that does not open (another user's key, a damaged text) matches nothing.
+    // that does not open (the key missing, damaged or another one, a damaged text)
+    // matches nothing and gives CannotOpen, whatever was typed.
+    SettingsPasswordCheck CompareSettingsPassword(const std::wstring& typed);
+    // CompareSettingsPassword(typed) == Matches.
     bool CheckSettingsPassword(const std::wstring& typed);
     // The one writer of `Psw`: 1 when the file was saved (the value is sealed
-    // there, and CheckSettingsPassword sees it at once), 0 otherwise.
-    int SetSettingsPassword(const std::wstring& clear);
+    // there, and CheckSettingsPassword sees it at once), 0 otherwise, with the
+    // cause in `problem`. A password that cannot be sealed is not written at all.
+    int SetSettingsPassword(const std::wstring& clear, SettingsWriteProblem* problem = nullptr);
 
     int WritePresetItem(const std::string& key, const std::string& value);
     void SetPreset(const std::wstring& key, const std::wstring& value);
@@ -100,9 +109,13 @@ public:
 
     // The main program's writers: the language, the addresses, the settings
     // password and, after a log-in, the zone of every `AdvCfg` of that address.
-    int SetLanguage(const std::string& text);
-    int SetServerAddresses(const ServerLoginRecord& record);
-    int SetZoneLogin(const ServerLoginRecord& record);
+    // Each gives 1 when all it was given is in the file, else 0 and the cause in
+    // `problem`.
+    int SetLanguage(const std::string& text, SettingsWriteProblem* problem = nullptr);
+    int SetServerAddresses(const ServerLoginRecord& record, SettingsWriteProblem* problem = nullptr);
+    // A zone password that cannot be sealed is not written (the stored one stays);
+    // the zone id is saved all the same.
+    int SetZoneLogin(const ServerLoginRecord& record, SettingsWriteProblem* problem = nullptr);
     // Writes through SetSettingsPassword.
     int SetAdminPassword(const std::string& text);
     static int SetChildText(TiXmlElement* element, const std::string& name, const std::string& text);
@@ -111,8 +124,10 @@ public:
     // and `change` runs on its first element. Nothing runs and 0 is returned when
     // the document is not loaded or the file no longer parses, so a file that
     // cannot be read is never replaced; 0 is also returned when a change asked
-    // for a save and the file could not be written.
-    int ChangeFile(const std::function<FileChange(TiXmlElement* root)>& change);
+    // for a save and the file could not be written. `problem` gets the cause of
+    // such a 0.
+    int ChangeFile(const std::function<FileChange(TiXmlElement* root)>& change,
+                   SettingsWriteProblem* problem = nullptr);
 
 private:
     enum class ItemWrite { Updated, Appended, NoDeviceConfig };
@@ -129,7 +144,10 @@ private:
     void AddDeviceConfig(TiXmlElement* root);
     std::wstring OpenSecret(const std::string& stored);
     void KeepStoredSettingsPassword(TiXmlElement* root);
-    bool Save();
+    // The stored form of a password a writer was given: sealed, or empty for an
+    // empty one. False, with the cause in `problem`, when it cannot be sealed.
+    bool SealSecret(const std::string& clear, std::string& stored, SettingsWriteProblem* problem);
+    bool Save(SettingsWriteProblem* problem = nullptr);
 
     int WriteItem(const char* listName, const char* keyName, const std::string& key, const Attributes& updates,
                   const Attributes& newAttributes, ItemWrite& outcome);

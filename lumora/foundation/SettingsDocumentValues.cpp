@@ -118,17 +118,19 @@ int CSettingsDocument::WriteItem(const char* listName, const char* keyName, cons
     });
 }
 
-int CSettingsDocument::SetValue(const std::string& name, const std::string& text)
+int CSettingsDocument::SetValue(const std::string& name, const std::string& text, SettingsWriteProblem* problem)
 {
     if (name == "Psw")
-        return SetSettingsPassword(Utf8ToWide(text));
-    return ChangeFile([&](TiXmlElement* root) -> FileChange {
-        TiXmlElement* element = root->FirstChildElement(name);
-        if (element == nullptr)
-            return {0, false};
-        SetElementText(element, text);
-        return {1, true};
-    });
+        return SetSettingsPassword(Utf8ToWide(text), problem);
+    return ChangeFile(
+        [&](TiXmlElement* root) -> FileChange {
+            TiXmlElement* element = root->FirstChildElement(name);
+            if (element == nullptr)
+                return {0, false};
+            SetElementText(element, text);
+            return {1, true};
+        },
+        problem);
 }
 
 int CSettingsDocument::SetDeviceValue(const std::string& name, const std::string& text)
@@ -440,47 +442,56 @@ int CSettingsDocument::GetCustomLayout(const std::string& name, CustomLayoutItem
     });
 }
 
-int CSettingsDocument::SetLanguage(const std::string& text)
+int CSettingsDocument::SetLanguage(const std::string& text, SettingsWriteProblem* problem)
 {
-    return ChangeFile([&](TiXmlElement* root) -> FileChange {
-        TiXmlElement* language = root->FirstChildElement("Language");
-        if (language == nullptr)
-            return {0, false};
-        SetElementText(language, text);
-        return {1, true};
-    });
+    return ChangeFile(
+        [&](TiXmlElement* root) -> FileChange {
+            TiXmlElement* language = root->FirstChildElement("Language");
+            if (language == nullptr)
+                return {0, false};
+            SetElementText(language, text);
+            return {1, true};
+        },
+        problem);
 }
 
-int CSettingsDocument::SetServerAddresses(const ServerLoginRecord& record)
+int CSettingsDocument::SetServerAddresses(const ServerLoginRecord& record, SettingsWriteProblem* problem)
 {
-    return ChangeFile([&](TiXmlElement* first) -> FileChange {
-        TiXmlElement* root = nullptr;
-        if (!FindRoot(first, root))
-            return {0, false};
-        SetChildText(root, "IP", record.IP);
-        SetChildText(root, "ReserveIP1", record.ReserveIP1);
-        SetChildText(root, "ReserveIP2", record.ReserveIP2);
-        SetChildText(root, "ReserveIP3", record.ReserveIP3);
-        return {1, true};
-    });
+    return ChangeFile(
+        [&](TiXmlElement* first) -> FileChange {
+            TiXmlElement* root = nullptr;
+            if (!FindRoot(first, root))
+                return {0, false};
+            SetChildText(root, "IP", record.IP);
+            SetChildText(root, "ReserveIP1", record.ReserveIP1);
+            SetChildText(root, "ReserveIP2", record.ReserveIP2);
+            SetChildText(root, "ReserveIP3", record.ReserveIP3);
+            return {1, true};
+        },
+        problem);
 }
 
-int CSettingsDocument::SetZoneLogin(const ServerLoginRecord& record)
+int CSettingsDocument::SetZoneLogin(const ServerLoginRecord& record, SettingsWriteProblem* problem)
 {
-    return ChangeFile([&](TiXmlElement* first) -> FileChange {
-        TiXmlElement* root = nullptr;
-        if (!FindRoot(first, root))
-            return {0, false};
-        for (TiXmlElement* config = root->FirstChildElement("AdvCfg"); config != nullptr;
-             config = config->NextSiblingElement("AdvCfg")) {
-            const char* devIp = config->Attribute("DevIp");
-            if (devIp == nullptr || record.IP != devIp)
-                continue;
-            SetChildText(config, "ZoneID", record.ZoneID);
-            SetChildText(config, "ZonePwd", record.ZonePwd);
-        }
-        return {1, true};
-    });
+    return ChangeFile(
+        [&](TiXmlElement* first) -> FileChange {
+            TiXmlElement* root = nullptr;
+            if (!FindRoot(first, root))
+                return {0, false};
+            std::string sealed;
+            const bool passwordSealed = SealSecret(record.ZonePwd, sealed, problem);
+            for (TiXmlElement* config = root->FirstChildElement("AdvCfg"); config != nullptr;
+                 config = config->NextSiblingElement("AdvCfg")) {
+                const char* devIp = config->Attribute("DevIp");
+                if (devIp == nullptr || record.IP != devIp)
+                    continue;
+                SetChildText(config, "ZoneID", record.ZoneID);
+                if (passwordSealed)
+                    SetChildText(config, "ZonePwd", sealed);
+            }
+            return {passwordSealed ? 1 : 0, true};
+        },
+        problem);
 }
 
 int CSettingsDocument::SetAdminPassword(const std::string& text)

@@ -1,6 +1,11 @@
 #include "lumora/foundation/SettingsSecretBox.h"
 
+#include "lumora/foundation/FdWrite.h"
+#include "lumora/foundation/TextFormat.h"
+#include "lumora/foundation/Trace.h"
+
 #include <cerrno>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
@@ -10,6 +15,7 @@
 
 namespace {
 
+constexpr char kKeyFileName[] = "Corvane.key";
 constexpr char kMark[] = "sbx1:";
 constexpr size_t kMarkLength = sizeof(kMark) - 1;
 constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
@@ -28,18 +34,67 @@ bool ReadExactly(int fd, unsigned char* data, size_t length)
     return true;
 }
 
-bool WriteExactly(int fd, const unsigned char* data, size_t length)
+enum class KeyRead { Read, Missing, WrongLength, Failed };
+
+// Reads the key file whole; `error` gets the system's reason when it fails.
+KeyRead ReadKeyFile(const std::string& path, std::vector<unsigned char>& key, int& error)
 {
-    while (length > 0) {
-        const ssize_t put = ::write(fd, data, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        length -= static_cast<size_t>(put);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return error == ENOENT ? KeyRead::Missing : KeyRead::Failed;
     }
-    return true;
+    struct stat info {};
+    KeyRead outcome = KeyRead::Read;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        outcome = KeyRead::Failed;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        outcome = KeyRead::Failed;
+    } else if (info.st_size != static_cast<off_t>(crypto_secretbox_KEYBYTES)) {
+        error = 0;
+        outcome = KeyRead::WrongLength;
+    } else {
+        key.assign(crypto_secretbox_KEYBYTES, 0);
+        unsigned char extra = 0;
+        errno = EIO;
+        if (!ReadExactly(fd, key.data(), key.size()) || ReadExactly(fd, &extra, 1)) {
+            error = errno;
+            sodium_memzero(key.data(), key.size());
+            key.clear();
+            outcome = KeyRead::Failed;
+        }
+    }
+    ::close(fd);
+    return outcome;
+}
+
+// A key of the wrong length opens nothing, yet it may be a badly restored copy of
+// the right one: it is kept under a name of its own, never overwritten, and a new
+// key takes its place. Linking fails rather than replace an earlier damaged key.
+bool SetAsideDamagedKey(const std::string& path, int& error)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts {};
+    ::gmtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside =
+            path + ".damaged-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            TraceText(FormatText("settings: the damaged key was set aside as %s\n", aside.c_str()).c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    error = EEXIST;
+    return false;
 }
 
 } // namespace
@@ -109,22 +164,21 @@ bool CSettingsSecretBox::LoadKey(bool create)
 {
     if (!m_key.empty())
         return true;
+    m_keyError = 0;
     if (sodium_init() < 0)
         return false;
-    const std::string path = m_folder + "Corvane.key";
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && create && CreateKey(path))
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    std::vector<unsigned char> key(crypto_secretbox_KEYBYTES);
-    unsigned char extra = 0;
-    const bool whole = ReadExactly(fd, key.data(), key.size()) && !ReadExactly(fd, &extra, 1);
-    ::close(fd);
-    if (!whole) {
-        sodium_memzero(key.data(), key.size());
-        return false;
+    const std::string path = m_folder + kKeyFileName;
+    std::vector<unsigned char> key;
+    KeyRead read = ReadKeyFile(path, key, m_keyError);
+    if (create && read == KeyRead::WrongLength && SetAsideDamagedKey(path, m_keyError))
+        read = KeyRead::Missing;
+    if (create && read == KeyRead::Missing) {
+        if (!CreateKey(path))
+            return false;
+        read = ReadKeyFile(path, key, m_keyError);
     }
+    if (read != KeyRead::Read)
+        return false;
     m_key = std::move(key);
     return true;
 }
@@ -136,14 +190,20 @@ bool CSettingsSecretBox::CreateKey(const std::string& path)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_keyError = errno;
         return false;
+    }
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteExactly(fd, key, sizeof(key)) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, key, sizeof(key)) && ::fsync(fd) == 0;
+    if (!written)
+        m_keyError = errno;
     sodium_memzero(key, sizeof(key));
     ::close(fd);
     const bool linked = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    if (written && !linked)
+        m_keyError = errno;
     ::unlink(temporary.c_str());
     return linked;
 }

@@ -98,20 +98,23 @@ std::string PrintSettingsXml(const TiXmlDocument& document, bool withByteOrderMa
     return bytes;
 }
 
-bool SaveSettingsXml(const std::string& path, const TiXmlDocument& document, bool withByteOrderMark)
+int SaveSettingsXml(const std::string& path, const TiXmlDocument& document, bool withByteOrderMark)
 {
     const std::string bytes = PrintSettingsXml(document, withByteOrderMark);
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        return errno;
+    int error = 0;
+    if (::fchmod(fd, 0600) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0)
         ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return error;
 }
 
 void CopyFileIfMissing(const std::string& from, const std::string& to)

@@ -18,8 +18,9 @@ int LoadSettingsXml(const std::string& path, TiXmlDocument& document, bool& hasB
 // UTF-8 byte-order mark when asked.
 std::string PrintSettingsXml(const TiXmlDocument& document, bool withByteOrderMark);
 
-// Writes the document over `path` (mode 0600). False when nothing was replaced.
-bool SaveSettingsXml(const std::string& path, const TiXmlDocument& document, bool withByteOrderMark);
+// Writes the document over `path` (mode 0600). 0 when written, else the system's
+// reason (an errno value); the old file is then left as it was.
+int SaveSettingsXml(const std::string& path, const TiXmlDocument& document, bool withByteOrderMark);
 
 // The attribute's text, or "" when the element has no such attribute.
 const char* AttributeOrEmpty(const TiXmlElement* element, const char* name);

@@ -65,9 +65,11 @@ constexpr UINT UM_REQUEST_PARAMS = WM_USER + 6001;
 // Connection thread -> main window. wParam 1 connected, 0 failed; lParam 0.
 constexpr UINT UM_CONNECT_RESULT = WM_USER + 112;
 // User-check thread -> main window. wParam 1 when the server accepted the zone
-// log-in, else 0; lParam the check's number, so a result of a check started over
-// since is dropped. A cancelled check posts nothing.
+// log-in, else 0; kUserCheckNoZoneLogin (posted by the main window itself) when no
+// zone id is stored and nothing was asked; lParam the check's number, so a result
+// of a check started over since is dropped. A cancelled check posts nothing.
 constexpr UINT UM_USER_CHECK_RESULT = WM_USER + 111;
+constexpr WPARAM kUserCheckNoZoneLogin = 2;
 // Text-protocol client -> main window, from its receive thread: when the link is lost
 // (wParam 0), and with the first reply on the first link or on a link made again
 // (wParam 1); lParam 0.

@@ -4,6 +4,7 @@
 #include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/SettingsProblemText.h"
 #include "lumora/foundation/SettingsSecretBox.h"
 #include "lumora/foundation/VantryApp.h"
 
@@ -147,9 +148,12 @@ void CAdvancedSettingsDlg::OnBtnApplyPassword()
     CSettingsDocument* settings = CSettingsDocument::GetInstance();
     const std::wstring notify = Text(L"NOTIFY");
 
-    if (!settings->CheckSettingsPassword(oldPassword)) {
+    const SettingsPasswordCheck check = settings->CompareSettingsPassword(oldPassword);
+    if (check != SettingsPasswordCheck::Matches) {
         SetDlgItemText(kOldPassword, L"");
-        MessageBox(m_hWnd, Text(L"NOTIFY_PSW_ERROR").c_str(), notify.c_str(), MB_OK);
+        const wchar_t* refusal =
+            check == SettingsPasswordCheck::CannotOpen ? L"NOTIFY_PSW_CANNOT_OPEN" : L"NOTIFY_PSW_ERROR";
+        MessageBox(m_hWnd, Text(refusal).c_str(), notify.c_str(), MB_OK);
     } else if (newPassword != confirmed) {
         SetDlgItemText(kNewPassword, L"");
         SetDlgItemText(kConfirmPassword, L"");
@@ -157,9 +161,13 @@ void CAdvancedSettingsDlg::OnBtnApplyPassword()
     } else {
         for (const int id : {kOldPassword, kNewPassword, kConfirmPassword})
             SetDlgItemText(id, L"");
+        SettingsWriteProblem problem;
         if (MessageBox(m_hWnd, Text(L"NOTIFY_PSW_SAVE").c_str(), notify.c_str(), MB_YESNO) == IDYES &&
-            settings->SetSettingsPassword(newPassword) != 1)
+            settings->SetSettingsPassword(newPassword, &problem) != 1) {
             CAppLogFile::GetInstance()->Print("the new settings password could not be stored");
+            MessageBox(m_hWnd, (Text(L"NOTIFY_PSW_SAVE_FAILED") + L"\n" + TranslatedSettingsProblem(problem)).c_str(),
+                       Text(L"ERROR").c_str(), MB_OK);
+        }
     }
     CSettingsSecretBox::Wipe(oldPassword);
     CSettingsSecretBox::Wipe(newPassword);

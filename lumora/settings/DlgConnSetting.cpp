@@ -2,6 +2,7 @@
 
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/SettingsProblemText.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/settings/DlgSettingNew.h"
@@ -54,7 +55,10 @@ void CDlgConnSetting::OnBtnConnect()
     theApp.ServerAddress = AddressText;
     CSettingsDocument* settings = CSettingsDocument::GetInstance();
     settings->UpdateValues([&](SettingsValues& values) { values.IP = AddressText; });
-    settings->SetValue("IP", address);
+    SettingsWriteProblem problem;
+    if (settings->SetValue("IP", address, &problem) != 1 && problem.cause != SettingsWriteProblem::Cause::None)
+        MessageBox(m_hWnd, (Text(L"NOTIFY_SAVE_FAILED") + L"\n" + TranslatedSettingsProblem(problem)).c_str(),
+                   Text(L"ERROR").c_str(), MB_OK);
     settings->ReadAll();
     if (CLumoraDlg* main = CDlgSettingNew::MainWindow())
         main->ConnectCenterDevice();

@@ -135,8 +135,10 @@ void CDlgSettingLeft::OnTreeSelChanged(NMHDR*, LRESULT* result)
             CPswInputDlg prompt(this);
             const INT_PTR answer = prompt.DoModal();
             if (answer != 1) {
-                if (answer == -1)
-                    MessageBox(m_hWnd, Text(L"NOTIFY_PSW_ERROR").c_str(), Text(L"NOTIFY").c_str(), MB_OK);
+                if (answer == -1 || answer == CPswInputDlg::kCannotOpen) {
+                    const wchar_t* refusal = answer == -1 ? L"NOTIFY_PSW_ERROR" : L"NOTIFY_PSW_CANNOT_OPEN";
+                    MessageBox(m_hWnd, Text(refusal).c_str(), Text(L"NOTIFY").c_str(), MB_OK);
+                }
                 FallBack();
                 return;
             }

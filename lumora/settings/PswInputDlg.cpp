@@ -32,7 +32,17 @@ void CPswInputDlg::OnOK()
 {
     std::wstring typed = GetDlgItemText(kPassword);
     SetDlgItemText(kPassword, L"");
-    m_result = CSettingsDocument::GetInstance()->CheckSettingsPassword(typed) ? 1 : -1;
+    switch (CSettingsDocument::GetInstance()->CompareSettingsPassword(typed)) {
+    case SettingsPasswordCheck::Matches:
+        m_result = 1;
+        break;
+    case SettingsPasswordCheck::Differs:
+        m_result = -1;
+        break;
+    case SettingsPasswordCheck::CannotOpen:
+        m_result = kCannotOpen;
+        break;
+    }
     CSettingsSecretBox::Wipe(typed);
     CDialog::OnOK();
 }

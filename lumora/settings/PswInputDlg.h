@@ -9,7 +9,12 @@ public:
 
     explicit CPswInputDlg(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
 
-    // 1 the settings password was typed exactly, -1 another text, 0 cancelled.
+    // The stored password does not open here (its key is missing, damaged or
+    // replaced), whatever was typed.
+    static constexpr int kCannotOpen = -2;
+
+    // 1 the settings password was typed exactly, -1 another text, kCannotOpen,
+    // 0 cancelled.
     INT_PTR DoModal() override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "lumora/walls/LumoraDlg.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/UiFont.h"
 #include "lumora/foundation/UserMessages.h"
@@ -190,6 +191,8 @@ BOOL CLumoraDlg::OnInitDialog()
     StartUserCheck(true);
     return TRUE;
 }
+
+BOOL CLumoraDlg::PreTranslateMessage(MSG* message) { return FilterEnterEscape(this, message); }
 
 void CLumoraDlg::DestroyChild(CDialog& child)
 {

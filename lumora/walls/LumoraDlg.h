@@ -99,12 +99,14 @@ public:
     // True when the control server accepted the stored zone log-in (HTTP 200).
     // Blocks the calling thread for the time of the requests; once `cancel` turns
     // true the request under way ends, false comes back and no retry is spent.
+    // Without a stored zone id nothing is asked: false.
     bool VerifyPassword(const std::atomic<bool>* cancel = nullptr);
     // Runs the user check on a worker, so the window keeps painting and a close ends
     // the check at once; a check still running is cancelled first. The result comes
     // as UM_USER_CHECK_RESULT: an accepted check connects (the start-up's also hides
     // the Logo, Setting, Min and Close buttons), a refused one is shown in the
-    // console's own message box.
+    // console's own message box. Without a stored zone id no check starts: the box
+    // says that the zone log-in is missing.
     void StartUserCheck(bool startUp);
     // Tears the views and the data down and starts the connection thread. While an
     // attempt runs, a request for another address waits for its result.
@@ -212,6 +214,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     BOOL OnInitDialog() override;
+    // Enter and Esc are swallowed: whichever button has the keyboard, neither may
+    // end the page nor press the button.
+    BOOL PreTranslateMessage(MSG* message) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
@@ -345,6 +350,10 @@ private:
     void ShowFullScreenButtonByTiles();
     static void StopHiddenPreview(CWndStatic& tile);
     static void ShowTileOfPage(CWndStatic& tile);
+    // Starts the previews of the full-screen grid's tiles on the page shown and stops
+    // the others.
+    void PlayShownGridPage();
+    static void StartGridTilePreview(CWndStatic& tile);
     CWndStatic* FindStripTile(const std::string& trueName) const;
     void SetStripPreviewsPaused(bool paused);
     // Brings the walls in line with the model after a routing reply the settings follow.

@@ -44,6 +44,10 @@ struct CLumoraDlg::UserCheckJob {
 bool CLumoraDlg::VerifyPassword(const std::atomic<bool>* cancel)
 {
     const SettingsValues values = CSettingsDocument::GetInstance()->GetValues();
+    if (values.ZoneID.empty()) {
+        CAppLogFile::GetInstance()->Print("user check refused: no zone log-in is stored");
+        return false;
+    }
     std::string url;
     if (!BuildUserCheckUrl(WideToUtf8(values.IP), WideToUtf8(values.ZoneID), WideToUtf8(values.ZonePwd), url)) {
         CAppLogFile::GetInstance()->Print("user check refused: the server address is not a plain host");
@@ -57,7 +61,13 @@ void CLumoraDlg::StartUserCheck(bool startUp)
     StopUserCheck();
     m_userCheckCancel = false;
     m_userCheckAtStartUp = startUp;
-    auto job = std::make_unique<UserCheckJob>(UserCheckJob{this, m_hWnd, ++m_userCheckNumber});
+    ++m_userCheckNumber;
+    if (CSettingsDocument::GetInstance()->GetValues().ZoneID.empty()) {
+        CAppLogFile::GetInstance()->Print("no user check: no zone log-in is stored");
+        PostMessage(UM_USER_CHECK_RESULT, kUserCheckNoZoneLogin, m_userCheckNumber);
+        return;
+    }
+    auto job = std::make_unique<UserCheckJob>(UserCheckJob{this, m_hWnd, m_userCheckNumber});
     HANDLE thread = CreateThread(nullptr, 0, &CLumoraDlg::UserCheckThread, job.get(), 0, nullptr);
     if (thread == nullptr) {
         CAppLogFile::GetInstance()->Print("the user check could not be started");
@@ -94,7 +104,7 @@ LRESULT CLumoraDlg::OnUserCheckResult(WPARAM wParam, LPARAM lParam)
     if (lParam != m_userCheckNumber)
         return 0;
     StopUserCheck();
-    if (wParam != 0) {
+    if (wParam == 1) {
         ConnectCenterDevice();
         if (m_userCheckAtStartUp) {
             LogoButton.ShowWindow(SW_HIDE);
@@ -105,7 +115,8 @@ LRESULT CLumoraDlg::OnUserCheckResult(WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    ShowCustomMessageBox(Translated(L"USER_AUTHENTICATION_ERROR"), Translated(L"ERROR"), 1, this);
+    const wchar_t* text = wParam == kUserCheckNoZoneLogin ? L"USER_CHECK_NO_ZONE_LOGIN" : L"USER_AUTHENTICATION_ERROR";
+    ShowCustomMessageBox(Translated(text), Translated(L"ERROR"), 1, this);
     return 0;
 }
 

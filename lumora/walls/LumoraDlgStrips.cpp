@@ -66,8 +66,6 @@ void CLumoraDlg::AddStripTile(const CLMDevice& encoder)
 void CLumoraDlg::AddFullStripTile(const CLMDevice& encoder)
 {
     TxFullStrip.AddGridTile(AddTxTileEntry(encoder));
-    if (encoder.online)
-        TxFullStrip.StartTilePreview(encoder.trueName, StreamUrlOf(encoder.ip));
 }
 
 void CLumoraDlg::ShowFullScreenButtonByTiles()
@@ -175,6 +173,7 @@ void CLumoraDlg::ShowGroupOnFullStrip()
         if (InGroup(encoder, CurrentGroup))
             AddFullStripTile(encoder);
     }
+    PlayShownGridPage();
 }
 
 void CLumoraDlg::ShowAllOnFullStrip()
@@ -183,6 +182,7 @@ void CLumoraDlg::ShowAllOnFullStrip()
         if (!IsExcluded(encoder.trueName, theApp.ExcludedTX))
             AddFullStripTile(encoder);
     }
+    PlayShownGridPage();
 }
 
 void CLumoraDlg::RedrawStripArrows()
@@ -224,11 +224,35 @@ void CLumoraDlg::ShowTileOfPage(CWndStatic& tile)
     tile.Visible = 1;
 }
 
+// Only the grid's shown page plays, as only the row's does: a zone of hundreds of
+// encoders would otherwise start two threads for each at the click and keep them.
+void CLumoraDlg::PlayShownGridPage()
+{
+    for (const auto& tile : TxFullStrip.Tiles) {
+        if (!TxFullStrip.ShowsTile(*tile))
+            StopHiddenPreview(*tile);
+        else if (tile->Online != 0 && tile->PreviewStarted == 0)
+            StartGridTilePreview(*tile);
+    }
+}
+
+// Grid tiles keep no address: the encoder's record gives its stream.
+void CLumoraDlg::StartGridTilePreview(CWndStatic& tile)
+{
+    const std::shared_ptr<CLMDevice> encoder = CJsonDataManager::GetInstance()->FindTransmitter(tile.TrueName.c_str());
+    if (encoder == nullptr)
+        return;
+    tile.StartPreview(StreamUrlOf(encoder->ip));
+    tile.PreviewStarted = 1;
+}
+
 LRESULT CLumoraDlg::OnTxStripPagedRight(WPARAM, LPARAM)
 {
-    // The full-screen grid plays every tile; only the row's previews follow its page.
-    if (ViewMode == 2)
-        return 1;
+    // In the full-screen view the paging buttons turn the grid's pages.
+    if (ViewMode == 2) {
+        PlayShownGridPage();
+        return 0;
+    }
     VideoListDlg& strip = TxStrip;
     const int count = strip.TileCount();
     for (int shown = 0; shown < CVideoListLWDlg::kRowPage && strip.EndVisible < count; ++shown)
@@ -244,8 +268,10 @@ LRESULT CLumoraDlg::OnTxStripPagedRight(WPARAM, LPARAM)
 
 LRESULT CLumoraDlg::OnTxStripPagedLeft(WPARAM, LPARAM)
 {
-    if (ViewMode == 2)
-        return 1;
+    if (ViewMode == 2) {
+        PlayShownGridPage();
+        return 0;
+    }
     VideoListDlg& strip = TxStrip;
     const int oldFirst = strip.FirstVisible;
     for (int shown = 0; shown < CVideoListLWDlg::kRowPage && strip.FirstVisible > 0; ++shown)

@@ -3,6 +3,7 @@
 #include "lumora/walls/MonitorInfoDlg.h"
 
 #include "lumora/dataop/JsonDataManager.h"
+#include "lumora/foundation/DialogKeyFilter.h"
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/UiFont.h"
 #include "lumora/foundation/UserMessages.h"
@@ -50,6 +51,8 @@ BOOL CMonitorInfoDlg::OnInitDialog()
     List.Create(L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_CENTER, ListRect(), this, kListId);
     return TRUE;
 }
+
+BOOL CMonitorInfoDlg::PreTranslateMessage(MSG* message) { return FilterEnterEscape(this, message); }
 
 void CMonitorInfoDlg::OnSize(UINT type, int cx, int cy)
 {

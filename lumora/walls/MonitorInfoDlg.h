@@ -30,6 +30,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     BOOL OnInitDialog() override;
+    // Enter and Esc are swallowed, so the paging buttons' keyboard neither hides the
+    // chooser nor pages it.
+    BOOL PreTranslateMessage(MSG* message) override;
     void OnSize(UINT type, int cx, int cy);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);

@@ -525,31 +525,56 @@ void CTVWallLMDlg::PaneRectToWall(const CVSceneInfo& record, const CComScreen* s
     width = WallNumber(ScaleToWall(rect.right - x0, record.hsize, CellWidth) - left);
 }
 
-// A window the pane drew from its stored place lies one pixel inside its full
-// rectangle on every side; its moved edges are converted from the full rectangle, or
-// every gesture would shrink it by that inset.
-void CTVWallLMDlg::GestureRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
-                                     const CRect& to, int& x, int& y, int& width, int& height)
+bool CTVWallLMDlg::TakeGestureStart(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                                    const CRect& drawn, int& x, int& y, int& width, int& height)
 {
-    const CRect& from = window.GestureStartRect;
     const WindowEntry* stored = nullptr;
-    if (screen != nullptr)
-        for (const auto& entry : screen->windows)
-            if (entry->name == window.WindowName) {
-                stored = entry.get();
-                break;
-            }
-    if (stored == nullptr || from.IsRectEmpty() || !HasGeometry(record)) {
-        PaneRectToWall(record, screen, to, x, y, width, height);
-        return;
+    if (screen != nullptr && !window.GestureStartRect.IsRectEmpty() && HasGeometry(record)) {
+        const auto& windows = screen->windows;
+        const auto found = std::find_if(windows.begin(), windows.end(),
+                                        [&](const auto& entry) { return entry->name == window.WindowName; });
+        if (found != windows.end())
+            stored = found->get();
     }
-    const WindowEntry& entry = *stored;
-    CRect full = to;
-    if (from == Inset(WindowFullRect(record, *screen, entry)))
-        full.InflateRect(1, 1);
-    PaneRectToWall(record, screen, full, x, y, width, height);
-    KeepUnmovedEdges(from.left, from.right, to.left, to.right, entry.hstart, entry.hsize, x, width);
-    KeepUnmovedEdges(from.top, from.bottom, to.top, to.bottom, entry.vstart, entry.vsize, y, height);
+    if (stored == nullptr) {
+        PaneRectToWall(record, screen, drawn, x, y, width, height);
+        return false;
+    }
+    x = stored->hstart;
+    y = stored->vstart;
+    width = stored->hsize;
+    height = stored->vsize;
+    return true;
+}
+
+WallScale CTVWallLMDlg::HorizontalScale(const CVSceneInfo& record, const CComScreen& screen) const
+{
+    return {record.hsize, CellWidth, static_cast<long long>(screen.colnum) * record.hsize};
+}
+
+WallScale CTVWallLMDlg::VerticalScale(const CVSceneInfo& record, const CComScreen& screen) const
+{
+    return {record.vsize, CellHeight, static_cast<long long>(screen.rownum) * record.vsize};
+}
+
+void CTVWallLMDlg::MoveToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                              const CRect& released, const CRect& drawn, int& x, int& y, int& width, int& height)
+{
+    if (!TakeGestureStart(record, screen, window, drawn, x, y, width, height))
+        return;
+    const CRect& from = window.GestureStartRect;
+    MoveSpan(static_cast<long long>(released.left) - from.left, HorizontalScale(record, *screen), x, width);
+    MoveSpan(static_cast<long long>(released.top) - from.top, VerticalScale(record, *screen), y, height);
+}
+
+void CTVWallLMDlg::ResizeToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                                const CRect& sized, int& x, int& y, int& width, int& height)
+{
+    if (!TakeGestureStart(record, screen, window, sized, x, y, width, height))
+        return;
+    const CRect& from = window.GestureStartRect;
+    ResizeSpan(from.left, from.right, sized.left, sized.right, HorizontalScale(record, *screen), x, width);
+    ResizeSpan(from.top, from.bottom, sized.top, sized.bottom, VerticalScale(record, *screen), y, height);
 }
 
 std::string CTVWallLMDlg::FindScreenForRect(const CRect& rect, CRect& screenRect, CRect& shifted)

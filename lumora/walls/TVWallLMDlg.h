@@ -21,6 +21,7 @@
 #include <vector>
 
 struct VsceneWindowReply;
+struct WallScale;
 struct WsceneWindowReply;
 
 struct StoredWindowNames {
@@ -180,10 +181,22 @@ private:
                              CRect& rect);
     void PaneRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CRect& rect, int& x, int& y,
                         int& width, int& height);
-    // The wall rectangle of a window of `screen` that a move or resize took from its
-    // GestureStartRect to `to` (pane pixels).
-    void GestureRectToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
-                           const CRect& to, int& x, int& y, int& width, int& height);
+    // The wall rectangle of a window of `screen` after a gesture that began at its
+    // GestureStartRect: a move released at `released` (pane pixels, before the pane
+    // shifted it into the screen to `drawn`), or a border drag or pinch that ended at
+    // `sized`. A window the screen does not store, or a gesture with no start, is
+    // converted from where the pane draws it.
+    void MoveToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                    const CRect& released, const CRect& drawn, int& x, int& y, int& width, int& height);
+    void ResizeToWall(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                      const CRect& sized, int& x, int& y, int& width, int& height);
+    // True with the window's stored rectangle in the outputs when a gesture of it can
+    // start from there; false with `drawn` converted.
+    bool TakeGestureStart(const CVSceneInfo& record, const CComScreen* screen, const CVideoDlg& window,
+                          const CRect& drawn, int& x, int& y, int& width, int& height);
+    // A cell's units over its pixels, within the screen's units.
+    WallScale HorizontalScale(const CVSceneInfo& record, const CComScreen& screen) const;
+    WallScale VerticalScale(const CVSceneInfo& record, const CComScreen& screen) const;
     void ComputeSnapRect(const CFSceneInfo& record, const CRect& rect, CRect& snap, int& column, int& row,
                          int& columns, int& rows);
     int CountWindowsOverCell(const CFSceneInfo& record, const CRect& cell) const;

@@ -177,7 +177,7 @@ void CTVWallLMDlg::MoveOnVScene(CVideoDlg* window, CRect placed)
     int y = 0;
     int width = 0;
     int height = 0;
-    GestureRectToWall(*vscene, screen, *window, shifted, x, y, width, height);
+    MoveToWall(*vscene, screen, *window, placed, shifted, x, y, width, height);
     Client().VsceneWindowAdjust(vscene->wallName.c_str(), vscene->layoutName.c_str(), screen->name.c_str(),
                                 window->WindowName.c_str(), x, y, width, height);
     std::string source;
@@ -278,7 +278,7 @@ int CTVWallLMDlg::CommitWindowResize(CVideoDlg* window, const CRect& rect)
     int y = 0;
     int width = 0;
     int height = 0;
-    GestureRectToWall(*vscene, screen, *window, rect, x, y, width, height);
+    ResizeToWall(*vscene, screen, *window, rect, x, y, width, height);
     Client().VsceneWindowAdjust(vscene->wallName.c_str(), vscene->layoutName.c_str(), screen->name.c_str(),
                                 window->WindowName.c_str(), x, y, width, height);
     std::string source;

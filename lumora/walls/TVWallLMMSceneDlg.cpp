@@ -60,6 +60,29 @@ CTVWallLMMSceneDlg::DeviceRect CTVWallLMMSceneDlg::RectToDevice(const CMSceneInf
     return device;
 }
 
+bool CTVWallLMMSceneDlg::HasScale(const CMSceneInfo& record) const
+{
+    return record.hsize > 0 && record.vsize > 0 && CellWidth > 0 && CellHeight > 0;
+}
+
+WallScale CTVWallLMMSceneDlg::HorizontalScale(const CMSceneInfo& record) const
+{
+    return {record.hsize, CellWidth, record.hsize};
+}
+
+WallScale CTVWallLMMSceneDlg::VerticalScale(const CMSceneInfo& record) const
+{
+    return {record.vsize, CellHeight, record.vsize};
+}
+
+void CTVWallLMMSceneDlg::SetUnits(WindowEntry& window, const DeviceRect& device)
+{
+    window.hstart = device.x;
+    window.vstart = device.y;
+    window.hsize = device.w;
+    window.vsize = device.h;
+}
+
 CTVWallLMMSceneDlg::DeviceRect CTVWallLMMSceneDlg::RectToDevice(const CRect& rect)
 {
     UpdateClientSize();
@@ -76,10 +99,7 @@ CRect CTVWallLMMSceneDlg::DeviceToRect(const DeviceRect& device)
     if (record == nullptr)
         return CRect();
     WindowEntry window;
-    window.hstart = device.x;
-    window.vstart = device.y;
-    window.hsize = device.w;
-    window.vsize = device.h;
+    SetUnits(window, device);
     return Inset(FullRect(*record, window));
 }
 

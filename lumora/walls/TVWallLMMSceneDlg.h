@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct WallScale;
+
 class CTVWallLMMSceneDlg : public CTVWallDlg {
 public:
     struct WindowRectEntry {
@@ -102,8 +104,17 @@ private:
     void UpdateClientSize();
     CRect FullRect(const CMSceneInfo& record, const WindowEntry& window) const;
     DeviceRect RectToDevice(const CMSceneInfo& record, const CRect& rect) const;
-    // Sets the window's units from the gesture that took it from `from` to `rect`.
-    void PlaceInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect, const CRect& from) const;
+    // Set the window's units after the gesture that began at `from`: a border drag or
+    // pinch that ended at `rect`, or a move released at `released` that the pane drew
+    // at `drawn`. Without a start the drawn rectangle is converted whole.
+    void ResizeInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect, const CRect& from) const;
+    void MoveInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& released, const CRect& drawn,
+                      const CRect& from) const;
+    // The device's units over the pane's pixels, and the window kept within the device.
+    bool HasScale(const CMSceneInfo& record) const;
+    WallScale HorizontalScale(const CMSceneInfo& record) const;
+    WallScale VerticalScale(const CMSceneInfo& record) const;
+    static void SetUnits(WindowEntry& window, const DeviceRect& device);
     std::vector<CRect> Cells(const CMSceneInfo& record);
     bool FindWindowAtRect(const CMSceneInfo& record, bool byCentre, const CRect& rect, CRect& cell,
                           std::string& name);

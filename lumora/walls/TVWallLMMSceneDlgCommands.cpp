@@ -95,23 +95,31 @@ int CTVWallLMMSceneDlg::SetWindowRect(const std::string& windowName, const CRect
     WindowEntry* window = record != nullptr ? FindNamed(*record, windowName) : nullptr;
     if (window == nullptr)
         return 0;
-    PlaceInLayout(*record, *window, rect, from);
+    ResizeInLayout(*record, *window, rect, from);
     SendLayout(*record);
     return 1;
 }
 
-void CTVWallLMMSceneDlg::PlaceInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect,
-                                       const CRect& from) const
+void CTVWallLMMSceneDlg::ResizeInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& rect,
+                                        const CRect& from) const
 {
-    DeviceRect device = RectToDevice(record, rect);
-    if (!from.IsRectEmpty()) {
-        KeepUnmovedEdges(from.left, from.right, rect.left, rect.right, window.hstart, window.hsize, device.x, device.w);
-        KeepUnmovedEdges(from.top, from.bottom, rect.top, rect.bottom, window.vstart, window.vsize, device.y, device.h);
+    if (from.IsRectEmpty() || !HasScale(record)) {
+        SetUnits(window, RectToDevice(record, rect));
+        return;
     }
-    window.hstart = device.x;
-    window.vstart = device.y;
-    window.hsize = device.w;
-    window.vsize = device.h;
+    ResizeSpan(from.left, from.right, rect.left, rect.right, HorizontalScale(record), window.hstart, window.hsize);
+    ResizeSpan(from.top, from.bottom, rect.top, rect.bottom, VerticalScale(record), window.vstart, window.vsize);
+}
+
+void CTVWallLMMSceneDlg::MoveInLayout(const CMSceneInfo& record, WindowEntry& window, const CRect& released,
+                                      const CRect& drawn, const CRect& from) const
+{
+    if (from.IsRectEmpty() || !HasScale(record)) {
+        SetUnits(window, RectToDevice(record, drawn));
+        return;
+    }
+    MoveSpan(static_cast<long long>(released.left) - from.left, HorizontalScale(record), window.hstart, window.hsize);
+    MoveSpan(static_cast<long long>(released.top) - from.top, VerticalScale(record), window.vstart, window.vsize);
 }
 
 int CTVWallLMMSceneDlg::AddWindowToLayout(const CRect& rect, const WindowEntry& entry)
@@ -254,10 +262,7 @@ int CTVWallLMMSceneDlg::DropWindow(CVideoDlg* window, int left, int top, int rig
                     WindowEntry entry;
                     entry.name = newName;
                     entry.tx = window->GetOwnerTrueName();
-                    entry.hstart = device.x;
-                    entry.vstart = device.y;
-                    entry.hsize = device.w;
-                    entry.vsize = device.h;
+                    SetUnits(entry, device);
                     entry.layerseq = static_cast<int>(record->windows.size()) + 1;
                     AddWindowToLayout(rect, entry);
                     AddWindow(window);
@@ -324,12 +329,13 @@ int CTVWallLMMSceneDlg::MoveWindowInLayout(const std::string& windowName, CRect&
     const CRect area = Inset(client);
     int result = 0;
     if (Contains(area, placed.CenterPoint())) {
+        const CRect released = placed;
         placed = ShiftInto(placed, area);
         for (WindowRectEntry& entry : WindowRectMap)
             if (entry.Name == windowName)
                 entry.Rect = placed;
         if (WindowEntry* window = FindNamed(*record, windowName))
-            PlaceInLayout(*record, *window, placed, from);
+            MoveInLayout(*record, *window, released, placed, from);
         result = 1;
     } else {
         RemoveFromLayout(*record, windowName);

@@ -134,9 +134,7 @@ int CVideoListLWDlg::AddGridTile(const TxTileEntry& entry)
     TileRect.right = TileRect.left + width;
     if (LastTile != tile.get() && TileRect.right > TileRectInStrip(*LastTile).right)
         LastTile = tile.get();
-    CWndStatic* const placed = tile.get();
     PlaceTile(std::move(tile));
-    placed->PreviewStarted = 1;
     return 1;
 }
 
@@ -146,4 +144,13 @@ void CVideoListLWDlg::StartTilePreview(const std::string& trueName, const std::s
         if (tile->TrueName == trueName)
             tile->StartPreview(streamUrl);
     }
+}
+
+bool CVideoListLWDlg::ShowsTile(const CWndStatic& tile) const
+{
+    CRect client;
+    GetClientRect(&client);
+    const CRect rect = TileRectInStrip(tile);
+    CRect shown;
+    return IntersectRect(&shown, &rect, &client) != FALSE;
 }

@@ -19,10 +19,13 @@ public:
     // Appends a tile to the row strip and, on the first page and online, starts
     // its preview from `streamUrl`. Returns 1.
     int AddRowTile(const std::string& streamUrl, const TxTileEntry& entry);
-    // Appends a tile to the full-screen grid; its preview is started by name later. Returns 1.
+    // Appends a tile to the full-screen grid; its preview is started later, by the
+    // main window while the tile is on the page shown. Returns 1.
     int AddGridTile(const TxTileEntry& entry);
     // Starts the preview of every tile of that trueName; the tiles' flags stay.
     void StartTilePreview(const std::string& trueName, const std::string& streamUrl);
+    // True while some of the tile lies inside the strip: the tile is on the page shown.
+    bool ShowsTile(const CWndStatic& tile) const;
 
 private:
     CWndStatic* MakeTile(const TxTileEntry& entry);

@@ -87,21 +87,58 @@ inline CRect ShiftInto(CRect rect, const CRect& bounds)
     return rect;
 }
 
-// One axis of a window's wall rectangle after a gesture took its pane edges from
-// (fromStart, fromEnd) to (toStart, toEnd): `start` and `size` come in converted from
-// the new edges, and an edge the gesture left where it was takes back its stored
-// units, so a window that ends where it started keeps its own rectangle.
-inline void KeepUnmovedEdges(int fromStart, int fromEnd, int toStart, int toEnd, int storedStart, int storedSize,
-                             int& start, int& size)
+// One axis of a wall as a pane shows it: `units` wall units over `pixels` pane pixels
+// (both at least 1), and the wall units from 0 within which a window stays.
+struct WallScale {
+    int units = 1;
+    int pixels = 1;
+    long long extent = 0;
+};
+
+// One axis of a window's wall span after a drag moved it by `pixels`: the distance is
+// converted once (towards zero, so the same distance back is exactly the way back)
+// and the size is kept. A span that would leave the extent is shifted back whole, as
+// the pane shifts the drawn window, never shrunk; one larger than the extent ends
+// flush with its end, as ShiftInto does.
+inline void MoveSpan(long long pixels, const WallScale& scale, int& start, int size)
 {
-    long long first = start;
-    long long last = static_cast<long long>(start) + size;
-    if (toStart == fromStart)
-        first = storedStart;
-    if (toEnd == fromEnd)
-        last = static_cast<long long>(storedStart) + storedSize;
+    long long first = static_cast<long long>(start) + ScaleToWall(pixels, scale.units, scale.pixels);
+    if (first < 0)
+        first = 0;
+    if (first + size > scale.extent)
+        first = scale.extent - size;
     start = WallNumber(first);
-    size = WallNumber(last - first);
+}
+
+// The pane pixel nearest to `units` by the rule of ScaleToPane, clipped.
+inline long long NearestPanePixel(long long units, int span, int unitsPerSpan)
+{
+    const long long twice = 2 * units * ClipToPane(span) + unitsPerSpan;
+    const long long divisor = 2LL * unitsPerSpan;
+    long long pixel = twice / divisor;
+    if (twice % divisor != 0 && twice < 0)
+        --pixel;
+    return ClipToPane(pixel);
+}
+
+// One axis of a window's wall span after a border drag or a pinch took its drawn
+// edges from (fromStart, fromEnd) to (toStart, toEnd): an edge the gesture left where
+// it was keeps its units; a moved edge goes from the pane pixel nearest to its units
+// as far as it was dragged, converted there. The drawn edge may lie a pixel inside
+// its units or on them, and goes with it: a stored window's edge dragged onto its
+// screen's edge lands on that edge.
+inline void ResizeSpan(int fromStart, int fromEnd, int toStart, int toEnd, const WallScale& scale, int& start,
+                       int& size)
+{
+    const auto moved = [&](long long edge, long long distance) {
+        return ScaleToWall(NearestPanePixel(edge, scale.pixels, scale.units) + distance, scale.units, scale.pixels);
+    };
+    const long long first = start;
+    const long long last = first + size;
+    const long long newFirst = toStart == fromStart ? first : moved(first, toStart - static_cast<long long>(fromStart));
+    const long long newLast = toEnd == fromEnd ? last : moved(last, toEnd - static_cast<long long>(fromEnd));
+    start = WallNumber(newFirst);
+    size = WallNumber(newLast - newFirst);
 }
 
 // A composite screen whose source is switched as a whole and that takes no free windows.

@@ -72,6 +72,7 @@ TestDesktop::Pixels TestDesktop::LoadPng(const std::string& path)
         pixels.height = cairo_image_surface_get_height(image);
         const int stride = cairo_image_surface_get_stride(image);
         const unsigned char* data = cairo_image_surface_get_data(image);
+        pixels.rgb.reserve(static_cast<size_t>(pixels.width) * pixels.height);
         for (int y = 0; y < pixels.height; ++y)
             for (int x = 0; x < pixels.width; ++x) {
                 uint32_t value = 0;
@@ -85,13 +86,21 @@ TestDesktop::Pixels TestDesktop::LoadPng(const std::string& path)
 
 TestDesktop::Pixels TestDesktop::Grab(const RECT& area)
 {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (area.left < 0 || area.top < 0 || width <= 0 || height <= 0)
+        return {};
+    // Cut by the X tool: decoding the whole screen for a small area is slow.
     const std::string path = TempPath("screen.png");
-    if (Run("import -window root png:" + path).exitCode != 0)
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(area.left) + "+" + std::to_string(area.top);
+    if (Run("import -window root -crop " + geometry + " +repage png:" + path).exitCode != 0)
         return {};
-    const Pixels screen = LoadPng(path);
-    if (area.left < 0 || area.top < 0 || area.right > screen.width || area.bottom > screen.height)
+    Pixels cut = LoadPng(path);
+    // An area beyond the screen comes back smaller.
+    if (cut.width != width || cut.height != height)
         return {};
-    return Cut(screen, area);
+    return cut;
 }
 
 TestDesktop::Pixels TestDesktop::Cut(const Pixels& pixels, const RECT& area)

@@ -234,6 +234,41 @@ TEST_F(AdvancedPageTest, ThePromptAnswersOneForTheExactPasswordMinusOneOtherwise
     EXPECT_EQ(escaped.DoModal(), 0);
 }
 
+// The settings folder as another start finds it: a key that no longer opens the
+// stored password, then one in whose place nothing can be read or made.
+TEST_F(AdvancedPageTest, ALostKeyIsToldApartFromAWrongPasswordAndAKeyThatCannotBeMadeIsNamed)
+{
+    const std::filesystem::path key = m_root / "data" / "Corvane.key";
+    std::filesystem::remove(key);
+    CSettingsDocument::ReleaseInstance();
+    CSettingsDocument::GetInstance()->Load(DataFolder());
+    WhenModal([](HWND prompt) {
+        SetDlgItemText(prompt, 1048, L"old-pass");
+        ClickItem(prompt, IDOK);
+    });
+    CPswInputDlg prompt(&host);
+    EXPECT_EQ(prompt.DoModal(), CPswInputDlg::kCannotOpen);
+    Open(5);
+    TypePasswords(L"old-pass", L"new one", L"new one");
+    ClickItem(*dialog, 1030);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes().back().text, Text(L"NOTIFY_PSW_CANNOT_OPEN"));
+
+    dialog.reset();
+    std::filesystem::create_directory(key);
+    CSettingsDocument::ReleaseInstance();
+    LoadSettings(kSettings);
+    Open(5);
+    TypePasswords(L"old-pass", L"new one", L"new one");
+    AnswerBoxes({IDYES});
+    ClickItem(*dialog, 1030);
+    ASSERT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().back().text, Text(L"NOTIFY_PSW_SAVE_FAILED") + L"\n" + Text(L"SETTINGS_KEY_UNUSABLE") +
+                                       L" (Is a directory)");
+    EXPECT_TRUE(CSettingsDocument::GetInstance()->CheckSettingsPassword(L"old-pass"));
+    EXPECT_EQ(FileBytes().find("new one"), std::string::npos);
+}
+
 TEST_F(AdvancedPageTest, EnterAndEscAreSwallowedByThePage)
 {
     Open(5);

@@ -60,4 +60,17 @@ TEST_F(ConnectionPageTest, AnAddressWhereNothingListensIsAcceptedAndGetsItsOwnNo
     EXPECT_EQ(CSettingsDocument::GetInstance()->GetValues().sync, 1);
 }
 
+TEST_F(ConnectionPageTest, AnAddressThatCannotBeSavedIsToldWithTheCause)
+{
+    CDlgConnSetting& page = Open(6);
+    const std::string broken = "<Local><IP>127.0.0.184</IP>";
+    std::ofstream(SettingsPath(), std::ios::binary) << broken;
+    SetDlgItemText(page, CDlgConnSetting::kAddress, L"127.0.0.200");
+    ClickItem(page, CDlgConnSetting::kConnect);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, Text(L"NOTIFY_SAVE_FAILED") + L"\n" + Text(L"SETTINGS_FILE_UNREADABLE"));
+    EXPECT_EQ(Boxes()[0].caption, Text(L"ERROR"));
+    EXPECT_EQ(FileBytes(), broken);
+}
+
 } // namespace

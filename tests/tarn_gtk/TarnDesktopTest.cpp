@@ -36,6 +36,11 @@ const std::vector<std::string> kEncoders = {"127.0.0.74", "127.0.0.75"};
 // The screen this program's run-on-xvfb gives (see CMakeLists.txt), which the main window covers.
 constexpr RECT kScreen{0, 0, 1920, 1080};
 constexpr int kMiddle = (kScreen.right - kScreen.left) / 2;
+// The Lumora page above the tab band, and the Schedule tab in the band's right half.
+constexpr RECT kConsoleArea{kScreen.left, 80, kScreen.right, kScreen.bottom - 100};
+constexpr POINT kScheduleTabMiddle{kMiddle + kMiddle / 2, kScreen.bottom - 50};
+constexpr RECT kScheduleTab{kMiddle + kMiddle / 4, kScreen.bottom - 90, kScreen.right - kMiddle / 4,
+                            kScreen.bottom - 10};
 
 bool IsYellowBar(uint32_t rgb)
 {
@@ -168,8 +173,8 @@ protected:
         return ended;
     }
 
-    // Tarn's visible windows besides `known`, once one shows.
-    std::string NewTarnWindow(const std::string& known)
+    // Tarn's visible windows besides `known`, once one shows within the bound.
+    std::string NewTarnWindow(const std::string& known, int milliseconds = 30000)
     {
         std::string found;
         WaitUntil(
@@ -181,7 +186,7 @@ protected:
                         found = line;
                 return !found.empty();
             },
-            30000);
+            milliseconds);
         return found;
     }
 
@@ -253,6 +258,57 @@ protected:
         ClickAt(box, 270, 355);
         ASSERT_TRUE(WaitUntil([&] { return ServerSaw("zone get Lobby") && TarnWindow() != window; }, 30000))
             << "the log-in page did not come back";
+    }
+
+    // The console's picture once two grabs in a row agree (its previews held on one
+    // picture), so that whatever a click started has settled.
+    static TestDesktop::Pixels SteadyConsole()
+    {
+        TestDesktop::Pixels last = TestDesktop::Grab(kConsoleArea);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                TestDesktop::Pixels now = TestDesktop::Grab(kConsoleArea);
+                const bool same = TestDesktop::Differing(now, last, 40) == 0;
+                last = std::move(now);
+                return same;
+            },
+            30000))
+            << "the console never held still";
+        return last;
+    }
+
+    // Input reaches Tarn in the order the X server took it: once the pointer's hover
+    // over the Schedule tab is drawn, every key pressed before it has been handled.
+    void WaitForInputHandled()
+    {
+        const TestDesktop::Pixels rest = TestDesktop::Grab(kScheduleTab);
+        const auto hoverShows = [&] { return TestDesktop::Differing(TestDesktop::Grab(kScheduleTab), rest, 40) > 50; };
+        TestDesktop::Run("xdotool mousemove " + std::to_string(kScheduleTabMiddle.x) + " " +
+                         std::to_string(kScheduleTabMiddle.y));
+        EXPECT_TRUE(WaitUntil(hoverShows, 30000)) << "the Schedule tab showed no hover";
+        TestDesktop::Run("xdotool mousemove " + std::to_string(kMiddle) + " 10");
+        EXPECT_TRUE(WaitUntil([&] { return !hoverShows(); }, 30000)) << "the Schedule tab's hover stayed";
+    }
+
+    // Points of the Schedule page's paper in the band above the tabs, which the
+    // developer tools take over when they open.
+    static int PaperAboveTabs()
+    {
+        return CountPoints(TestDesktop::Grab(RECT{kScreen.left, kScreen.bottom - 300, kScreen.right,
+                                                  kScreen.bottom - 130}),
+                           IsSchedulePaper);
+    }
+
+    // F12 shows the developer tools docked under the page; the desktop is then
+    // written into the screenshot `name`.
+    static void ExpectF12OpensTheTools(const std::string& name)
+    {
+        ASSERT_EQ(TestDesktop::Run("xdotool key F12").exitCode, 0);
+        EXPECT_TRUE(WaitUntil([] { return PaperAboveTabs() < 2000; }, 30000))
+            << "no developer tools showed: " << PaperAboveTabs() << " points of paper";
+        EXPECT_EQ(TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) + "/" + name)
+                      .exitCode,
+                  0);
     }
 
     bool ServerSaw(const std::string& text) const
@@ -360,21 +416,88 @@ TEST_F(TarnDesktop, F12InAPageOpensTheDeveloperToolsWithoutBlockingTheProgram)
 {
     LogIn();
     const std::string window = TarnWindow();
-    ClickAt(window, kMiddle + kMiddle / 2, kScreen.bottom - 50);
-    // The band above the tabs, which the tools take over from the page's paper.
-    const RECT band{kScreen.left, kScreen.bottom - 300, kScreen.right, kScreen.bottom - 130};
-    const auto paperInBand = [&] { return CountPoints(TestDesktop::Grab(band), IsSchedulePaper); };
-    ASSERT_TRUE(WaitUntil([&] { return paperInBand() > 12000; }, 30000)) << "the Schedule page did not show";
+    ClickAt(window, kScheduleTabMiddle.x, kScheduleTabMiddle.y);
+    ASSERT_TRUE(WaitUntil([&] { return PaperAboveTabs() > 12000; }, 30000)) << "the Schedule page did not show";
     ClickAt(window, kMiddle, kScreen.bottom / 2);
-    ASSERT_EQ(TestDesktop::Run("xdotool key F12").exitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return paperInBand() < 2000; }, 30000))
-        << "no developer tools showed: " << paperInBand() << " points of paper";
-    EXPECT_EQ(TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) +
-                               "/tarn-web-inspector.png")
-                  .exitCode,
-              0);
+    ExpectF12OpensTheTools("tarn-web-inspector.png");
 
     // The console's tab takes the click and its previews play.
     ClickAt(window, kMiddle / 2, kScreen.bottom - 50);
     ExpectBarsMove();
+}
+
+// As a browser's tab does, choosing a page's tab gives the page the keyboard: F12
+// opens the developer tools without a click on the page first.
+TEST_F(TarnDesktop, ChoosingAPagesTabGivesThePageTheKeyboard)
+{
+    LogIn();
+    ClickAt(TarnWindow(), kScheduleTabMiddle.x, kScheduleTabMiddle.y);
+    ASSERT_TRUE(WaitUntil([&] { return PaperAboveTabs() > 12000; }, 30000)) << "the Schedule page did not show";
+    ExpectF12OpensTheTools("tarn-web-tab-keyboard.png");
+}
+
+// Whichever of the console's controls last took a click, Esc and Enter neither hide
+// the console nor press anything: it still shows and nothing reaches the server.
+TEST_F(TarnDesktop, EscAndEnterLeaveTheConsoleShownAndSendNothingWhicheverControlWasClicked)
+{
+    LogIn();
+    encoders->HoldPicture(0);
+    ASSERT_TRUE(WaitUntil([&] { return encoders->AllHeldFor(10); }, 30000));
+    const std::string window = TarnWindow();
+    // Places on the full HD desktop of the sample zone's console (docs/tarn-console.png).
+    // A control that asks first has its question answered with Esc, the box's Cancel.
+    const struct {
+        const char* name;
+        POINT place;
+        bool asks = false;
+    } controls[] = {
+        {"the Back arrow", {70, 141}},
+        {"To All Screens", {301, 923}},
+        {"the displays' down arrow", {390, 587}},
+        {"a display row", {323, 368}},
+        {"the wall pane", {959, 378}},
+        {"a layout row", {1594, 265}},
+        {"a tile", {314, 736}},
+        {"Displays On", {1531, 930}, true},
+        {"All Sources", {1365, 930}},
+        {"the Back arrow of the full-screen grid", {70, 141}},
+    };
+    // Lines of the server other than the client's keep-alive.
+    const auto commandsSent = [&] {
+        const std::vector<ReceivedLine> lines = peer->Text().Lines();
+        std::vector<std::string> commands;
+        for (const ReceivedLine& line : lines)
+            if (line.text != "config get version")
+                commands.push_back(line.text);
+        return commands;
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        ClickAt(window, control.place.x, control.place.y);
+        if (control.asks) {
+            const std::string box = NewTarnWindow(window);
+            ASSERT_FALSE(box.empty()) << "no question showed";
+            ASSERT_EQ(TestDesktop::Run("xdotool key Escape").exitCode, 0);
+            ASSERT_TRUE(WaitUntil([&] { return NewTarnWindow(window, 0).empty(); }, 30000)) << "the question stayed";
+        }
+        WaitForInputHandled();
+        const TestDesktop::Pixels before = SteadyConsole();
+        const size_t sent = commandsSent().size();
+        ASSERT_EQ(TestDesktop::Run("xdotool key Escape key Return").exitCode, 0);
+        WaitForInputHandled();
+        const int changed = TestDesktop::Differing(SteadyConsole(), before, 40);
+        EXPECT_LT(changed, 100) << "Esc or Enter changed the console";
+        const std::vector<std::string> commands = commandsSent();
+        EXPECT_EQ(commands.size(), sent) << "Esc or Enter sent " << commands.back();
+        if (changed >= 100) {
+            // Another tab and back bring a hidden console back for the next control.
+            ClickAt(window, kScheduleTabMiddle.x, kScheduleTabMiddle.y);
+            ASSERT_TRUE(WaitUntil([&] { return PaperAboveTabs() > 12000; }, 30000));
+            ClickAt(window, kMiddle / 2, kScreen.bottom - 50);
+        }
+    }
+    EXPECT_EQ(TestDesktop::Run("import -window root png:" + std::string(CORVANE_SCREENSHOT_DIR) +
+                               "/tarn-console-after-esc.png")
+                  .exitCode,
+              0);
 }

@@ -5,17 +5,23 @@
 
 #include "lumora/foundation/Md5.h"
 #include "lumora/foundation/SettingsDocument.h"
+#include "lumora/foundation/TextHelpers.h"
+#include "lumora/foundation/UserCheckUrl.h"
+#include "platform/base/CodePage.h"
 #include "peer/HttpPeer.h"
 #include "platform/soui/SNotifyCenter.h"
 #include "platform/soui/SProgress.h"
 #include "tarn/LoginDlg.h"
+#include "tarn/LoginSteps.h"
 #include "tarn/MainDlg.h"
 #include "tarn/PageList.h"
 #include "tarn/SIPAddressCtrl.h"
+#include "tarn/SettingsPageActions.h"
 #include "tarn/ServerProbe.h"
 #include "tarn/TarnConstants.h"
 #include "tarn/TarnEvents.h"
 #include "tarn/ThreadObject.h"
+#include "tests/platform_support/FullFolder.h"
 #include "tests/platform_support/PumpUntil.h"
 #include "tests/platform_support/TraceCapture.h"
 
@@ -127,11 +133,15 @@ protected:
         SetProbeFunctions(nullptr, nullptr);
     }
 
-    void StartWith(const std::string& ip, std::vector<Step> boxesAtStart = {})
+    // `beforeStart` runs once the settings file is written.
+    void StartWith(const std::string& ip, std::vector<Step> boxesAtStart = {},
+                   const std::function<void()>& beforeStart = nullptr)
     {
         peer = std::make_unique<HttpPeer>(kServer, zone);
         ASSERT_TRUE(peer->Start());
         WriteSettings(SettingsXml(ip, "1", "admin"));
+        if (beforeStart)
+            beforeStart();
         Script(std::move(boxesAtStart));
         ASSERT_EQ(Start(), 0);
         ASSERT_TRUE(ScriptDone());
@@ -163,6 +173,15 @@ protected:
         Fill(L"Atrium", L"atrium-pw");
         Enter();
         ASSERT_TRUE(PumpUntil([&] { return peer->Requests().size() == 1; }));
+    }
+    // The zone's log-in, until its end reached the main window.
+    void LogInUntilTheMainWindowHears()
+    {
+        Fill(L"Atrium", L"atrium-pw");
+        Enter();
+        ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+        ASSERT_TRUE(WorkerDone());
+        PumpUntilIdle();
     }
     bool LoginEnabled() { return !login->FindChildByName(L"btn_login")->IsDisabled(); }
     std::wstring Tip() { return login->FindChildByName(L"txt_tip")->GetWindowText(); }
@@ -279,17 +298,54 @@ TEST_F(LoginWindow, APageListNestedBeyondTheReadersDepthEndsTheLogInWithTheLumor
     // About 1 KB over plain HTTP; jsoncpp's reader throws at such a depth.
     zone.pagesJson = std::string(1100, '[') + std::string(1100, ']');
     StartWith(kServer);
-    Fill(L"Atrium", L"atrium-pw");
-    Enter();
-    ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
-    ASSERT_TRUE(WorkerDone());
-    PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(LogInUntilTheMainWindowHears());
     EXPECT_EQ(g_loginDone, 1);
     ASSERT_NE(GetPageList(), nullptr);
     EXPECT_EQ(*GetPageList(), (PageList{{0, PageTypePlaceholder, "Lumora", ""}}));
     ShutDown();
     EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find("page list is not JSON"),
               std::string::npos);
+}
+
+// The zone's local page and web pages after it, `count` pages in all.
+std::string ZonePagesJson(const std::string& zoneId, size_t count)
+{
+    std::string pages = R"({"seq":1,"type":"Local Page","pagename":"Lumora"})";
+    for (size_t seq = 2; seq <= count; ++seq)
+        pages += R"(,{"seq":)" + std::to_string(seq) + R"(,"type":"Web Page","pagename":"Page )" +
+                 std::to_string(seq) + R"(","url":"http://)" + kSilent + "/" + std::to_string(seq) + R"(.html"})";
+    return R"([{"name":")" + zoneId + R"(","page":[)" + pages + "]}]";
+}
+
+TEST_F(LoginWindow, APageListOfMoreThanTheMostPagesIsRefusedAndKeepsTheLastList)
+{
+    zone.pagesJson = ZonePagesJson(zone.zoneId, kPageListMaxPages);
+    StartWith(kServer);
+    ASSERT_NO_FATAL_FAILURE(LogInUntilTheMainWindowHears());
+    ASSERT_NE(GetPageList(), nullptr);
+    const PageList atTheLimit = *GetPageList();
+    EXPECT_EQ(atTheLimit.size(), kPageListMaxPages);
+
+    // One page more, from the same server: the log-in ends as for an oversized list.
+    peer->Stop();
+    zone.pagesJson = ZonePagesJson(zone.zoneId, kPageListMaxPages + 1);
+    peer = std::make_unique<HttpPeer>(kServer, zone);
+    ASSERT_TRUE(peer->Start());
+    recorder->steps.clear();
+    Enter();
+    ASSERT_TRUE(WorkerDone());
+    PumpUntilIdle();
+    ASSERT_FALSE(recorder->steps.empty());
+    EXPECT_EQ(recorder->steps.back().code, LoginStepGetInfoFailed);
+    EXPECT_EQ(Tip(), L"Failed to obtain system information");
+    EXPECT_TRUE(LoginEnabled());
+    EXPECT_EQ(g_loginDone, 1) << "the main window hears nothing of the refused list";
+    EXPECT_EQ(*GetPageList(), atTheLimit);
+    EXPECT_EQ(peer->Requests().back(), "/api/v1/zones/page");
+    Screenshot(*login, "tarn-login-too-many-pages.png");
+    ShutDown();
+    const std::string refusal = "page list of " + std::to_string(kPageListMaxPages + 1) + " pages refused";
+    EXPECT_NE(FilesUnder(root / "home" / "Documents" / "Corvane" / "log").find(refusal), std::string::npos);
 }
 
 TEST_F(LoginWindow, RefusalsShowTheirBoxAndStartNoWorker)
@@ -421,6 +477,143 @@ TEST_F(LoginWindow, TheWorkersZoneWriteBesideAnAddressSaveKeepsBoth)
     EXPECT_NE(saved.find("<IP>127.0.0.46</IP>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<ZoneID>Atrium</ZoneID>"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("atrium-pw"), std::string::npos) << "the zone password is sealed";
+}
+
+// The settings key as Tarn finds it at its start, each state with a log-in against
+// the test server, the password check and a settings save, in that order.
+TEST_F(LoginWindow, EachStateOfTheSettingsKeyKeepsTheLogInTheCheckAndTheSaveTelling)
+{
+    const std::wstring notSaved = L"You are logged in, but the zone log-in was not saved for the console.\n";
+    const std::wstring cannotOpen =
+        L"The stored settings password cannot be opened: the key Corvane.key in the settings folder is missing, "
+        L"damaged or not the one it was sealed with. The README, under \"The settings password\", gives the way back.";
+    const std::wstring notWritten = L"Corvane.xml in the settings folder could not be written (File too large)";
+    enum class KeyState { MissingWithSealedPassword, Damaged, Unreadable, FolderFull };
+    struct Case {
+        const char* name;
+        KeyState key;
+        size_t bytes;
+        std::wstring logInBox;
+        bool zonePasswordSaved;
+        bool passwordOpens;
+        std::wstring saveBox;
+        // Pictures of the log-in's, the check's and the save's box, where wanted.
+        const char* logInPicture;
+        const char* checkPicture;
+        const char* savePicture;
+    };
+    const Case cases[] = {
+        {"missing, with a sealed password", KeyState::MissingWithSealedPassword, 0, L"", true, false,
+         L"Saved successfully", nullptr, "tarn-password-cannot-open.png", nullptr},
+        {"0 bytes", KeyState::Damaged, 0, L"", true, false, L"Saved successfully", nullptr, nullptr, nullptr},
+        {"16 bytes", KeyState::Damaged, 16, L"", true, false, L"Saved successfully", nullptr, nullptr, nullptr},
+        {"33 bytes", KeyState::Damaged, 33, L"", true, false, L"Saved successfully", nullptr, nullptr, nullptr},
+        {"a folder in the key's place", KeyState::Unreadable, 0,
+         notSaved + L"The key Corvane.key in the settings folder can be neither read nor made, so no password can be "
+                    L"sealed (Is a directory)",
+         false, true, L"Saved successfully", "tarn-zone-login-not-saved.png", nullptr, nullptr},
+        {"folder full at the first start", KeyState::FolderFull, 0, notSaved + notWritten, false, true,
+         L"Save failed\n" + notWritten, nullptr, nullptr, "tarn-save-failed-folder-full.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_loginDone = 0;
+        const fs::path folder = root / "home" / "Documents" / "Corvane";
+        const std::wstring folderText = Utf8BytesToWide(folder.string()) + L"/";
+        std::unique_ptr<FullFolder> full;
+        // A box answered with OK, its picture taken while the folder may take it.
+        const auto answerPictured = [&](const char* name) -> Step {
+            return [this, &full, name](SHostWnd& box) {
+                if (name != nullptr) {
+                    if (full)
+                        full->Empty();
+                    Screenshot(box, name);
+                    if (full)
+                        full->Fill();
+                }
+                Answer(IDOK)(box);
+            };
+        };
+        std::string damagedKey(c.bytes, '\0');
+        for (size_t i = 0; i < c.bytes; ++i)
+            damagedKey[i] = static_cast<char>(i * 37 + 11);
+        ASSERT_NO_FATAL_FAILURE(StartWith(kServer, {}, [&] {
+            if (c.key == KeyState::MissingWithSealedPassword || c.key == KeyState::Damaged) {
+                CSettingsDocument sealer;
+                sealer.Load(folderText);
+            }
+            if (c.key == KeyState::MissingWithSealedPassword)
+                fs::remove(folder / "Corvane.key");
+            else if (c.key == KeyState::Damaged)
+                std::ofstream(folder / "Corvane.key", std::ios::binary | std::ios::trunc) << damagedKey;
+            else if (c.key == KeyState::Unreadable)
+                fs::create_directory(folder / "Corvane.key");
+            else
+                full = std::make_unique<FullFolder>();
+        }));
+
+        // The log-in: told at its end when the zone log-in did not all reach the file.
+        boxes.clear();
+        Fill(L"Atrium", L"atrium-pw");
+        Script(c.logInBox.empty() ? std::vector<Step>{} : std::vector<Step>{answerPictured(c.logInPicture)});
+        Key(login->m_hWnd, VK_RETURN);
+        ASSERT_TRUE(PumpUntil([] { return g_loginDone > 0; }, 30000));
+        ASSERT_TRUE(WorkerDone());
+        PumpUntilIdle();
+        EXPECT_TRUE(ScriptDone());
+        EXPECT_EQ(boxes, c.logInBox.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.logInBox});
+        EXPECT_EQ(ReadSettings().find("atrium-pw"), std::string::npos) << "never in clear";
+        {
+            CSettingsDocument console;
+            console.Load(folderText);
+            const SettingsValues values = console.GetValues();
+            EXPECT_EQ(values.ZoneID, c.key == KeyState::FolderFull ? L"Lobby" : L"Atrium");
+            EXPECT_EQ(values.ZonePwd == L"atrium-pw", c.zonePasswordSaved);
+            std::string url;
+            ASSERT_TRUE(BuildUserCheckUrl(WideToUtf8(values.IP), WideToUtf8(values.ZoneID),
+                                          WideToUtf8(values.ZonePwd), url));
+            EXPECT_NE(url.find(c.key == KeyState::FolderFull ? "username=Lobby&" : "username=Atrium&"), std::string::npos);
+        }
+        size_t setAside = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("Corvane.key.damaged-", 0) != 0)
+                continue;
+            ++setAside;
+            std::ifstream kept(entry.path(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damagedKey);
+        }
+        EXPECT_EQ(setAside, c.key == KeyState::Damaged ? 1u : 0u);
+
+        // The password check: the right password either opens the page or is told
+        // that the stored one cannot be opened, never "Wrong password".
+        boxes.clear();
+        if (c.passwordOpens) {
+            Script({TypePassword(L"admin")});
+            Click(login->FindChildByName(L"btn_set"));
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            Script({TypePassword(L"admin"), answerPictured(c.checkPicture),
+                    [](SHostWnd& check) { Click(check.FindChildByName(L"btn_close")); }});
+            Click(login->FindChildByName(L"btn_set"));
+            EXPECT_EQ(boxes, std::vector<std::wstring>{cannotOpen});
+        }
+        EXPECT_TRUE(ScriptDone());
+
+        // The address page's save, through the page when it opened.
+        boxes.clear();
+        login->FindChildByName2<SIPAddressCtrl>(L"edit_device_ip")->SetAddress(127, 0, 0, 237);
+        Script({answerPictured(c.savePicture)});
+        SubmitServerAddress(login);
+        EXPECT_TRUE(ScriptDone());
+        EXPECT_EQ(boxes, std::vector<std::wstring>{c.saveBox});
+
+        full.reset();
+        SNotifyCenter::getSingleton().UnregisterEventMap(SSubscriber(&StepRecorder::Record, recorder.get()));
+        ShutDown();
+        peer->Stop();
+        CSettingsDocument::ReleaseInstance();
+        fs::remove_all(folder);
+    }
 }
 
 } // namespace

@@ -28,10 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace SOUI;
 
-PageList ElevenPages()
+PageList PagesUpTo(size_t count)
 {
     PageList pages{WebPage(0, "Schedule"), LocalPage(1)};
-    for (int i = 2; i < 11; ++i)
+    for (int i = 2; i < static_cast<int>(count); ++i)
         pages.push_back(WebPage(i, "Web" + std::to_string(i)));
     return pages;
 }
@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, EachPageListGivesItsTabsTitlesIconsAndTheConsoleOnItsArea
         {"web page and local page", {WebPage(0, "Schedule"), LocalPage(1)}, 6},
         {"three pages", {WebPage(0, "Schedule"), LocalPage(1), WebPage(2, "Status")}, 9},
         // WEB10 has no picture in the resources: three of 33 names load nothing.
-        {"eleven pages", ElevenPages(), 30},
+        {"eleven pages", PagesUpTo(11), 30},
+        {"the most pages a log-in takes", PagesUpTo(kPageListMaxPages), 30},
     };
     // One running Tarn logs in to each list in turn, so every case is also a rebuild.
     for (const auto& c : cases) {
@@ -80,6 +81,8 @@ TEST_F(MainWindowTest, EachPageListGivesItsTabsTitlesIconsAndTheConsoleOnItsArea
         EXPECT_EQ(FakeLumoraParent(), mainWnd);
         if (c.pages.size() == 3)
             Screenshot(*main, "tarn-tabs.png");
+        if (c.pages.size() == kPageListMaxPages)
+            Screenshot(*main, "tarn-tabs-most.png");
     }
 }
 
@@ -206,8 +209,10 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
         std::function<void()> go;
         bool reloads;
         std::vector<std::wstring> boxes;
+        bool pageHasTheKey = false;
     } cases[] = {
-        {"web tab", [&] { ClickTab(0); }, true, {}},
+        // Choosing the tab gives the page the keyboard, and the page takes the key.
+        {"web tab", [&] { ClickTab(0); }, false, {}, true},
         {"local tab", [&] { ClickTab(1); }, false, {}},
         {"the web view has the focus",
          [&] {
@@ -215,7 +220,8 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
              Click(WebView(0));
          },
          false,
-         {}},
+         {},
+         true},
         {"address page",
          [&] {
              OpenSettings();
@@ -255,9 +261,7 @@ TEST_F(MainWindowTest, F5ActsOnTheVisiblePage)
         if (c.boxes == std::vector<std::wstring>{L"Saved successfully"}) {
             EXPECT_EQ(CSettingsDocument::GetInstance()->GetValues().IP, L"127.0.0.53");
         }
-        if (std::string(c.name) == "the web view has the focus") {
-            EXPECT_EQ(CountLines(ViewFired(view), "keydown 116"), 1) << "the page had the key";
-        }
+        EXPECT_EQ(CountLines(ViewFired(view), "keydown 116"), c.pageHasTheKey ? 1 : 0) << "the page had the key";
         if (main->FindChildByName(L"btn_return")->IsVisible())
             Click(main->FindChildByName(L"btn_return"));
     }

@@ -187,13 +187,14 @@ TEST_F(SettingsPageTest, AnUnreadableFileIsNeverReplacedAndTheSaveIsToldFailed)
     OpenSettings();
     const std::string broken = "<Local><IP>127.0.0.220</IP>";
     WriteSettings(broken);
+    const std::wstring cause = L"\nCorvane.xml in the settings folder cannot be read, so it was left as it is";
     Address()->SetAddress(10, 0, 0, 5);
-    EXPECT_EQ(PressAndAnswer(L"btn_submit_addr"), L"Save failed");
+    EXPECT_EQ(PressAndAnswer(L"btn_submit_addr"), L"Save failed" + cause);
     SelectSettingsPage(1);
     SetText(L"edit_old_pwd", L"admin");
     SetText(L"edit_new_pwd", L"next");
     SetText(L"edit_confirm_new_pwd", L"next");
-    EXPECT_EQ(PressAndAnswer(L"btn_submit_pwd"), L"Password change failed");
+    EXPECT_EQ(PressAndAnswer(L"btn_submit_pwd"), L"Password change failed" + cause);
     EXPECT_EQ(ReadSettings(), broken);
 }
 
@@ -211,12 +212,12 @@ TEST_F(SettingsPageTest, ASaveThatCannotWriteIsToldFailedAndLeavesTheFile)
         const rlimit none{0, 0};
         setrlimit(RLIMIT_FSIZE, &none);
         const std::wstring told = PressAndAnswer(L"btn_submit_addr");
-        _exit(told == L"Save failed" ? 0 : 1);
+        _exit(told == L"Save failed\nCorvane.xml in the settings folder could not be written (File too large)" ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child was told \"Save failed\"";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child was told \"Save failed\" and why";
     EXPECT_EQ(ReadSettings(), before);
 }
 

@@ -148,13 +148,13 @@ protected:
 
     static HeadlessBackend& Headless() { return *HeadlessBackend::Current(); }
 
-    CTVWallLMMSceneDlg& Pane(const std::string& layout)
+    CTVWallLMMSceneDlg& Pane(const std::string& layout, int width = 400, int height = 300)
     {
         pane = std::make_unique<CTVWallLMMSceneDlg>(host.get());
         EXPECT_TRUE(pane->Create(host.get()));
         pane->DeviceTrueName = "MV-1";
         pane->DeviceLayoutName = layout;
-        pane->MoveWindow(0, 0, 400, 300, TRUE);
+        pane->MoveWindow(0, 0, width, height, TRUE);
         pane->ShowWindow(SW_SHOW);
         PumpUntilIdle();
         return *pane;
@@ -573,5 +573,89 @@ TEST_F(MultiviewTest, ACustomLayoutWindowKeepsItsDeviceRectangleThroughAnyNumber
                 EXPECT_EQ(lines, g.lines);
             }
         EXPECT_EQ(Placed(window), c.cell) << "back where it started";
+    }
+}
+
+// Windows of a custom layout, dragged by distances that are no whole number of
+// device units per pixel (a pane of 434 x 244) and back, round after round, on
+// devices of 1920 x 1080 and 1280 x 1024: each move goes the distance converted once
+// with the size kept, one pushed against the device's edge is shifted, never shrunk,
+// and every way back ends exactly where the window was.
+TEST_F(MultiviewTest, ACustomLayoutWindowIsExactlyItselfAgainAfterFreeMovesThereAndBack)
+{
+    struct Step {
+        POINT by;
+        const char* units; // the window's device rectangle in the line after the move
+    };
+    struct MoveCase {
+        const char* name;
+        int width; // of the device
+        int height;
+        Window window;
+        std::vector<Step> steps;
+    };
+    const std::vector<MoveCase> cases = {
+        {"a quarter of a 1920 x 1080 device",
+         1920,
+         1080,
+         {"q", "EncB", 0, 0, 960, 540, 1},
+         {{{150, 37}, "663_163_960_540"},
+          {{-150, -37}, "0_0_960_540"},
+          {{300, 150}, "960_540_960_540"},
+          {{-300, -150}, "0_0_960_540"}}},
+        {"a quarter of a 1280 x 1024 device",
+         1280,
+         1024,
+         {"q", "EncB", 0, 0, 640, 512, 1},
+         {{{150, 37}, "442_155_640_512"},
+          {{-150, -37}, "0_0_640_512"},
+          {{300, 150}, "640_512_640_512"},
+          {{-300, -150}, "0_0_640_512"}}},
+        {"a window off the pixel grid",
+         1920,
+         1080,
+         {"g", "EncB", 10, 20, 640, 360, 1},
+         {{{37, 100}, "173_462_640_360"}, {{-37, -100}, "10_20_640_360"}}},
+    };
+    const std::string layout = "mview set Multi One overlay EncB:";
+    const auto screen = [](POINT client, POINT by) {
+        return POINT{client.x + by.x + kOrigin.x, client.y + by.y + kOrigin.y};
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddLayout(c.name, "overlay", 1, 0, {c.window});
+        {
+            CriticalSectionLock lock(CJsonDataManager::GetInstance()->MSceneLock);
+            const auto record = CJsonDataManager::GetInstance()->FindMScene("MV-1", c.name);
+            record->hsize = c.width;
+            record->vsize = c.height;
+        }
+        Pane(c.name, 434, 244);
+        CVideoDlg* window = Ghost();
+        ASSERT_EQ(Drop(window, pane->GetScreenRectByName(c.window.name), 0), 1);
+        const CRect start = Placed(window);
+        TakeLines();
+        std::string before = std::to_string(c.window.x) + "_" + std::to_string(c.window.y) + "_" +
+                             std::to_string(c.window.w) + "_" + std::to_string(c.window.h);
+        for (int round = 0; round < 3; ++round)
+            for (const Step& step : c.steps) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", by " + std::to_string(step.by.x) + ", " +
+                             std::to_string(step.by.y));
+                const POINT from = Placed(window).CenterPoint();
+                Headless().MouseDown(screen(from, {0, 0}));
+                Headless().MouseMove(screen(from, {3, 0}));
+                Headless().MouseMove(screen(from, step.by));
+                Headless().MouseUp(screen(from, step.by));
+                PumpUntilIdle();
+                // Presses far enough apart to make no double click, and no further: this
+                // server answers nothing, so the link must not see the test clock run
+                // past its silence limit.
+                Headless().AdvanceTime(GetDoubleClickTime() + 1);
+                ASSERT_TRUE(Listed(window));
+                // The press sends the layout as it stands, the release as it moved.
+                EXPECT_EQ(TakeLines(), (Lines{layout + before + ":fit", layout + step.units + ":fit"}));
+                before = step.units;
+            }
+        EXPECT_EQ(Placed(window), start) << "back where it started";
     }
 }

@@ -4,6 +4,7 @@
 
 #include "lumora/foundation/CustomMessageBox.h"
 #include "lumora/foundation/LanguageTable.h"
+#include "lumora/foundation/Md5.h"
 #include "lumora/foundation/SettingsDocument.h"
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/vantry/LumoraExports.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -157,6 +159,62 @@ TEST_F(UserCheck, AStalledServerFailsTheCheckWithinItsBound)
     EXPECT_FALSE(page.VerifyPassword());
     EXPECT_EQ(CountChecks(peer->Http()->Requests()), 5u);
     peer->Http()->SetStalled(false);
+}
+
+TEST_F(UserCheck, WithoutAStoredZoneIdNothingIsAskedAndTheBoxSaysTheZoneLogInIsMissing)
+{
+    std::vector<std::wstring> texts;
+    HeadlessBackend::Current()->SetModalScript(
+        {[&](HWND window) {
+             if (auto* box = dynamic_cast<CCustomMessageBox*>(CWnd::FromHandlePermanent(window)))
+                 texts.push_back(box->MessageText);
+         },
+         [&](HWND window) {
+             HeadlessBackend::Current()->SaveWindowPng(window, CORVANE_SCREENSHOT_DIR "/user-check-no-zone-login.png");
+             ::PostMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+             return true;
+         }});
+    WriteSettings(kAddress, "", zone.password);
+    Start();
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return texts.size() == 1; }, 30000));
+    EXPECT_EQ(texts[0], CLanguageTable::GetInstance()->Translate(L"USER_CHECK_NO_ZONE_LOGIN"));
+    EXPECT_TRUE(Lumora()->SettingButton.IsWindowVisible()) << "the console's settings stay within reach";
+    EXPECT_FALSE(Lumora()->VerifyPassword());
+    PumpUntilIdle();
+    EXPECT_TRUE(peer->Http()->Requests().empty());
+    EXPECT_TRUE(peer->Text().AcceptTimes().empty());
+    HeadlessBackend::Current()->SetModalScript({});
+}
+
+// The zone log-in as the main program writes it after its own check, beside a key
+// file of 16 bytes: the console's check carries the zone id and the password's digest.
+TEST_F(UserCheck, AZoneLogInWrittenBesideADamagedKeyReachesTheConsolesCheck)
+{
+    const std::filesystem::path folder = root / "home" / "Documents" / "Corvane";
+    WriteSettings(kAddress, "", "");
+    std::ofstream(folder / "Corvane.key", std::ios::binary) << std::string(16, '\x5A');
+    {
+        CSettingsDocument tarn;
+        tarn.Load(folder.wstring() + L"/");
+        ServerLoginRecord record;
+        record.IP = kAddress;
+        record.ZoneID = zone.zoneId;
+        record.ZonePwd = zone.password;
+        ASSERT_EQ(tarn.SetZoneLogin(record), 1);
+    }
+    Start();
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !peer->Text().AcceptTimes().empty(); }, 30000)) << "accepted, connected";
+    const std::vector<std::string> requests = peer->Http()->Requests();
+    ASSERT_EQ(CountChecks(requests), 1u);
+    uint8_t digest[16];
+    Md5Digest(digest, zone.password.data(), zone.password.size());
+    EXPECT_NE(requests[0].find("username=" + zone.zoneId + "&passwd=" + Md5ToHex(digest)), std::string::npos)
+        << requests[0];
+    EXPECT_TRUE(HeadlessBackend::Current()->MessageBoxes().empty());
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(StripLayoutTest, TheGridFillsFiveColumnsOfSixteenToNineTiles)
     EXPECT_EQ(TileRect(4).left, 50 + 4 * 374);
     EXPECT_EQ(TileRect(5), CRect(50, 307, 374, 514)) << "the sixth starts the next row";
     EXPECT_EQ(strip->Tiles[0]->Address, "") << "grid tiles keep no address";
-    EXPECT_EQ(strip->Tiles[0]->PreviewStarted, 1);
+    EXPECT_EQ(strip->Tiles[0]->PreviewStarted, 0) << "the main window starts the page shown";
     EXPECT_FALSE(strip->Tiles[0]->Preview.IsReceiving()) << "nothing is started until asked by name";
     SaveScreenshot(host, "tile-grid.png");
 }

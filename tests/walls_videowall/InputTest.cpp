@@ -62,6 +62,46 @@ protected:
         return "vscene window adjust Stage Show " + window->ScreenName + " " + window->WindowName + " " +
                std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
     }
+    // Cells of `units` x `lines` on the vscene wall, and its window of that name filling
+    // `columns` x `rows` of them from its screen's corner.
+    void SetCellUnits(const std::string& wall, int units, int lines, const std::string& name, int columns, int rows)
+    {
+        CriticalSectionLock lock(Model().VSceneLock);
+        const auto vscene = Model().FindVSceneByName(wall.c_str());
+        vscene->hsize = units;
+        vscene->vsize = lines;
+        for (const auto& screen : vscene->screens)
+            for (const auto& stored : screen->windows)
+                if (stored->name == name) {
+                    stored->hstart = 0;
+                    stored->vstart = 0;
+                    stored->hsize = columns * units;
+                    stored->vsize = rows * lines;
+                }
+    }
+    // A window the pane shows as it mirrors the stored window of that name, or without
+    // a name a new one dropped on the cell at (50, 50).
+    CVideoDlg* MirroredWindow(int kind, const std::string& screen, const std::string& name)
+    {
+        CVideoDlg* window = Ghost();
+        if (name.empty()) {
+            EXPECT_EQ(Drop(window, CRect(50, 50, 150, 100), 1), 1);
+            return window;
+        }
+        window->ScreenName = screen;
+        window->WindowName = name;
+        window->Kind = kind == e_DevKind_WScene2 ? e_DevKind_WScene2 : 0;
+        EXPECT_EQ(Drop(window, pane->GetScreenRectByName(name), 0), 1);
+        return window;
+    }
+    // The lines since the last call but the keep-alive, which the many gestures' time
+    // makes the link send between them.
+    std::vector<std::string> TakeGestureLines()
+    {
+        std::vector<std::string> lines = TakeLines();
+        lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
+        return lines;
+    }
     std::string Raise(CVideoDlg* window)
     {
         return "vscene window move Stage " + std::string(pane->WallName == "Stage-Show" ? "Show " : "Layers ") +
@@ -421,15 +461,7 @@ TEST_F(VideoWallInputTest, AWindowKeepsItsWallRectangleThroughAnyNumberOfMoves)
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);
         MakePane(c.kind, c.wall);
-        CVideoDlg* window = Ghost();
-        if (c.window.empty()) {
-            ASSERT_EQ(Drop(window, CRect(50, 50, 150, 100), 1), 1);
-        } else {
-            window->ScreenName = c.screen;
-            window->WindowName = c.window;
-            window->Kind = c.kind == e_DevKind_WScene2 ? e_DevKind_WScene2 : 0;
-            ASSERT_EQ(Drop(window, pane->GetScreenRectByName(c.window), 0), 1);
-        }
+        CVideoDlg* window = MirroredWindow(c.kind, c.screen, c.window);
         const CRect start = Placed(window);
         TakeLines();
         for (int round = 0; round < c.rounds; ++round)
@@ -442,10 +474,7 @@ TEST_F(VideoWallInputTest, AWindowKeepsItsWallRectangleThroughAnyNumberOfMoves)
                 Release(POINT{g.from.x + g.by.x, g.from.y + g.by.y});
                 NextGesture();
                 ASSERT_TRUE(Listed(window));
-                // The many gestures' time makes the link send its keep-alive between them.
-                std::vector<std::string> lines = TakeLines();
-                lines.erase(std::remove(lines.begin(), lines.end(), "config get version"), lines.end());
-                EXPECT_EQ(lines, g.lines);
+                EXPECT_EQ(TakeGestureLines(), g.lines);
             }
         EXPECT_EQ(Placed(window), start) << "back where it started";
         if (c.window == "WinA") {
@@ -457,3 +486,143 @@ TEST_F(VideoWallInputTest, AWindowKeepsItsWallRectangleThroughAnyNumberOfMoves)
 }
 
 } // namespace
+
+// Windows that fill their cells, dragged by distances that are no whole number of
+// wall units per pixel (cells of 217 x 122 pixels) and back, round after round, at
+// two cell resolutions: each move goes the distance converted once with the size
+// kept, a move pushed against the screen's edge is shifted, never shrunk, and every
+// way back ends exactly on the cells.
+TEST_F(VideoWallInputTest, AWindowFillingItsCellsIsExactlyThemAgainAfterFreeMovesThereAndBack)
+{
+    struct Resolution {
+        int units;
+        int lines;
+    };
+    const Resolution resolutions[] = {{1920, 1080}, {1280, 1024}};
+    struct Step {
+        POINT by;
+        std::string at1920; // the numbers of the line sent, at 1920 x 1080 a cell
+        std::string at1280; // and at 1280 x 1024
+    };
+    struct MoveCase {
+        const char* name;
+        int kind;
+        std::string wall;
+        std::string screen;
+        std::string window;
+        int columns; // cells the window fills
+        int rows;
+        std::string raise;
+        std::string line; // what the numbers follow; empty: nothing is sent
+        std::vector<Step> steps;
+    };
+    const std::vector<MoveCase> cases = {
+        {"vscene: a window filling one cell of a two-cell screen",
+         e_DevKind_VScene,
+         "Stage-Show",
+         "Main",
+         "WinA",
+         1,
+         1,
+         "vscene window move Stage Show Main WinA top",
+         "vscene window adjust Stage Show Main WinA ",
+         {{{150, 0}, "1327 0 1920 1080", "884 0 1280 1024"},
+          {{-150, 0}, "0 0 1920 1080", "0 0 1280 1024"},
+          {{37, 0}, "327 0 1920 1080", "218 0 1280 1024"},
+          {{-37, 0}, "0 0 1920 1080", "0 0 1280 1024"},
+          {{150, 37}, "1327 0 1920 1080", "884 0 1280 1024"},
+          {{-150, -37}, "0 0 1920 1080", "0 0 1280 1024"}}},
+        {"vscene: a window filling two cells of a four-cell screen",
+         e_DevKind_VScene,
+         "Stage-Layers",
+         "Whole",
+         "L1",
+         1,
+         2,
+         "vscene window move Stage Layers Whole L1 top",
+         "vscene window adjust Stage Layers Whole L1 ",
+         {{{150, 0}, "1327 0 1920 2160", "884 0 1280 2048"},
+          {{-150, 0}, "0 0 1920 2160", "0 0 1280 2048"},
+          {{37, 100}, "327 0 1920 2160", "218 0 1280 2048"},
+          {{-37, -100}, "0 0 1920 2160", "0 0 1280 2048"},
+          {{300, 0}, "1920 0 1920 2160", "1280 0 1280 2048"},
+          {{-300, 0}, "0 0 1920 2160", "0 0 1280 2048"}}},
+        {"wscene2: a window of one cell",
+         e_DevKind_WScene2,
+         "Gallery-Grid",
+         "",
+         "G1",
+         1,
+         1,
+         "wscene2 window move Gallery-Grid G1 top",
+         "wscene2 window adjust Gallery-Grid G1 ",
+         {{{217, 0}, "1 0 1 1", "1 0 1 1"},
+          {{-217, 0}, "0 0 1 1", "0 0 1 1"},
+          {{217, 122}, "1 1 1 1", "1 1 1 1"},
+          {{-217, -122}, "0 0 1 1", "0 0 1 1"}}},
+        {"scene: a window on its cell", e_DevKind_Scene, "Lobby-Plain", "", "", 1, 1, "", "",
+         {{{37, 20}, "", ""}, {{-37, -20}, "", ""}}},
+    };
+    for (const Resolution& resolution : resolutions)
+        for (const MoveCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(resolution.units));
+            MakePane(c.kind, c.wall, 434, 244);
+            if (c.kind == e_DevKind_VScene)
+                SetCellUnits(c.wall, resolution.units, resolution.lines, c.window, c.columns, c.rows);
+            CVideoDlg* window = MirroredWindow(c.kind, c.screen, c.window);
+            const CRect start = Placed(window);
+            TakeLines();
+            for (int round = 0; round < 3; ++round)
+                for (const Step& step : c.steps) {
+                    SCOPED_TRACE("round " + std::to_string(round) + ", by " + std::to_string(step.by.x) + ", " +
+                                 std::to_string(step.by.y));
+                    Drag(Placed(window).CenterPoint(), step.by);
+                    ASSERT_TRUE(Listed(window));
+                    const std::string& numbers = resolution.units == 1920 ? step.at1920 : step.at1280;
+                    std::vector<std::string> expected;
+                    if (!c.line.empty())
+                        expected = {c.raise, c.line + numbers};
+                    EXPECT_EQ(TakeGestureLines(), expected);
+                }
+            EXPECT_EQ(Placed(window), start) << "back where it started";
+            if (c.window == "L1" && resolution.units == 1920) {
+                pane->Invalidate();
+                PumpUntilIdle();
+                ASSERT_TRUE(Headless().SaveWindowPng(pane->m_hWnd,
+                                                     CORVANE_SCREENSHOT_DIR "/videowall-vscene-after-free-moves.png"));
+            }
+        }
+}
+
+// A gesture's moved edges go from where the stored units are, not from where a free
+// move left the drawn window: pinched beyond its screen after such a move, a window
+// fills the screen exactly, at either cell resolution.
+TEST_F(VideoWallInputTest, AWindowMovedOffThePixelGridAndPinchedBeyondItsScreenFillsItExactly)
+{
+    struct Resolution {
+        int units;
+        int lines;
+        std::string moved;
+        std::string filled;
+    };
+    const std::string adjust = "vscene window adjust Stage Layers Whole L1 ";
+    const Resolution resolutions[] = {{1920, 1080, "327 0 1920 1080", "0 0 3840 2160"},
+                                      {1280, 1024, "218 0 1280 1024", "0 0 2560 2048"}};
+    for (const Resolution& resolution : resolutions) {
+        SCOPED_TRACE(resolution.units);
+        MakePane(e_DevKind_VScene, "Stage-Layers", 434, 244);
+        SetCellUnits("Stage-Layers", resolution.units, resolution.lines, "L1", 1, 1);
+        CVideoDlg* window = MirroredWindow(e_DevKind_VScene, "Whole", "L1");
+        TakeLines();
+        Drag(Placed(window).CenterPoint(), POINT{37, 0});
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), adjust + resolution.moved}));
+
+        const POINT at = ToScreen(Placed(window).CenterPoint());
+        Headless().Gesture(GID_ZOOM, GF_BEGIN, at, 100);
+        Headless().Gesture(GID_ZOOM, 0, at, 300);
+        Headless().Gesture(GID_END, GF_END, at, 0);
+        NextGesture();
+        EXPECT_EQ(Placed(window), CRect(1, 1, 433, 243));
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{Raise(window), adjust + resolution.filled}));
+    }
+}

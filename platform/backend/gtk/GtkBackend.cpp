@@ -384,7 +384,10 @@ bool GtkBackend::PlaceNative(void* widget, const NativePlacement& placement)
     NativeState& state = m_natives[native];
     state.placement = placement;
     state.layer = nullptr;
-    SyncNatives();
+    // Only this widget: the others follow their windows at the next pass, so placing
+    // many widgets one after another costs each of them once.
+    if (!SyncNative(native, state))
+        RemoveNative(native);
     return true;
 }
 
@@ -405,50 +408,55 @@ HWND GtkBackend::NativeOwner(GtkWidget* widget) const
 void GtkBackend::SyncNatives()
 {
     std::vector<GtkWidget*> gone;
-    for (auto& [native, state] : m_natives) {
-        const NativePlacement& placement = state.placement;
-        HWND topHandle = nullptr;
-        RECT area{0, 0, 0, 0};
-        bool visible = false;
-        {
-            auto& tree = WindowTree::Instance();
-            std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
-            Window* window = tree.Get(placement.window);
-            if (window != nullptr && !window->destroying) {
-                topHandle = tree.TopLevelOf(window)->handle;
-                const POINT origin = tree.OriginInSurface(window);
-                area = placement.wholeClient ? window->ClientArea() : placement.rect;
-                OffsetRect(&area, origin.x + window->client.left, origin.y + window->client.top);
-                visible = tree.IsVisible(window);
-            }
-        }
-        if (topHandle == nullptr) {
+    for (auto& [native, state] : m_natives)
+        if (!SyncNative(native, state))
             gone.push_back(native);
-            continue;
-        }
-        const auto host = m_windows.find(topHandle);
-        GtkWidget* layer = host != m_windows.end() ? GTK_WIDGET(host->second->Layer()) : nullptr;
-        GtkWidget* parent = gtk_widget_get_parent(native);
-        const int width = area.right - area.left;
-        const int height = area.bottom - area.top;
-        visible = visible && placement.shown && width > 0 && height > 0;
-        if (parent == layer && layer == state.layer && EqualRect(&area, &state.area) && visible == state.visible)
-            continue;
-        state.layer = layer;
-        state.area = area;
-        state.visible = visible;
-        if (parent != layer && parent != nullptr)
-            gtk_container_remove(GTK_CONTAINER(parent), native);
-        if (layer == nullptr)
-            continue;
-        if (parent != layer)
-            gtk_fixed_put(GTK_FIXED(layer), native, area.left, area.top);
-        else
-            gtk_fixed_move(GTK_FIXED(layer), native, area.left, area.top);
-        gtk_widget_set_size_request(native, std::max(1, width), std::max(1, height));
-        gtk_widget_set_visible(native, visible);
-    }
     // A native widget goes with its window.
     for (GtkWidget* native : gone)
         RemoveNative(native);
+}
+
+bool GtkBackend::SyncNative(GtkWidget* native, NativeState& state)
+{
+    ++m_nativeSyncs;
+    const NativePlacement& placement = state.placement;
+    HWND topHandle = nullptr;
+    RECT area{0, 0, 0, 0};
+    bool visible = false;
+    {
+        auto& tree = WindowTree::Instance();
+        std::lock_guard<std::recursive_mutex> lock(tree.Mutex());
+        Window* window = tree.Get(placement.window);
+        if (window != nullptr && !window->destroying) {
+            topHandle = tree.TopLevelOf(window)->handle;
+            const POINT origin = tree.OriginInSurface(window);
+            area = placement.wholeClient ? window->ClientArea() : placement.rect;
+            OffsetRect(&area, origin.x + window->client.left, origin.y + window->client.top);
+            visible = tree.IsVisible(window);
+        }
+    }
+    if (topHandle == nullptr)
+        return false;
+    const auto host = m_windows.find(topHandle);
+    GtkWidget* layer = host != m_windows.end() ? GTK_WIDGET(host->second->Layer()) : nullptr;
+    GtkWidget* parent = gtk_widget_get_parent(native);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    visible = visible && placement.shown && width > 0 && height > 0;
+    if (parent == layer && layer == state.layer && EqualRect(&area, &state.area) && visible == state.visible)
+        return true;
+    state.layer = layer;
+    state.area = area;
+    state.visible = visible;
+    if (parent != layer && parent != nullptr)
+        gtk_container_remove(GTK_CONTAINER(parent), native);
+    if (layer == nullptr)
+        return true;
+    if (parent != layer)
+        gtk_fixed_put(GTK_FIXED(layer), native, area.left, area.top);
+    else
+        gtk_fixed_move(GTK_FIXED(layer), native, area.left, area.top);
+    gtk_widget_set_size_request(native, std::max(1, width), std::max(1, height));
+    gtk_widget_set_visible(native, visible);
+    return true;
 }

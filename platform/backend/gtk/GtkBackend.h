@@ -35,6 +35,9 @@ public:
     std::wstring ClipboardText() override;
     bool PlaceNative(void* widget, const NativePlacement& placement) override;
     void RemoveNative(void* widget) override;
+    // How many times a native widget has been brought in line with its window, for
+    // tests that check what a placement costs. UI thread only.
+    size_t NativeSyncs() const { return m_nativeSyncs; }
 
     // The exit code of a process whose chosen backend cannot start.
     static constexpr int kUnavailableExitCode = 3;
@@ -54,8 +57,11 @@ private:
     // window not shown yet for a later call.
     void PassOnActivation(bool shownOnly);
     void SyncCursor();
+    struct NativeState;
     // Puts every native widget where its window is now, or takes it out.
     void SyncNatives();
+    // Puts one where its window is now; false when its window has gone.
+    bool SyncNative(GtkWidget* native, NativeState& state);
     HWND NativeOwner(GtkWidget* widget) const;
     GtkWindow* NativeOf(HWND window) const;
 
@@ -78,5 +84,6 @@ private:
         bool visible = false;
     };
     std::map<GtkWidget*, NativeState> m_natives;
+    size_t m_nativeSyncs = 0;
     std::unique_ptr<GtkMessageSource> m_source;
 };
