@@ -139,7 +139,7 @@ private:
     std::list<PendingCommand> PendingCommands;
     // End of the terminator that the last FindFrame found.
     int m_frameEnd = 0;
-    // Set for the first link and by every reconnection; the first reply after it tells
-    // the owner the link is up: a server that accepts and never answers is not.
-    std::atomic<bool> m_returnUnannounced{true};
+    // Set by ConnectServer for the first link and by every reconnection; the first reply
+    // after it tells the owner the link is up: a server that accepts and never answers is not.
+    std::atomic<bool> m_returnUnannounced{false};
 };

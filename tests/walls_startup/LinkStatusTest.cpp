@@ -298,17 +298,15 @@ TEST_P(FirstLink, AServerThatHasNotAnsweredIsNotShownAsConnected)
             Lumora()->GetSafeHwnd(), std::string(CORVANE_SCREENSHOT_DIR) + "/main-window-awaiting-server.png"));
     }
 
+    g_ticks += kSilenceLimit + 1;
+    EXPECT_TRUE(PumpUntil([&] { return Lumora()->StatusText == lost; }, 15000)) << "the silence ends the first link";
+    // The link made again asks at once, unanswered; the next one is answered.
+    ASSERT_TRUE(PumpUntil([&] { return KeepAlivesAfter(server.Lines(), 1) >= 1; }, 15000));
+    PumpUntilIdle();
+    EXPECT_EQ(Lumora()->StatusText, lost);
     server.SetMuted(false);
     g_ticks += kSilenceLimit + 1;
-    bool sawLost = false;
-    EXPECT_TRUE(PumpUntil(
-        [&] {
-            sawLost |= Lumora()->StatusText == lost;
-            return Lumora()->StatusText == connected;
-        },
-        15000));
-    EXPECT_TRUE(sawLost) << "the silence ends the first link";
-    EXPECT_EQ(server.AcceptTimes().size(), 2u);
+    EXPECT_TRUE(PumpUntil([&] { return Lumora()->StatusText == connected; }, 15000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FirstLink, ::testing::Values(false, true),
