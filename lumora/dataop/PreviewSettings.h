@@ -5,11 +5,17 @@
 
 #include <string>
 
+// The tile's name strip under its picture, on a 1920 x 1080 desktop: pictures leave it
+// free. The one height of that strip, for the preview and the tile alike.
+constexpr int kNameStripHeight = 25;
+
 struct PreviewSettings {
     // Both end with "/".
     std::wstring SkinFolder;
     std::wstring DataFolder;
     int TimeOut = 3000;
+    // The name strip's height on this desktop: it grows and shrinks with the tile.
+    int NameStripHeight = kNameStripHeight;
     // The download thread's pauses after a failed try and after a failed socket.
     // A stop ends either at once; tests lengthen them to catch a thread inside one.
     DWORD RetryPause = 100;

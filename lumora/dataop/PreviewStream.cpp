@@ -195,7 +195,7 @@ void CPreviewStream::DrawStatusImage(const char* fileName)
         RECT area{};
         GetClientRect(window, &area);
         if (KeepsNameStrip(window, first))
-            area.bottom -= kNameStripHeight;
+            area.bottom -= Settings.NameStripHeight;
         first = false;
         if (const ScopedGetDC dc(window); dc && !picture.IsNull()) {
             const OwnedMemoryDC memory(dc.Get());

@@ -20,10 +20,6 @@
 
 struct DecodedPicture;
 
-// The tile's name strip under its picture: pictures leave it free. The one height of
-// that strip, for the preview and the tile alike.
-constexpr int kNameStripHeight = 25;
-
 class CPreviewStream {
 public:
     explicit CPreviewStream(PreviewSettings settings = {});

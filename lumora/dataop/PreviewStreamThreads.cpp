@@ -297,7 +297,7 @@ bool CPreviewStream::TargetRect(const CRender& renderer, bool first, RECT& targe
     if (GetWindowRect(renderer.GetWindow(), &target) == FALSE)
         return false;
     if (KeepsNameStrip(renderer.GetWindow(), first))
-        target.bottom -= kNameStripHeight;
+        target.bottom -= Settings.NameStripHeight;
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "lumora/foundation/DarkLook.h"
 #include "lumora/foundation/LanguageTable.h"
-#include "lumora/foundation/VantryApp.h"
 #include "platform/gdi/GdiScoped.h"
 
 namespace {
@@ -10,8 +9,6 @@ namespace {
 constexpr UINT BoxTemplate = 177;
 constexpr int OkButtonId = 1030;
 constexpr int CancelButtonId = 1038;
-constexpr int ButtonWidth = 220;
-constexpr int ButtonHeight = 80;
 
 } // namespace
 
@@ -40,6 +37,7 @@ void CCustomMessageBox::DoDataExchange(CDataExchange* exchange)
 BOOL CCustomMessageBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    DarkLook::FitToScreen(this);
     DarkLook::SkinButton(OkButton, L"UI_BUTTON_OK");
     DarkLook::SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
     // OK is the default: it always shows its pressed picture, in bold.
@@ -47,11 +45,6 @@ BOOL CCustomMessageBox::OnInitDialog()
     OkButton.FontWeight = FW_BOLD;
     OkButton.Invalidate();
     PlaceButtons();
-
-    CRect box;
-    GetWindowRect(&box);
-    SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return TRUE;
 }
 
@@ -59,23 +52,19 @@ void CCustomMessageBox::PlaceButtons()
 {
     CRect client;
     GetClientRect(&client);
-    const int y = client.Height() - 130;
-    const int single = static_cast<int>((client.Width() - ButtonWidth) / 2 * theApp.DpiZoom);
+    constexpr int fromBottom = 130;
     switch (BoxType) {
     case 1:
         CancelButton.ShowWindow(SW_HIDE);
-        OkButton.MoveWindow(single, y, ButtonWidth, ButtonHeight);
+        DarkLook::PlaceButtonRow(client, fromBottom, OkButton, nullptr);
         break;
     case 2:
         OkButton.ShowWindow(SW_HIDE);
-        CancelButton.MoveWindow(single, y, ButtonWidth, ButtonHeight);
+        DarkLook::PlaceButtonRow(client, fromBottom, CancelButton, nullptr);
         break;
-    case 3: {
-        const int first = static_cast<int>((client.Width() - 490) / 2 * theApp.DpiZoom);
-        OkButton.MoveWindow(first, y, ButtonWidth, ButtonHeight);
-        CancelButton.MoveWindow(first + 270, y, ButtonWidth, ButtonHeight);
+    case 3:
+        DarkLook::PlaceButtonRow(client, fromBottom, OkButton, &CancelButton);
         break;
-    }
     default:
         break;
     }
@@ -102,11 +91,12 @@ void CCustomMessageBox::OnPaint()
     CPaintDC dc(this);
     CRect text;
     GetClientRect(&text);
-    text.top += static_cast<int>(80 * theApp.LayoutScale());
-    text.left += static_cast<int>(30 * theApp.LayoutScale());
-    text.right -= static_cast<int>(30 * theApp.LayoutScale());
-    const OwnedFont font(CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Microsoft YaHei UI Light"));
+    text.top += DarkLook::Scaled(80);
+    text.left += DarkLook::Scaled(30);
+    text.right -= DarkLook::Scaled(30);
+    const OwnedFont font(CreateFont(DarkLook::Scaled(30), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                    L"Microsoft YaHei UI Light"));
     const ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(RGB(240, 240, 240));
     dc.SetBkMode(TRANSPARENT);

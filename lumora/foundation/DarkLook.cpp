@@ -8,6 +8,15 @@
 
 namespace DarkLook {
 
+namespace {
+
+// The "button-01" picture's size, and the gap between two buttons of a row.
+constexpr int kButtonWidth = 220;
+constexpr int kButtonHeight = 80;
+constexpr int kButtonGap = 50;
+
+} // namespace
+
 BOOL EraseBackground(CWnd* box, CDC* dc)
 {
     CRect client;
@@ -55,9 +64,26 @@ void PaintFrameAfter(CWnd* box, UINT message)
         dc.FillRect(&r, brush.Get());
 }
 
+int Scaled(double length)
+{
+    return static_cast<int>(length * theApp.LayoutScale());
+}
+
+void FitToScreen(CWnd* box)
+{
+    CRect window;
+    box->GetWindowRect(&window);
+    const int width = Scaled(window.Width());
+    const int height = Scaled(window.Height());
+    box->SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER);
+}
+
 POINT ButtonCaptionOffset()
 {
-    return POINT{static_cast<int>(-(theApp.DpiZoom - 1) * 220 * 0.5), static_cast<int>(28 / theApp.DpiZoom)};
+    const double s = theApp.LayoutScale();
+    return POINT{static_cast<int>(-(theApp.DpiZoom - 1) * kButtonWidth * s * 0.5),
+                 static_cast<int>(28 * s / theApp.DpiZoom)};
 }
 
 void SkinButton(CPngButton& button, const wchar_t* captionKey)
@@ -67,6 +93,18 @@ void SkinButton(CPngButton& button, const wchar_t* captionKey)
     const POINT offset = ButtonCaptionOffset();
     button.SetCaption(offset.x, offset.y, 0, CLanguageTable::GetInstance()->Translate(captionKey), RGB(255, 255, 255),
                       25, 0);
+}
+
+void PlaceButtonRow(const CRect& client, int fromBottom, CPngButton& first, CPngButton* second)
+{
+    const double s = theApp.LayoutScale();
+    const double row = second != nullptr ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+    const int left = static_cast<int>(static_cast<int>((client.Width() - row * s) / 2) * theApp.DpiZoom);
+    const int top = client.Height() - Scaled(fromBottom);
+    // Sized here, not by the picture: a box whose skin is missing still has buttons to click.
+    first.MoveWindow(left, top, Scaled(kButtonWidth), Scaled(kButtonHeight));
+    if (second != nullptr)
+        second->MoveWindow(left + Scaled(kButtonWidth + kButtonGap), top, Scaled(kButtonWidth), Scaled(kButtonHeight));
 }
 
 } // namespace DarkLook

@@ -21,9 +21,20 @@ void RoundCorners(CWnd* box);
 // messages that may have drawn a frame, while the window exists.
 void PaintFrameAfter(CWnd* box, UINT message);
 
-// Where a 220-pixel button's caption starts, by the application's DpiZoom.
+// A box is drawn for 1920 x 1080 like the rest of the console: its lengths and fonts
+// go by the layout factor, so its buttons, their captions and its text keep their
+// places in it on any desktop.
+int Scaled(double length);
+// Sizes the box to its template's size by the layout factor and centres it on the screen.
+void FitToScreen(CWnd* box);
+
+// Where a button's caption starts, by the layout factor and the application's DpiZoom.
 POINT ButtonCaptionOffset();
 // The boxes' OK or Cancel look: "button-01" pictures and the translated caption.
 void SkinButton(CPngButton& button, const wchar_t* captionKey);
+// Places the boxes' skinned buttons, 220 x 80 by the layout factor, in the box's row,
+// its top `fromBottom` above the client's bottom: `first` alone centred, or `first`
+// and `second` side by side 50 apart, centred together.
+void PlaceButtonRow(const CRect& client, int fromBottom, CPngButton& first, CPngButton* second);
 
 } // namespace DarkLook

@@ -86,10 +86,12 @@ void CPngButton::DrawItem(LPDRAWITEMSTRUCT item)
 
     Gdiplus::Bitmap* picture = ChoosePicture(item->itemState);
     if (picture != nullptr && picture->GetLastStatus() == Gdiplus::Ok) {
+        // The whole picture: a source size worked back from the truncated drawing size
+        // would drop the picture's last rows and columns, and with them its frame.
         Gdiplus::Graphics graphics(dc);
         graphics.DrawImage(picture, Gdiplus::Rect(0, 0, DrawWidth, DrawHeight), 0, 0,
-                           static_cast<int>(DrawWidth / theApp.LayoutScale()),
-                           static_cast<int>(DrawHeight / theApp.LayoutScale()), Gdiplus::UnitPixel);
+                           static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight()),
+                           Gdiplus::UnitPixel);
     }
     DrawCaption(dc, item->rcItem);
     RestoreDC(dc, saved);
@@ -102,7 +104,10 @@ void CPngButton::DrawParentBackground(HDC dc, const RECT& client)
     CWnd* parent = GetParent();
     if (!Background && parent != nullptr) {
         // The parent's pixels under the button, taken once: later drawings would
-        // otherwise find the button's own earlier picture there.
+        // otherwise find the button's own earlier picture there. Where the button
+        // stands now: owners move it after LoadImages.
+        GetWindowRect(&ButtonRect);
+        parent->ScreenToClient(&ButtonRect);
         ScopedGetDC parentDc(parent->GetSafeHwnd());
         Background = OwnedBitmapDC::CopyOf(parentDc.Get(), ButtonRect.left, ButtonRect.top, width, height);
     }

@@ -9,13 +9,6 @@
 #include "lumora/foundation/VantryApp.h"
 #include "lumora/settings/PresetCapture.h"
 
-namespace {
-
-constexpr int kButtonWidth = 220;
-constexpr int kButtonHeight = 80;
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CPresetImplDlg, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
@@ -37,6 +30,7 @@ void CPresetImplDlg::DoDataExchange(CDataExchange* exchange)
 BOOL CPresetImplDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    DarkLook::FitToScreen(this);
     // Save is always drawn pressed, with a bold caption.
     DarkLook::SkinButton(SaveButton, L"UI_PRESET9");
     SaveButton.Highlighted = 1;
@@ -46,21 +40,12 @@ BOOL CPresetImplDlg::OnInitDialog()
 
     CRect client;
     GetClientRect(&client);
-    const int width = client.Width();
-    const int height = client.Height();
-    CloseButton.MoveWindow(width - 94, 20, 74, 66);
+    CloseButton.MoveWindow(client.Width() - DarkLook::Scaled(94), DarkLook::Scaled(20), 74, 66);
     // The close picture keeps its own size (the button takes it from the place
     // given): squeezed into 74 x 66 its right edge would be cut off.
     const std::wstring& skins = theApp.SkinFolder;
     CloseButton.LoadImages((skins + L"Close.png").c_str(), (skins + L"Close_pre.png").c_str(), nullptr);
-    const int saveX = static_cast<int>((width - 490) / 2 * theApp.DpiZoom);
-    SaveButton.MoveWindow(saveX, height - 180, kButtonWidth, kButtonHeight);
-    RecallButton.MoveWindow(saveX + 270, height - 180, kButtonWidth, kButtonHeight);
-
-    CRect box;
-    GetWindowRect(&box);
-    SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DarkLook::PlaceButtonRow(client, 180, SaveButton, &RecallButton);
     RecallButton.EnableWindow(CSettingsDocument::GetInstance()->GetPreset(QuickPresetKey(Slot)).empty() ? FALSE
                                                                                                           : TRUE);
     return TRUE;
@@ -91,10 +76,10 @@ void CPresetImplDlg::OnPaint()
     const int saved = dc.SaveDC();
     CRect text;
     GetClientRect(&text);
-    text.top = static_cast<int>(text.top + 80 * theApp.LayoutScale());
-    text.left = static_cast<int>(text.left + 30 * theApp.LayoutScale());
-    text.right = static_cast<int>(text.right - 30 * theApp.LayoutScale());
-    const OwnedFont font = MakeUiFont(30, FW_NORMAL);
+    text.top += DarkLook::Scaled(80);
+    text.left += DarkLook::Scaled(30);
+    text.right -= DarkLook::Scaled(30);
+    const OwnedFont font = MakeUiFont(DarkLook::Scaled(30), FW_NORMAL);
     dc.SelectObject(font.Get());
     dc.SetTextColor(RGB(240, 240, 240));
     dc.SetBkMode(TRANSPARENT);

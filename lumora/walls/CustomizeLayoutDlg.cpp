@@ -6,7 +6,6 @@
 #include "lumora/foundation/LanguageTable.h"
 #include "lumora/foundation/TextHelpers.h"
 #include "lumora/foundation/UiFont.h"
-#include "lumora/foundation/VantryApp.h"
 
 #include <algorithm>
 
@@ -15,8 +14,6 @@ namespace {
 constexpr int NameBoxId = 1078;
 constexpr int OkButtonId = 1030;
 constexpr int CancelButtonId = 1038;
-constexpr int ButtonWidth = 220;
-constexpr int ButtonHeight = 80;
 // The stored key "group||device||name" has room for this many bytes.
 constexpr size_t KeyLimit = 254;
 
@@ -64,30 +61,24 @@ void CCustomizeLayoutDlg::DoDataExchange(CDataExchange* exchange)
 BOOL CCustomizeLayoutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    DarkLook::FitToScreen(this);
     CRect client;
     GetClientRect(&client);
-    const int width = client.Width();
-    const int height = client.Height();
-    NameBox.MoveWindow((width - 300) / 2, 120, 300, 45);
-    CancelButton.MoveWindow((width - 490) / 2 + 270, height - 130, ButtonWidth, ButtonHeight);
-    OkButton.MoveWindow((width - 490) / 2, height - 130, ButtonWidth, ButtonHeight);
+    NameBox.MoveWindow((client.Width() - DarkLook::Scaled(300)) / 2, DarkLook::Scaled(120), DarkLook::Scaled(300),
+                       DarkLook::Scaled(45));
     DarkLook::SkinButton(OkButton, L"UI_BUTTON_OK");
     OkButton.Highlighted = 1;
     OkButton.FontWeight = FW_BOLD;
     OkButton.Invalidate();
     DarkLook::SkinButton(CancelButton, L"UI_BUTTON_CANCEL");
+    DarkLook::PlaceButtonRow(client, 130, OkButton, &CancelButton);
 
     NameBox.BackBrush = CreateSolidBrush(RGB(240, 240, 240));
     NameBox.FramePen = CreatePen(PS_DOT, 2, RGB(240, 240, 240));
     NameBox.TextColour = RGB(37, 37, 38);
-    NameBox.Font = MakeUiFont(32, FW_NORMAL).Release();
+    NameBox.Font = MakeUiFont(DarkLook::Scaled(32), FW_NORMAL).Release();
     NameBox.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     NameBox.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(NameBox.Font), TRUE);
-
-    CRect box;
-    GetWindowRect(&box);
-    SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - box.Width()) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - box.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return TRUE;
 }
 
@@ -121,10 +112,10 @@ void CCustomizeLayoutDlg::OnPaint()
     CPaintDC dc(this);
     CRect text;
     GetClientRect(&text);
-    text.top = static_cast<int>(text.top + 65 * theApp.LayoutScale());
-    text.left = static_cast<int>(text.left + 30 * theApp.LayoutScale());
-    text.right = static_cast<int>(text.right - 30 * theApp.LayoutScale());
-    const OwnedFont font = MakeUiFont(28, FW_NORMAL);
+    text.top += DarkLook::Scaled(65);
+    text.left += DarkLook::Scaled(30);
+    text.right -= DarkLook::Scaled(30);
+    const OwnedFont font = MakeUiFont(DarkLook::Scaled(28), FW_NORMAL);
     const ScopedSelectObject selection(dc, font.Get());
     dc.SetTextColor(RGB(240, 240, 240));
     dc.SetBkMode(TRANSPARENT);

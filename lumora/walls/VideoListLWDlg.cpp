@@ -7,15 +7,15 @@
 namespace {
 
 // Row strip, unscaled: tile width, first tile's inset, gaps within and between pages.
-// A tile's height follows from its width: a 16:9 picture over the name strip, which
-// has the same height on every desktop (152 on a 1920 x 1080 one).
+// A tile's height follows from its width: a 16:9 picture over the name strip, both
+// scaled alike (152 on a 1920 x 1080 desktop).
 constexpr int kRowTileWidth = 226;
 constexpr int kRowTop = 5;
 constexpr int kRowLeft = 30;
 constexpr int kRowGap = 30;
 constexpr int kPageGap = 60;
 // Grid, unscaled: columns, the gap and margin around the tiles; the name under a
-// picture takes the tile's name strip (kNameStripHeight).
+// picture takes the tile's name strip (CWndStatic::NameStripHeight).
 constexpr int kGridColumns = 5;
 constexpr int kGridGap = 50;
 
@@ -27,7 +27,7 @@ int Truncate(double value)
 // A 16:9 picture of that width over the tile's name strip.
 int TileHeightForWidth(int width)
 {
-    return Truncate(width * 0.5625) + kNameStripHeight;
+    return Truncate(width * 0.5625) + CWndStatic::NameStripHeight();
 }
 
 } // namespace
@@ -104,7 +104,7 @@ int CVideoListLWDlg::AddGridTile(const TxTileEntry& entry)
     int width = Truncate((cw - 300 * s) / kGridColumns);
     int height = Truncate((ch - 250 * s) * 0.25);
     if (100 * s + height > ch)
-        width = Truncate((height - kNameStripHeight) * 1.7777778);
+        width = Truncate((height - CWndStatic::NameStripHeight()) * 1.7777778);
     else
         height = TileHeightForWidth(width);
     const double gap = kGridGap * s;

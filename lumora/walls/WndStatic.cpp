@@ -26,7 +26,7 @@ constexpr int kNameWeight = 2;
 
 PreviewSettings TilePreviewSettings()
 {
-    return PreviewSettings{theApp.SkinFolder, theApp.DataFolder, theApp.TimeOut};
+    return PreviewSettings{theApp.SkinFolder, theApp.DataFolder, theApp.TimeOut, CWndStatic::NameStripHeight()};
 }
 
 // Every tile of a strip shows the online or the offline picture at the same size,
@@ -103,6 +103,11 @@ BEGIN_MESSAGE_MAP(CWndStatic, CDialog)
     ON_MESSAGE(UM_TILE_GHOST_LOST_FOCUS, &CWndStatic::OnGhostLostFocus)
     ON_MESSAGE(UM_TILE_REDRAW, &CWndStatic::OnTileRedraw)
 END_MESSAGE_MAP()
+
+int CWndStatic::NameStripHeight()
+{
+    return static_cast<int>(kNameStripHeight * theApp.LayoutScale());
+}
 
 CWndStatic::CWndStatic(CWnd* parent)
     : CDialog(kTemplateId, parent), BackBrush(CreateSolidBrush(CurrentColor)), Preview(TilePreviewSettings())
@@ -237,7 +242,7 @@ void CWndStatic::OnPaint()
     CRect client;
     GetClientRect(&client);
     CRect picture = client;
-    picture.bottom -= kNameStripHeight;
+    picture.bottom -= NameStripHeight();
     if (const auto record = CJsonDataManager::GetInstance()->FindTransmitter(TrueName.c_str())) {
         CImage image;
         LoadTransparentImg(image, theApp.SkinFolder + (record->online ? L"tx_online.png" : L"tx_offline.png"));

@@ -34,6 +34,10 @@ public:
     // A press must move farther than this before a drag starts.
     static constexpr int kDragStart = 10;
 
+    // The name strip under the picture on this desktop, by the layout factor like the
+    // name's font, so the name fits its strip at any size.
+    static int NameStripHeight();
+
     explicit CWndStatic(CWnd* parent = nullptr);
     ~CWndStatic() override;
 

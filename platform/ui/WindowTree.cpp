@@ -229,6 +229,9 @@ void WindowTree::Invalidate(Window* window, const Region& area, bool erase, Chil
     window->erase = window->erase || erase;
     if (children == Children::None || (children == Children::Default && (window->style & WS_CLIPCHILDREN)))
         return;
+    // A window that does not clip its children paints over all of its descendants
+    // there, whatever they clip themselves: in the one surface they share, each of
+    // them repaints, or a grandchild keeps its ancestor's background.
     for (const auto& child : window->children) {
         Region inChild = clipped;
         inChild.Intersect(child->rect);
@@ -236,7 +239,7 @@ void WindowTree::Invalidate(Window* window, const Region& area, bool erase, Chil
             continue;
         inChild.Offset(-child->rect.left - child->client.left, -child->rect.top - child->client.top);
         child->frameNeedsPaint = true;
-        Invalidate(child.get(), inChild, erase, children);
+        Invalidate(child.get(), inChild, erase, Children::All);
     }
 }
 

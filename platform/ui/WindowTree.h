@@ -48,7 +48,8 @@ public:
     Region VisibleRegion(const Window* window, bool clientOnly) const;
 
     // Which children an invalidation reaches: by default those of a parent without
-    // WS_CLIPCHILDREN, as RedrawWindow does.
+    // WS_CLIPCHILDREN, as RedrawWindow does; the children it reaches take their own
+    // descendants with them, since the parent's painting covers those too.
     enum class Children { Default, All, None };
     // Whether no part of the window's client area lies within its ancestors' client
     // areas (a tile paged out of its strip): such a window shows nothing.

@@ -1,6 +1,7 @@
 // Painting: the order of painting messages, a window tree with overlapping
-// children, a round window region and a hollow child compared as a saved PNG, and
-// drawing through GetDC outside WM_PAINT.
+// children, a round window region and a hollow child compared as a saved PNG, a
+// parent painting over the children of its children, and drawing through GetDC
+// outside WM_PAINT.
 #include "TestWindows.h"
 
 #include "platform/gdi/PictureDecoder.h"
@@ -139,6 +140,36 @@ TEST_F(PaintTest, OverlappingChildrenARoundRegionAndAHollowChildPaintTheExpected
     EXPECT_EQ(TestWindows::Headless().PixelAt(parent, 100, 80), 0xFF0000);
     EXPECT_EQ(TestWindows::Headless().PixelAt(parent, 150, 120), 0x00FF00);
     DestroyWindow(parent);
+}
+
+TEST_F(PaintTest, AParentPaintingOverItsChildrenRepaintsTheirChildrenThoughTheyClipThem)
+{
+    // A top window, a host that clips its children, and a pane in the host: the
+    // console's main window, wall host and wall pane.
+    struct Case {
+        const char* top;
+        DWORD style;
+        size_t panePaints;
+    };
+    const Case cases[] = {{"painting over its children", 0, 1}, {"clipping its children", WS_CLIPCHILDREN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        HWND top = TestWindows::Create(WS_POPUP | WS_VISIBLE | c.style, RECT{0, 0, 200, 150}, nullptr,
+                                       Painter(RGB(0, 0, 255)));
+        HWND host = TestWindows::Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{10, 10, 190, 140}, top,
+                                        Painter(RGB(0, 0, 128)));
+        HWND pane = TestWindows::Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 170, 120}, host, Painter(RGB(255, 0, 0)));
+        PumpUntilIdle();
+        TestWindows::Log().clear();
+        // What a button of a box over the pane asks of the top window.
+        const RECT underButton{60, 60, 120, 90};
+        InvalidateRect(top, &underButton, TRUE);
+        PumpUntilIdle();
+        EXPECT_EQ(TestWindows::MessagesOf(pane, {WM_PAINT}).size(), c.panePaints);
+        EXPECT_EQ(TestWindows::Headless().PixelAt(top, 90, 75), 0xFF0000);
+        EXPECT_EQ(TestWindows::Headless().PixelAt(top, 15, 15), 0x000080) << "the host beside the pane";
+        DestroyWindow(top);
+    }
 }
 
 TEST_F(PaintTest, GetDcDrawingOutsidePaintStaysInTheSurfaceAndInTheWindow)

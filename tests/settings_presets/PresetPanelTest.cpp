@@ -114,12 +114,16 @@ TEST_F(PresetPanel, ThePopupIsCentredWithItsButtonsPlacedAndOnlyItsButtonsAndDra
         const int h = visit.client.Height();
         EXPECT_EQ(visit.window.left, (c.desktop.cx - visit.window.Width()) / 2);
         EXPECT_EQ(visit.window.top, (c.desktop.cy - visit.window.Height()) / 2);
-        // At its place, in the size of its picture.
-        EXPECT_EQ(visit.close, CRect(w - 94, 20, w - 94 + static_cast<int>(84 * theApp.LayoutScale()),
-                                     20 + static_cast<int>(64 * theApp.LayoutScale())));
-        const int saveX = static_cast<int>((w - 490) / 2 * theApp.DpiZoom);
-        EXPECT_EQ(visit.save, CRect(saveX, h - 180, saveX + 220, h - 100));
-        EXPECT_EQ(visit.recall, CRect(saveX + 270, h - 180, saveX + 490, h - 100));
+        // At its place, in the size of its picture, both scaled with the popup.
+        const double s = theApp.LayoutScale();
+        const auto scaled = [s](double length) { return static_cast<int>(length * s); };
+        const int closeX = w - scaled(94);
+        EXPECT_TRUE(visit.close == CRect(closeX, scaled(20), closeX + scaled(84), scaled(20) + scaled(64)));
+        const int saveX = static_cast<int>(static_cast<int>((w - 490 * s) / 2) * theApp.DpiZoom);
+        const int recallX = saveX + scaled(270);
+        const int top = h - scaled(180);
+        EXPECT_TRUE(visit.save == CRect(saveX, top, saveX + scaled(220), top + scaled(80)));
+        EXPECT_TRUE(visit.recall == CRect(recallX, top, recallX + scaled(220), top + scaled(80)));
         EXPECT_FALSE(visit.recallEnabled) << "nothing stored";
         EXPECT_TRUE(visit.openAfterKeys) << "Enter and Esc do nothing";
         EXPECT_EQ(visit.dragged.left - visit.window.left, 40);

@@ -1,7 +1,10 @@
 // The page as the host gets it: a child at the host's rectangle whose chooser,
-// wall host and strip take their places on the common desktop shapes.
+// wall host and strip take their places on the common desktop shapes, and whose
+// boxes scale with it.
 #include "StartupFixture.h"
 
+#include "lumora/foundation/CustomMessageBox.h"
+#include "lumora/settings/PresetImplDlg.h"
 #include "lumora/vantry/LumoraExports.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallDlg.h"
@@ -9,6 +12,8 @@
 #include "lumora/walls/WndStatic.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,13 +94,114 @@ TEST_F(MainWindow, OnADesktopThatIsNotSixteenByNineTheStripKeepsTheSmallerFactor
 }
 
 // One desktop shape: the desktop, the page the host gives the console on it, and
-// the screenshot drawn of it.
+// the size that names the screenshots drawn on it (none when null).
 struct DesktopShape {
     const char* name;
     SIZE desktop;
     SIZE page;
     const char* screenshot;
 };
+
+// The page's ground, under the tiles' names too; the boxes' ground.
+constexpr long kPageGround = 0x050E1D;
+constexpr long kBoxGround = 0x0F2039;
+
+// The largest difference of one colour channel.
+int ChannelGap(long a, long b)
+{
+    int gap = 0;
+    for (const int shift : {0, 8, 16})
+        gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return gap;
+}
+
+// The bounds of the pixels of `area` (window coordinates) that `wanted` picks; empty
+// when none does.
+template <typename Pick>
+CRect PixelBounds(HWND window, const CRect& area, Pick wanted)
+{
+    CRect bounds(area.right, area.bottom, area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (!wanted(HeadlessBackend::Current()->PixelAt(window, x, y)))
+                continue;
+            bounds.left = std::min<LONG>(bounds.left, x);
+            bounds.top = std::min<LONG>(bounds.top, y);
+            bounds.right = std::max<LONG>(bounds.right, x + 1);
+            bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
+        }
+    return bounds.left < bounds.right ? bounds : CRect();
+}
+
+// A child's rectangle in its top-level window's coordinates.
+CRect InWindow(HWND window, HWND child)
+{
+    CRect rect;
+    ::GetWindowRect(child, &rect);
+    CRect outer;
+    ::GetWindowRect(window, &outer);
+    rect.OffsetRect(-outer.left, -outer.top);
+    return rect;
+}
+
+// Each shown button of the box draws its picture over its whole rectangle, inside the
+// box, and its white label in the middle of that picture.
+void ExpectLabelsCentred(HWND box, std::initializer_list<int> ids)
+{
+    CRect client;
+    ::GetClientRect(box, &client);
+    for (const int id : ids) {
+        SCOPED_TRACE(id);
+        const HWND button = ::GetDlgItem(box, id);
+        if (!::IsWindowVisible(button))
+            continue;
+        const CRect rect = InWindow(box, button);
+        CRect inside;
+        ::IntersectRect(&inside, &rect, &client);
+        EXPECT_TRUE(inside == rect) << "a button outside its box";
+        EXPECT_EQ(HeadlessBackend::Current()->PixelAt(box, rect.left, rect.top), kBoxGround)
+            << "the box's ground shows past the picture's rounded corner";
+        const CRect face = PixelBounds(box, rect, [](long pixel) { return pixel >= 0 && pixel != kBoxGround; });
+        const CRect label = PixelBounds(box, rect, [](long pixel) { return pixel >= 0 && (pixel >> 16) > 100; });
+        ASSERT_FALSE(label.IsRectEmpty()) << "no label";
+        EXPECT_LE(std::abs(face.Width() - rect.Width()), 2) << "the picture fills " << face.Width() << " of "
+                                                             << rect.Width();
+        EXPECT_LE(std::abs(face.Height() - rect.Height()), 2)
+            << "the picture fills " << face.Height() << " of " << rect.Height();
+        const CPoint faceCentre = face.CenterPoint();
+        const CPoint labelCentre = label.CenterPoint();
+        EXPECT_LE(std::abs(labelCentre.x - faceCentre.x), std::max(2, face.Width() / 40))
+            << "label (" << label.left << ", " << label.top << ", " << label.right << ", " << label.bottom
+            << ") in (" << face.left << ", " << face.top << ", " << face.right << ", " << face.bottom << ")";
+        EXPECT_LE(std::abs(labelCentre.y - faceCentre.y), std::max(2, face.Height() / 10))
+            << "label (" << label.left << ", " << label.top << ", " << label.right << ", " << label.bottom
+            << ") in (" << face.left << ", " << face.top << ", " << face.right << ", " << face.bottom << ")";
+    }
+}
+
+// Shows the box modally, checks its labels once it has painted, saves its picture and
+// closes it with `closeId`.
+void CheckBox(CDialog& box, std::initializer_list<int> ids, int closeId, const std::string& screenshot)
+{
+    HeadlessBackend& headless = *HeadlessBackend::Current();
+    bool checked = false;
+    headless.SetModalScript({nullptr, [&](HWND window) {
+                                 if (checked)
+                                     return true;
+                                 checked = true;
+                                 ExpectLabelsCentred(window, ids);
+                                 if (!screenshot.empty()) {
+                                     EXPECT_TRUE(headless.SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) +
+                                                                                    "/" + screenshot));
+                                 }
+                                 ::PostMessage(window, WM_COMMAND, MAKEWPARAM(closeId, BN_CLICKED),
+                                               reinterpret_cast<LPARAM>(::GetDlgItem(window, closeId)));
+                                 return true;
+                             }});
+    box.DoModal();
+    headless.SetModalScript({});
+    EXPECT_TRUE(checked) << "the box never showed";
+}
 
 void PrintTo(const DesktopShape& shape, std::ostream* out)
 {
@@ -184,11 +290,36 @@ TEST_P(MainWindowOnDesktop, EveryControlFitsTheTilesKeepTheirPicturesShapeAndThe
     for (const auto& tile : main.TxStrip.Tiles) {
         SCOPED_TRACE(tile->TrueName);
         const CRect rect = OnScreen(*tile);
-        const int picture = rect.Height() - kNameStripHeight;
+        const int picture = rect.Height() - CWndStatic::NameStripHeight();
         EXPECT_NEAR(rect.Width() * 9.0 / 16.0, picture, 1.0) << rect.Width() << " x " << picture;
         EXPECT_GE(rect.top, strip.top);
         EXPECT_LE(rect.bottom, strip.bottom);
         runsOver = runsOver || rect.right > strip.right;
+        if (rect.right > strip.right)
+            continue;
+        // The name lies inside its strip: drawn there, and clear of the strip's last row,
+        // where a name too large for it would be cut.
+        CRect name = InWindow(main.GetSafeHwnd(), tile->GetSafeHwnd());
+        name.top = name.bottom - CWndStatic::NameStripHeight();
+        const auto ink = [](long pixel) { return pixel >= 0 && ChannelGap(pixel, kPageGround) > 40; };
+        const CRect inked = PixelBounds(main.GetSafeHwnd(), name, ink);
+        EXPECT_FALSE(inked.IsRectEmpty()) << "no name drawn";
+        EXPECT_LT(inked.bottom, name.bottom) << "the name is cut at the strip's bottom (" << inked.top << " to "
+                                             << inked.bottom << " in " << name.top << " to " << name.bottom << ")";
+    }
+    // Every skinned button shows its whole frame: the picture's last rows and columns
+    // show the frame as its first ones do.
+    for (const int id : {IDC_LUMORA_BACK, IDC_LUMORA_MIN, IDC_LUMORA_CLOSE, IDC_LUMORA_ALL,
+                         IDC_LUMORA_TX_FULLSCREEN, IDC_LUMORA_POWER_OFF, IDC_LUMORA_POWER_ON}) {
+        SCOPED_TRACE(id);
+        const CWnd& button = *main.GetDlgItem(id);
+        if (!button.IsWindowVisible())
+            continue;
+        const CRect rect = InWindow(main.GetSafeHwnd(), button.GetSafeHwnd());
+        const CPoint centre = rect.CenterPoint();
+        const auto at = [&](int x, int y) { return HeadlessBackend::Current()->PixelAt(main.GetSafeHwnd(), x, y); };
+        EXPECT_LE(ChannelGap(at(centre.x, rect.top), at(centre.x, rect.bottom - 1)), 12) << "the bottom edge";
+        EXPECT_LE(ChannelGap(at(rect.left, centre.y), at(rect.right - 1, centre.y)), 12) << "the right edge";
     }
     if (runsOver) {
         EXPECT_TRUE(main.VideoListRightButton.IsWindowVisible()) << "tiles run past the strip without an arrow";
@@ -196,19 +327,39 @@ TEST_P(MainWindowOnDesktop, EveryControlFitsTheTilesKeepTheirPicturesShapeAndThe
         EXPECT_TRUE(main.VideoListLeftButton.IsWindowVisible());
     }
     EXPECT_EQ(runsOver, shape.page.cx < shape.desktop.cx) << "the zone's four tiles fit a page as wide as the desktop";
-    if (shape.screenshot != nullptr) {
-        EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(main.GetSafeHwnd(), std::string(CORVANE_SCREENSHOT_DIR) +
-                                                                                       "/" + shape.screenshot));
+    const std::string size = shape.screenshot != nullptr ? shape.screenshot : "";
+    if (!size.empty()) {
+        EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(
+            main.GetSafeHwnd(), std::string(CORVANE_SCREENSHOT_DIR) + "/main-window-" + size + ".png"));
+    }
+
+    // The boxes scale with the page: their buttons in them, each label in the middle
+    // of its button.
+    {
+        SCOPED_TRACE("message box");
+        CCustomMessageBox question(L"Save the layout?", L"Question", 3, &main);
+        CheckBox(question, {1030, 1038}, 1038, size.empty() ? "" : "message-box-" + size + ".png");
+    }
+    {
+        SCOPED_TRACE("quick preset");
+        CPresetImplDlg preset(main.WallHost.Panels.front());
+        preset.Slot = 1;
+        CheckBox(preset, {CPresetImplDlg::kSaveId, CPresetImplDlg::kRecallId}, CPresetImplDlg::kCloseId,
+                 size.empty() ? "" : "preset-box-" + size + ".png");
     }
 }
 
 const DesktopShape kDesktopShapes[] = {
     {"FullHd", {1920, 1080}, {1920, 1080}, nullptr},
     {"Hd", {1280, 720}, {1280, 720}, nullptr},
-    {"FiveByFour", {1280, 1024}, {1280, 1024}, "main-window-1280x1024.png"},
-    {"SixteenByTen", {1440, 900}, {1440, 900}, "main-window-1440x900.png"},
+    {"FiveByFour", {1280, 1024}, {1280, 1024}, "1280x1024"},
+    {"SixteenByTen", {1440, 900}, {1440, 900}, "1440x900"},
     {"FourByThree", {1600, 1200}, {1600, 1200}, nullptr},
     {"SixteenByTenLarge", {1920, 1200}, {1920, 1200}, nullptr},
+    {"Laptop", {1366, 768}, {1366, 768}, "1366x768"},
+    {"Xga", {1024, 768}, {1024, 768}, "1024x768"},
+    {"Qhd", {2560, 1440}, {2560, 1440}, "2560x1440"},
+    {"UltraHd", {3840, 2160}, {3840, 2160}, "3840x2160"},
     // A page narrower than the desktop: the four tiles no longer fit.
     {"NarrowPage", {1280, 1024}, {880, 1024}, nullptr},
 };

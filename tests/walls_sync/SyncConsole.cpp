@@ -13,6 +13,15 @@ void SaveScreenshot(HWND window, const char* name)
     HeadlessBackend::Current()->SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) + "/" + name);
 }
 
+std::vector<long> PixelsOf(HWND window, const RECT& rect)
+{
+    std::vector<long> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            pixels.push_back(HeadlessBackend::Current()->PixelAt(window, x, y));
+    return pixels;
+}
+
 void SyncConsole::SetUp()
 {
     StartupFixture::SetUp();

@@ -30,5 +30,7 @@ protected:
 };
 
 void SaveScreenshot(HWND window, const char* name);
+// The pixels of a rectangle of a window (window coordinates), row by row.
+std::vector<long> PixelsOf(HWND window, const RECT& rect);
 
 } // namespace sync_test

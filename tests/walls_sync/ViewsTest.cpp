@@ -21,16 +21,6 @@ HeadlessBackend& Headless()
     return *HeadlessBackend::Current();
 }
 
-// The pixels of a rectangle of the main window, row by row.
-std::vector<long> PixelsOf(HWND window, const CRect& rect)
-{
-    std::vector<long> pixels;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x)
-            pixels.push_back(Headless().PixelAt(window, x, y));
-    return pixels;
-}
-
 class Views : public SyncConsole {
 protected:
     // The console with the Displays list drawn and its first row chosen by timer 1.

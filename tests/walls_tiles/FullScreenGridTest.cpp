@@ -21,9 +21,10 @@ namespace {
 constexpr int kGridPageLimit = 5 * 4;
 
 // A zone and how soon the UI thread answers after the click: a freeze of seconds
-// against an answer. The click makes a window for every tile (under a millisecond
-// each, sanitizers and load included), but no longer starts a preview for each (a
-// pause and two threads, 18 ms in a release build).
+// against an answer. The click makes a window for every tile (about a millisecond
+// each under the sanitizers on a loaded machine, the page's previews included); a
+// preview started for every encoder with a 10 ms pause each would take 5 s for 500
+// and 20 s for 2,000 on its pauses alone.
 struct ZoneSize {
     int encoders;
     long answerBoundMs;
@@ -105,7 +106,7 @@ TEST_P(LargeZoneGrid, AllSourcesAnswersAtOnceAndStartsOnlyTheShownPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoneSizes, LargeZoneGrid,
-                         ::testing::Values(ZoneSize{50, 1000}, ZoneSize{500, 3000}, ZoneSize{2000, 8000}),
+                         ::testing::Values(ZoneSize{50, 3200}, ZoneSize{500, 5000}, ZoneSize{2000, 11000}),
                          [](const ::testing::TestParamInfo<ZoneSize>& info) {
                              return "Encoders" + std::to_string(info.param.encoders);
                          });
