@@ -1,6 +1,7 @@
 #include "lumora/dataop/HttpSocket.h"
 
 #include "lumora/foundation/AppLogFile.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -188,7 +189,9 @@ int CHttpSocket::SetTimeout(int milliseconds, int kind)
 
 const char* CHttpSocket::GetResponseHeader(int& length)
 {
+    m_headerTimedOut = false;
     if (!ResponseHeaderRead) {
+        const unsigned long long deadline = m_headerLimitMs != 0 ? GetTickCount64() + m_headerLimitMs : 0;
         ResponseHeader.clear();
         while (static_cast<int>(ResponseHeader.size()) < kResponseHeaderCapacity) {
             char byte = 0;
@@ -197,6 +200,10 @@ const char* CHttpSocket::GetResponseHeader(int& length)
             ResponseHeader.push_back(byte);
             if (ResponseHeader.size() >= 4 && ResponseHeader.compare(ResponseHeader.size() - 4, 4, "\r\n\r\n") == 0)
                 break;
+            if (deadline != 0 && GetTickCount64() >= deadline) {
+                m_headerTimedOut = true;
+                break;
+            }
         }
         ResponseHeaderLength = static_cast<int>(ResponseHeader.size());
         ResponseHeaderRead = 1;

@@ -36,6 +36,12 @@ public:
     // kind 0: receive time-out; any other kind: send time-out.
     int SetTimeout(int milliseconds, int kind);
     const char* GetResponseHeader(int& length);
+    // A response header not whole this many milliseconds after its read began ends
+    // there, as a failed receive ends it; noticed at the byte after the limit, so at
+    // most one receive time-out later. 0, the default, sets no limit.
+    void SetResponseHeaderLimit(unsigned long long milliseconds) { m_headerLimitMs = milliseconds; }
+    // True when the last GetResponseHeader read a header and its limit ended it.
+    bool ResponseHeaderTimedOut() const { return m_headerTimedOut; }
     int GetResponseLine(char* buffer, int size);
     int GetField(const char* name, char* value, int size);
     int GetServerState();
@@ -60,6 +66,8 @@ private:
     int LineCursor = 0;
     int ResponseHeaderRead = 0;
     int ResponseHeaderLength = -1;
+    unsigned long long m_headerLimitMs = 0;
+    bool m_headerTimedOut = false;
 };
 
 // Host and path of an "http://host[:port]/path" address; the port is dropped, since

@@ -119,6 +119,7 @@ int CLWNetClient::ConnectServer()
 {
     AutoReconnect = 1;
     if (Running != 1) {
+        m_returnUnannounced = true;
         if (Connect(WideToUtf8(ServerAddress), ServerPort) == 0)
             return 0;
     }

@@ -29,8 +29,8 @@ public:
     CLWNetClient();
     ~CLWNetClient() override;
 
-    // Tell the owner window that the link was lost and that it is back, once the server
-    // answers on the new link (UM_LINK_STATE).
+    // Tell the owner window that the link was lost and that it is up, once the server
+    // answers on the first link or on a new one (UM_LINK_STATE).
     void OnDisconnect() override;
     int Reconnect() override;
     char* FindFrame() override;
@@ -139,6 +139,7 @@ private:
     std::list<PendingCommand> PendingCommands;
     // End of the terminator that the last FindFrame found.
     int m_frameEnd = 0;
-    // Set by a reconnection; the first reply after it tells the owner the link is back.
+    // Set by ConnectServer for the first link and by every reconnection; the first reply
+    // after it tells the owner the link is up: a server that accepts and never answers is not.
     std::atomic<bool> m_returnUnannounced{false};
 };

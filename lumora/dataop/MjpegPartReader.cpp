@@ -41,14 +41,18 @@ MjpegPartReader::Result MjpegPartReader::ReadPart(const ReceiveFunction& receive
 {
     picture = {};
     const long first = receive(m_buffer.data(), kPieceSize);
-    if (first <= 0)
+    if (first <= 0) {
+        m_searchDeadline = 0;
         return Result::ConnectionLost;
-    const unsigned long long deadline = GetTickCount64() + kWholePartLimitMs;
+    }
+    const unsigned long long now = GetTickCount64();
+    const unsigned long long deadline = now + kWholePartLimitMs;
     const int received = static_cast<int>(std::min<long>(first, kPieceSize));
     int start = 0;
     int length = 0;
     if (ParsePartHeader(m_buffer.data(), received, start, length) != 0)
-        return Result::Skipped;
+        return SkipWhileSearching(now);
+    m_searchDeadline = 0;
 
     const long long partEnd = static_cast<long long>(start) + length;
     const bool dropped = partEnd >= kBufferSize;
@@ -72,6 +76,20 @@ MjpegPartReader::Result MjpegPartReader::ReadPart(const ReceiveFunction& receive
         return Result::Skipped;
     picture = std::string_view(m_buffer.data() + start, static_cast<size_t>(length));
     return Result::Picture;
+}
+
+MjpegPartReader::Result MjpegPartReader::SkipWhileSearching(unsigned long long now)
+{
+    if (m_searchDeadline == 0) {
+        m_searchDeadline = now + kWholePartLimitMs;
+        return Result::Skipped;
+    }
+    if (now < m_searchDeadline)
+        return Result::Skipped;
+    m_searchDeadline = 0;
+    CAppLogFile::GetInstance()->Print("No stream part header came within %llu ms; the bytes before it are dropped.",
+                                      kWholePartLimitMs);
+    return Result::TooSlow;
 }
 
 bool MjpegPartReader::ReadRest(const ReceiveFunction& receive, const std::atomic<bool>& stop, int received,

@@ -51,6 +51,8 @@ public:
     // On the UI thread the wait keeps serving messages sent to it, so a receive thread
     // that waits for the UI thread is not deadlocked.
     void StopThreads();
+    // True once any link of this client has carried a complete frame.
+    bool HasAnswered() const { return m_answered; }
     // Only before the first Connect.
     void SetTimings(const NetTimings& timings) { m_timings = timings; }
     const NetTimings& Timings() const { return m_timings; }

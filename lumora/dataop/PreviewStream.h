@@ -69,6 +69,8 @@ private:
     bool DownloadRun();
     void ConnectStream(const std::string& host);
     void ReconnectStream(const std::string& host);
+    // Sends the request and reads the response header; false when the send failed.
+    bool SendStreamRequest();
     bool CreateSocket();
     bool ConnectSocket(const std::string& host);
     void CloseSocket();

@@ -87,9 +87,31 @@ bool Download(const std::string& url, ULONGLONG deadline, const std::atomic<bool
     return false;
 }
 
+// A work file that could not be written whole, as on a full disk: the snapshot is
+// refused rather than shown from a cut file.
+bool RefuseUnwritten(const std::wstring& path)
+{
+    CAppLogFile::GetInstance()->Print("A preview snapshot was refused: %s could not be written whole.",
+                                      WideToUtf8(path).c_str());
+    return false;
+}
+
+bool WriteDownloaded(const std::wstring& path, const std::string& downloaded)
+{
+    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
+    if (file == nullptr)
+        return RefuseUnwritten(path);
+    const bool written = std::fwrite(downloaded.data(), 1, downloaded.size(), file) == downloaded.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    return RefuseUnwritten(path);
+}
+
 // The downloaded JPEG, through a BMP that gets the caption, back into a JPEG. False,
 // with what the library said, for a download the library refuses or warns about:
-// what it would make of a cut-off picture is not the camera's picture.
+// what it would make of a cut-off picture is not the camera's picture. False, logged,
+// when a work file could not be written whole.
 bool WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption, JpegFault& fault)
 {
     CJpeg downloaded;
@@ -99,16 +121,21 @@ bool WriteCaptionedJpeg(const std::wstring& folder, const std::wstring& caption,
         return false;
     {
         CFile file;
-        if (file.Open((folder + L"preview.bmp").c_str(), CFile::modeCreate | CFile::modeWrite))
-            downloaded.GetPicture()->Save(&file);
+        if (!file.Open((folder + L"preview.bmp").c_str(), CFile::modeCreate | CFile::modeWrite) ||
+            !downloaded.GetPicture()->Save(&file))
+            return RefuseUnwritten(folder + L"preview.bmp");
     }
-    DrawCaptionOnBmp(folder + L"preview.bmp", folder + L"previewChange.bmp", caption);
+    // -1: the BMP just written does not read back whole; -2: its captioned copy could not be written.
+    const int drawn = DrawCaptionOnBmp(folder + L"preview.bmp", folder + L"previewChange.bmp", caption);
+    if (drawn != 0)
+        return RefuseUnwritten(folder + (drawn == -1 ? L"preview.bmp" : L"previewChange.bmp"));
     CDib captioned;
     CFile file;
-    if (file.Open((folder + L"previewChange.bmp").c_str(), CFile::modeRead) && captioned.Read(&file)) {
-        CJpeg writer;
-        writer.DibToJpeg(folder + L"previewChange.jpg", &captioned);
-    }
+    if (!file.Open((folder + L"previewChange.bmp").c_str(), CFile::modeRead) || !captioned.Read(&file))
+        return RefuseUnwritten(folder + L"previewChange.bmp");
+    CJpeg writer;
+    if (!writer.DibToJpeg(folder + L"previewChange.jpg", &captioned))
+        return RefuseUnwritten(folder + L"previewChange.jpg");
     return true;
 }
 
@@ -118,11 +145,7 @@ bool CaptionedPicture(const std::wstring& folder, const std::string& downloaded,
                       std::vector<char>& picture, JpegFault& fault)
 {
     std::lock_guard<std::mutex> lock(g_workFilesLock);
-    if (FILE* file = std::fopen(WideToUtf8(folder + L"preview.jpg").c_str(), "wb")) {
-        std::fwrite(downloaded.data(), 1, downloaded.size(), file);
-        std::fclose(file);
-    }
-    bool made = WriteCaptionedJpeg(folder, caption, fault);
+    bool made = WriteDownloaded(folder + L"preview.jpg", downloaded) && WriteCaptionedJpeg(folder, caption, fault);
     if (made) {
         std::ifstream file(WideToUtf8(folder + L"previewChange.jpg"), std::ios::binary);
         made = static_cast<bool>(file);

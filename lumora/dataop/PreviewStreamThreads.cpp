@@ -116,6 +116,7 @@ bool CPreviewStream::DownloadRun()
     SplitHttpUrl(StreamUrl, host, path);
     long requestLength = 0;
     Http.FormatRequestHeader(host.c_str(), path.c_str(), requestLength);
+    Http.SetResponseHeaderLimit(MjpegPartReader::kWholePartLimitMs);
     if (Http.IsConnected() || !CreateSocket()) {
         Log()->Print("Download thread will goto END because socket init fail.");
         return false;
@@ -184,7 +185,7 @@ void CPreviewStream::ConnectStream(const std::string& host)
     Http.SetTimeout(Settings.TimeOut, 0);
     Http.SetTimeout(Settings.TimeOut, 1);
     for (int attempt = 0; attempt < kAttempts && !StopRequested; ++attempt) {
-        if (Http.IsConnected() && Http.SendRequest())
+        if (Http.IsConnected() && SendStreamRequest())
             break;
         PauseUnlessStopped(Settings.RetryPause);
     }
@@ -202,8 +203,23 @@ void CPreviewStream::ReconnectStream(const std::string& host)
     // receive for good.
     Http.SetTimeout(Settings.TimeOut, 0);
     Http.SetTimeout(Settings.TimeOut, 1);
-    Http.SendRequest();
+    SendStreamRequest();
     Log()->Print("Download thread: the http socket reconnect success.pThis = %p", static_cast<void*>(this));
+}
+
+// A response header that does not come whole within a part's bound ends the link, as
+// such a part does; the next link's header is then read as bytes before a part.
+bool CPreviewStream::SendStreamRequest()
+{
+    if (!Http.SendRequest())
+        return false;
+    if (Http.ResponseHeaderTimedOut()) {
+        Log()->Print("Download thread: the stream's response header was not whole within %llu ms; the link is "
+                     "made anew.pThis = %p",
+                     MjpegPartReader::kWholePartLimitMs, static_cast<void*>(this));
+        CloseSocket();
+    }
+    return true;
 }
 
 void CPreviewStream::PlayThread()

@@ -10,6 +10,7 @@
 #include <new>
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,13 +168,22 @@ int CJpeg::WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& ro
         return 0;
     if (rows.size() < static_cast<size_t>(width) * 3 * static_cast<size_t>(height))
         return 0;
-    FILE* file = std::fopen(WideToUtf8(path).c_str(), "wb");
+    // Written beside the target and renamed over it once whole and on the disk: a full
+    // disk never leaves a cut picture under the target's name for a reader to take.
+    const std::string target = WideToUtf8(path);
+    const std::string temporary = target + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return 0;
     const bool encoded = EncodeJpegFile(file, rows.data(), width, height, errors);
     CopyFault(errors, fault);
+    const bool stored = encoded && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
-    return encoded && closed ? 1 : 0;
+    if (!stored || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 int CJpeg::JpegToDib(const std::wstring& path)

@@ -24,7 +24,8 @@ public:
     // 1 when the JPEG file became the picture; otherwise the previous picture stays.
     // GetFault() tells what the library said meanwhile.
     int JpegToDib(const std::wstring& path);
-    // Writes the given picture, or the own one when none is given; 1 when written.
+    // Writes the given picture, or the own one when none is given, as WriteJpegPixels
+    // does; 1 when written whole.
     int DibToJpeg(const std::wstring& path, const CDib* picture = nullptr);
     CDib* GetPicture() const { return m_picture.get(); }
     // The fault of the last JpegToDib or DibToJpeg; Kind::None when the library said nothing.
@@ -36,7 +37,8 @@ public:
     // what the library said.
     static std::vector<BYTE> ReadJpegPixels(const std::wstring& path, int& width, int& height,
                                             JpegFault* fault = nullptr);
-    // Writes top-down RGB rows of width x 3 bytes at quality 100; 1 when written.
+    // Writes top-down RGB rows of width x 3 bytes at quality 100; 1 when written whole.
+    // 0 leaves whatever stood at the path before as it was.
     static int WriteJpegPixels(const std::wstring& path, const std::vector<BYTE>& rows, int width, int height,
                                JpegFault* fault = nullptr);
 

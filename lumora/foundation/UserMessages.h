@@ -71,7 +71,8 @@ constexpr UINT UM_CONNECT_RESULT = WM_USER + 112;
 constexpr UINT UM_USER_CHECK_RESULT = WM_USER + 111;
 constexpr WPARAM kUserCheckNoZoneLogin = 2;
 // Text-protocol client -> main window, from its receive thread: when the link is lost
-// (wParam 0), and with the first reply on a link made again (wParam 1); lParam 0.
+// (wParam 0), and with the first reply on the first link or on a link made again
+// (wParam 1); lParam 0.
 constexpr UINT UM_LINK_STATE = WM_USER + 114;
 // Logo download thread -> main window. wParam 1 when logo.png exists in the data
 // folder after the download or was just written, else 0; lParam 0.

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int NameBoxId = 1078;
-constexpr int OkButtonId = 1030;
-constexpr int CancelButtonId = 1038;
+constexpr int NameBoxId = CCustomizeLayoutDlg::kNameBoxId;
+constexpr int OkButtonId = CCustomizeLayoutDlg::kOkId;
+constexpr int CancelButtonId = CCustomizeLayoutDlg::kCancelId;
 // The stored key "group||device||name" has room for this many bytes.
 constexpr size_t KeyLimit = 254;
 

@@ -18,6 +18,9 @@ const wchar_t* CustomLayoutNameRefusal(const std::string& group, const std::stri
 class CCustomizeLayoutDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 171;
+    static constexpr int kNameBoxId = 1078;
+    static constexpr int kOkId = 1030;
+    static constexpr int kCancelId = 1038;
 
     // The argument has no effect.
     explicit CCustomizeLayoutDlg(CWnd* unused = nullptr);

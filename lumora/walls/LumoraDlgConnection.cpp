@@ -218,7 +218,11 @@ LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
         ShowConnectFailure();
         return 0;
     }
-    StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+    // Connected once the server answers: until then the line keeps saying it connects.
+    // An answer that came before this result (a notice pushed at the connect) had no
+    // status to change, so the client is asked.
+    if (CLWNetClient::GetInstance()->HasAnswered())
+        StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
     TxStrip.FirstVisible = 0;
     TxStrip.EndVisible = 0;
     RedrawWindow();
@@ -229,9 +233,9 @@ LRESULT CLumoraDlg::OnConnectResult(WPARAM wParam, LPARAM)
 }
 
 // The client reconnects by itself; the status line only stops claiming a link that
-// is gone. The failed-connection heading is used rather than the failed-connect status,
-// which would read as a connection that never came and stop the settings from saving
-// the exclusion lists.
+// is gone, and claims one only once the server has answered on it. The failed-connection
+// heading is used rather than the failed-connect status, which would read as a
+// connection that never came and stop the settings from saving the exclusion lists.
 LRESULT CLumoraDlg::OnLinkState(WPARAM wParam, LPARAM)
 {
     // A lost link of a client released since is no news once a new connection runs.
@@ -240,7 +244,7 @@ LRESULT CLumoraDlg::OnLinkState(WPARAM wParam, LPARAM)
     const std::wstring lost = Translated(L"DISC_CONN_CENTER_DEV_FAIL");
     if (wParam == 0)
         StatusText = lost;
-    else if (StatusText == lost)
+    else if (StatusText == lost || StatusText == Translated(L"NOTIFY_CONN_CENTER_DEV"))
         StatusText = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
     else
         return 0;

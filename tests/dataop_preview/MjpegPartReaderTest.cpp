@@ -1,15 +1,19 @@
 #include "lumora/dataop/FrameQueue.h"
 #include "lumora/dataop/HttpSocket.h"
 #include "lumora/dataop/MjpegPartReader.h"
+#include "platform/base/Time.h"
 
 #include "tests/peer/EncoderServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,47 @@ public:
 private:
     std::string m_bytes;
     long m_chunk;
+    size_t m_offset = 0;
+};
+
+// The tick count a test sets, for the reader's bounds.
+std::atomic<ULONGLONG> g_now{0};
+
+struct TestClock {
+    TestClock() { SetTickCountSource([] { return g_now.load(); }); }
+    ~TestClock() { SetTickCountSource(nullptr); }
+};
+
+// Pieces that arrive at set times of the test clock: each receive hands out the rest
+// of the current piece, as much as fits, and an empty piece is a receive that gives 0.
+class TimedStream {
+public:
+    struct Piece {
+        ULONGLONG atMs;
+        std::string bytes;
+    };
+    explicit TimedStream(std::vector<Piece> pieces) : m_pieces(std::move(pieces)) {}
+    MjpegPartReader::ReceiveFunction Receiver()
+    {
+        return [this](char* buffer, long size) {
+            if (m_next == m_pieces.size())
+                return 0L;
+            const Piece& piece = m_pieces[m_next];
+            g_now = piece.atMs;
+            const long count = std::min(size, static_cast<long>(piece.bytes.size() - m_offset));
+            std::memcpy(buffer, piece.bytes.data() + m_offset, static_cast<size_t>(count));
+            m_offset += static_cast<size_t>(count);
+            if (m_offset == piece.bytes.size()) {
+                ++m_next;
+                m_offset = 0;
+            }
+            return count;
+        };
+    }
+
+private:
+    std::vector<Piece> m_pieces;
+    size_t m_next = 0;
     size_t m_offset = 0;
 };
 
@@ -164,6 +209,38 @@ TEST(MjpegPartReader, ACutPartOrAStopEndsThePart)
         MjpegPartReader reader;
         std::atomic<bool> stop{true};
         EXPECT_EQ(reader.ReadPart(stream.Receiver(), stop, picture), Result::Stopped);
+    }
+}
+
+// Bytes without a part header are skipped for as long as a part may take to come
+// whole, counted from the first of them; a part header or a lost link ends the search.
+TEST(MjpegPartReader, TheSearchForAPartHeaderIsBoundedAsAPartIs)
+{
+    const TestClock clock;
+    const std::string part = Part(FakeJpeg(2000));
+    const struct {
+        const char* name;
+        std::vector<TimedStream::Piece> pieces;
+        std::vector<Result> results;
+    } cases[] = {
+        {"bytes that never make a header",
+         {{1000, "C"}, {3000, "o"}, {5999, "n"}, {6000, "t"}, {6001, "e"}},
+         {Result::Skipped, Result::Skipped, Result::Skipped, Result::TooSlow, Result::Skipped}},
+        // Each part's closing line end comes alone and starts a search; the next header
+        // ends it, however late it comes.
+        {"parts and their line ends", {{0, part}, {7000, part}, {11999, "x"}, {12000, "x"}},
+         {Result::Picture, Result::Skipped, Result::Picture, Result::Skipped, Result::Skipped, Result::TooSlow}},
+        {"a lost link", {{0, "x"}, {1000, ""}, {6000, "x"}, {10999, "x"}, {11000, "x"}},
+         {Result::Skipped, Result::ConnectionLost, Result::Skipped, Result::Skipped, Result::TooSlow}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimedStream stream(c.pieces);
+        MjpegPartReader reader;
+        std::atomic<bool> stop{false};
+        std::string_view picture;
+        for (size_t i = 0; i < c.results.size(); ++i)
+            EXPECT_EQ(reader.ReadPart(stream.Receiver(), stop, picture), c.results[i]) << "read " << i;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +250,26 @@ TEST_F(PreviewSnapshot, AFaultySnapshotShowsTheOfflinePictureAndIsLoggedOnceWith
     }
     PumpUntilIdle();
     EXPECT_EQ(backend->MessageBoxes().size(), boxes);
+}
+
+// The captioned picture cannot be written (a folder stands at its name, and the write
+// fails as a cut one on a full disk does): the snapshot is refused, never queued, the
+// tile shows its offline picture and the log says why in one line.
+TEST_F(PreviewSnapshot, ASnapshotWhosePictureCannotBeWrittenIsRefused)
+{
+    EncoderOptions options;
+    options.address = kFaultyAddress;
+    options.frameCount = 1;
+    EncoderServer encoder(options);
+    LoadSnapshotEncoder(kFaultyAddress, encoder.SnapshotUrl(), "TX-Full");
+    ASSERT_EQ(::mkdir((dataFolder + "/previewChange.jpg").c_str(), 0700), 0);
+    FillBlack(tile);
+    preview = std::make_unique<CPreviewStream>(Settings());
+    ASSERT_EQ(preview->StartPreview("", "TX-Full", "Snap", 0, 0, tile), 0);
+    EXPECT_TRUE(TileShowsTheOfflinePicture());
+    EXPECT_FALSE(preview->IsReceiving());
+    EXPECT_EQ(LogLinesWith("A preview snapshot was refused"), 1);
+    EXPECT_EQ(LogLinesWith("previewChange.jpg could not be written whole"), 1);
 }
 
 } // namespace

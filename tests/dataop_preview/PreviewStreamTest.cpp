@@ -601,22 +601,43 @@ TEST_F(PreviewStreamTest, AStopEndsTheRelinkPause)
     EXPECT_NE(LogText().find("A Download thread exit!"), std::string::npos);
 }
 
-// One byte every half second passes each 3 s receive time-out: the part is dropped
-// once it has not come whole within its bound, the link is made anew, and pictures
-// show again once the encoder plays.
-TEST_F(PreviewStreamTest, APartThatTricklesIsDroppedWithinItsBoundAndTheLinkIsMadeAnew)
+// One byte every half second passes each 3 s receive time-out, in a part, in the
+// response header or before a part's header: each is given up once it has not come
+// whole within a part's bound, the link is made anew, and an encoder that plays on the
+// new link shows. The preview's clock runs fast here, so the bound passes within a
+// trickled byte or two.
+TEST_F(PreviewStreamTest, AnEncoderThatTricklesIsLinkedToAnewWithinAPartsBound)
 {
-    StartClosingEncoder(kTricklingEncoder, StreamHabit::Trickles);
-    MakePreview(3000);
-    ASSERT_EQ(StartFrom(kTricklingEncoder), 0);
-    ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 1; }, 20000));
-    // 5 s for the part, one receive time-out to notice it, a first relink pause.
-    EXPECT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 2; }, 20000)) << "the link is made anew";
-    EXPECT_NE(LogText().find("was not whole within 5000 ms and is dropped"), std::string::npos);
-    EXPECT_FALSE(preview->IsReceiving());
-    encoder->SetStreamHabit(StreamHabit::Plays);
-    FillBlack(tile);
-    EXPECT_TRUE(Shows(tile, ExpectedPixels(encoder->Frames().Frame(0)), 30000));
+    ServeTickCountFromManualClock();
+    const RealTickCountAfterwards restore;
+    const struct {
+        StreamHabit habit;
+        const char* line;
+    } cases[] = {
+        {StreamHabit::Trickles, "was not whole within 5000 ms and is dropped"},
+        {StreamHabit::TricklesItsHead, "the stream's response header was not whole within 5000 ms"},
+        {StreamHabit::TricklesBeforeAPart, "No stream part header came within 5000 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        StartClosingEncoder(kTricklingEncoder, c.habit);
+        MakePreview(3000);
+        ASSERT_EQ(StartFrom(kTricklingEncoder), 0);
+        ASSERT_TRUE(WaitFor([&] { return encoder->StreamConnections() >= 1; }, 20000));
+        encoder->SetStreamHabit(StreamHabit::Plays);
+        FillBlack(tile);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                UiClock::Instance().Advance(250);
+                return encoder->StreamConnections() >= 2;
+            },
+            20000))
+            << "the link is made anew";
+        EXPECT_TRUE(Shows(tile, ExpectedPixels(encoder->Frames().Frame(0))));
+        EXPECT_NE(LogText().find(c.line), std::string::npos);
+        preview.reset();
+        encoder.reset();
+    }
 }
 
 } // namespace

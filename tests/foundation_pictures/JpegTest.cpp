@@ -8,9 +8,15 @@
 #include "tests/platform_support/WaitUntil.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,4 +223,43 @@ TEST_F(JpegFiles, WriterRefusesEmptyShortOrUnwritableInput)
     EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), rows, 0, 8), 0);
     EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("a.jpg"), rows, 8, 9), 0);
     EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath("no/such/folder/a.jpg"), rows, 8, 8), 0);
+}
+
+// A write the disk cuts short (here a file size limit, which holds for root as well)
+// or a folder standing at the name: the writer says so, and what stood at the name
+// before stays, with no work file beside it.
+TEST_F(JpegFiles, APictureThatCannotBeWrittenWholeLeavesWhatStoodAtItsName)
+{
+    ASSERT_EQ(CJpeg::WriteJpegPixels(WidePath("old.jpg"), Gradient(8, 8), 8, 8), 1);
+    const std::vector<uint8_t> old = ReadFile("old.jpg");
+    ASSERT_EQ(::mkdir(Path("folder.jpg").c_str(), 0700), 0);
+    const std::vector<BYTE> large = Gradient(641, 480);
+
+    struct rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto limitFileSize = [&] {
+        const struct rlimit limit = {static_cast<rlim_t>(old.size() + 1024), unlimited.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void()> fault;
+    } cases[] = {
+        {"the disk cuts the write", "old.jpg", limitFileSize},
+        {"a folder stands at the name", "folder.jpg", [] {}},
+    };
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    const sighandler_t previous = std::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault();
+        EXPECT_EQ(CJpeg::WriteJpegPixels(WidePath(c.file), large, 641, 480), 0);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_EQ(::access((Path(c.file) + ".part").c_str(), F_OK), -1) << "no work file is left";
+    }
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(ReadFile("old.jpg"), old);
+    struct stat folder {};
+    EXPECT_TRUE(::stat(Path("folder.jpg").c_str(), &folder) == 0 && S_ISDIR(folder.st_mode));
 }

@@ -106,8 +106,11 @@ void EncoderServer::Serve(int fd)
     const std::string path = RequestPath(ReadRequestHead(fd, 8192));
     const std::string& picture = m_frames.Frame(0);
     if (path == kStreamPath) {
+        // Taken before the connection counts: a test that changes the habit once it
+        // sees a connection changes the next one.
+        const StreamHabit habit = m_habit.load();
         ++m_streamConnections;
-        switch (m_habit.load()) {
+        switch (habit) {
         case StreamHabit::Plays:
             PlayStream(fd);
             break;
@@ -121,7 +124,9 @@ void EncoderServer::Serve(int fd)
                 SendPart(fd, picture, picture.size());
             break;
         case StreamHabit::Trickles:
-            TrickleStream(fd);
+        case StreamHabit::TricklesItsHead:
+        case StreamHabit::TricklesBeforeAPart:
+            TrickleStream(fd, habit);
             break;
         }
     } else if (path == kSnapshotPath) {
@@ -176,18 +181,33 @@ void EncoderServer::PlayStream(int fd)
     }
 }
 
-// Each byte comes well within a reader's receive time-out, the whole picture never
-// within any bound a viewer would wait for.
-void EncoderServer::TrickleStream(int fd)
+// Each byte comes well within a reader's receive time-out, the whole header or
+// picture never within any bound a viewer would wait for.
+void EncoderServer::TrickleStream(int fd, StreamHabit habit)
 {
     const std::string& picture = m_frames.Frame(0);
-    if (!SendAll(fd, StreamHeader() + PartHeader(picture.size())))
-        return;
-    for (size_t sent = 0; sent < picture.size() && !m_stop; ++sent) {
+    switch (habit) {
+    case StreamHabit::TricklesItsHead:
+        Trickle(fd, StreamHeader());
+        break;
+    case StreamHabit::TricklesBeforeAPart:
+        if (SendAll(fd, StreamHeader()))
+            Trickle(fd, PartHeader(picture.size()) + picture);
+        break;
+    default:
+        if (SendAll(fd, StreamHeader() + PartHeader(picture.size())))
+            Trickle(fd, picture);
+        break;
+    }
+}
+
+void EncoderServer::Trickle(int fd, const std::string& bytes)
+{
+    for (size_t sent = 0; sent < bytes.size() && !m_stop; ++sent) {
         const uint64_t next = PeerNowMs() + static_cast<uint64_t>(m_options.trickleIntervalMs);
         while (PeerNowMs() < next && !m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!SendAll(fd, &picture[sent], 1))
+        if (!SendAll(fd, &bytes[sent], 1))
             return;
     }
 }

@@ -31,6 +31,8 @@ enum class StreamHabit {
     SendsAFewBytes,   // sends the start of the response line and closes
     SendsOnePicture,  // sends the response header and one whole part, then closes
     Trickles,         // sends the headers of a part at once, then its picture byte by byte
+    TricklesItsHead,      // sends the response header byte by byte
+    TricklesBeforeAPart,  // sends the response header at once, then a part byte by byte from its header on
 };
 
 class EncoderServer {
@@ -73,7 +75,9 @@ private:
     void AcceptLoop();
     void Serve(int fd);
     void PlayStream(int fd);
-    void TrickleStream(int fd);
+    void TrickleStream(int fd, StreamHabit habit);
+    // One byte each trickle interval, until the bytes, the stop or the reader end.
+    void Trickle(int fd, const std::string& bytes);
     bool SendPart(int fd, const std::string& picture, size_t bytesToSend);
     void SendSnapshot(int fd, const std::string& body);
 

@@ -252,3 +252,85 @@ TEST_F(LinkStatus, AServerThatNoLongerAnswersIsShownAsLostAndReconnected)
         EXPECT_TRUE(PumpUntil([&] { return Lumora()->StatusText == connected; }, 15000));
     }
 }
+
+namespace {
+
+// Lines the text port received, counted by their text.
+size_t Received(const std::vector<std::string>& lines, const std::string& text)
+{
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
+}
+
+class FirstLink : public LinkStatus, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// A server that takes the start-up's requests and never answers them, or sends only
+// bytes that never end a reply, from its first link on: the line keeps saying it
+// connects, its silence reads as a lost link, and its first answer, on the link made
+// again, as connected.
+TEST_P(FirstLink, AServerThatHasNotAnsweredIsNotShownAsConnected)
+{
+    const bool garbage = GetParam();
+    UseShortLinkClocks();
+    // The silence clock stands until the test moves it, however long the checks take.
+    ServeTicksFromTheTest();
+    ASSERT_NO_FATAL_FAILURE(StartPeer(kAddress, zone));
+    TextPeer& server = peer->Text();
+    server.SetMuted(true);
+    const std::unique_ptr<GarbageStream> stream = garbage ? std::make_unique<GarbageStream>(server) : nullptr;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    const std::wstring connecting = Translated(L"NOTIFY_CONN_CENTER_DEV");
+    const std::wstring lost = Translated(L"DISC_CONN_CENTER_DEV_FAIL");
+    const std::wstring connected = Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC");
+
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Lumora()->Connecting == 0 && Received(ReceivedLines(), "config get devicejsonstring") == 1; },
+        10000))
+        << "the start-up's first request goes out at the connect";
+    PumpUntilIdle();
+    EXPECT_EQ(Lumora()->StatusText, connecting);
+    EXPECT_EQ(Lumora()->GetConnectState(), 0) << "the settings do not save what an empty zone shows";
+    if (!garbage) {
+        EXPECT_TRUE(HeadlessBackend::Current()->SaveWindowPng(
+            Lumora()->GetSafeHwnd(), std::string(CORVANE_SCREENSHOT_DIR) + "/main-window-awaiting-server.png"));
+    }
+
+    g_ticks += kSilenceLimit + 1;
+    EXPECT_TRUE(PumpUntil([&] { return Lumora()->StatusText == lost; }, 15000)) << "the silence ends the first link";
+    // The link made again asks at once, unanswered; the next one is answered.
+    ASSERT_TRUE(PumpUntil([&] { return KeepAlivesAfter(server.Lines(), 1) >= 1; }, 15000));
+    PumpUntilIdle();
+    EXPECT_EQ(Lumora()->StatusText, lost);
+    server.SetMuted(false);
+    g_ticks += kSilenceLimit + 1;
+    EXPECT_TRUE(PumpUntil([&] { return Lumora()->StatusText == connected; }, 15000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, FirstLink, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SendingGarbage" : "Silent");
+                         });
+
+// A notice the server pushes while the connection's result is still on its way has no
+// status to change yet: the result itself then says connected.
+TEST_F(LinkStatus, AnAnswerBeforeTheConnectionsResultShowsConnected)
+{
+    NetTimings timings;
+    timings.ConnectSettle = 0;
+    // The connection thread posts its result this long after the link is up.
+    timings.ServerSettle = 1000;
+    CLWNetClient::SetInstanceTimings(timings);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    InitLumora(0, 0, 1920, 1080, true, host);
+    ASSERT_NE(Lumora(), nullptr);
+    TextPeer& server = peer->Text();
+    ASSERT_TRUE(PumpUntil([&] { return server.OpenLinks() == 1; }, 10000));
+    server.SendReply("corvane early notice");
+    ASSERT_TRUE(PumpUntil([&] { return LoggedLines("corvane early notice") == 1; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->Connecting == 0; }, 10000));
+    PumpUntilIdle();
+    EXPECT_EQ(Lumora()->StatusText, Translated(L"NOTIFY_CONN_CENTER_DEV_SUCC"));
+}

@@ -6,6 +6,7 @@
 #include "lumora/foundation/CustomMessageBox.h"
 #include "lumora/settings/PresetImplDlg.h"
 #include "lumora/vantry/LumoraExports.h"
+#include "lumora/walls/CustomizeLayoutDlg.h"
 #include "lumora/walls/LumoraDlg.h"
 #include "lumora/walls/TVWallDlg.h"
 #include "lumora/walls/TVWallInfoDlg.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,8 @@ struct DesktopShape {
 // The page's ground, under the tiles' names too; the boxes' ground.
 constexpr long kPageGround = 0x050E1D;
 constexpr long kBoxGround = 0x0F2039;
+// The custom layout dialog's name box ground.
+constexpr long kNameGround = 0xF0F0F0;
 
 // The largest difference of one colour channel.
 int ChannelGap(long a, long b)
@@ -179,17 +183,21 @@ void ExpectLabelsCentred(HWND box, std::initializer_list<int> ids)
     }
 }
 
-// Shows the box modally, checks its labels once it has painted, saves its picture and
-// closes it with `closeId`.
-void CheckBox(CDialog& box, std::initializer_list<int> ids, int closeId, const std::string& screenshot)
+// Shows the box modally, runs `opened` when it opens, checks its labels (and
+// `painted`, when given) once it has painted, saves its picture and closes it with
+// `closeId`.
+void CheckBox(CDialog& box, std::initializer_list<int> ids, int closeId, const std::string& screenshot,
+              std::function<void(HWND)> opened = nullptr, std::function<void(HWND)> painted = nullptr)
 {
     HeadlessBackend& headless = *HeadlessBackend::Current();
     bool checked = false;
-    headless.SetModalScript({nullptr, [&](HWND window) {
+    headless.SetModalScript({opened, [&](HWND window) {
                                  if (checked)
                                      return true;
                                  checked = true;
                                  ExpectLabelsCentred(window, ids);
+                                 if (painted)
+                                     painted(window);
                                  if (!screenshot.empty()) {
                                      EXPECT_TRUE(headless.SaveWindowPng(window, std::string(CORVANE_SCREENSHOT_DIR) +
                                                                                     "/" + screenshot));
@@ -201,6 +209,37 @@ void CheckBox(CDialog& box, std::initializer_list<int> ids, int closeId, const s
     box.DoModal();
     headless.SetModalScript({});
     EXPECT_TRUE(checked) << "the box never showed";
+}
+
+// The custom layout dialog's name box lies inside it, its prompt whole above the name
+// box, and the name whole inside the box, both in fonts as large for the dialog as
+// on a full HD desktop.
+void ExpectPromptAndNameWhole(HWND dialog)
+{
+    CRect client;
+    ::GetClientRect(dialog, &client);
+    const CRect nameBox = InWindow(dialog, ::GetDlgItem(dialog, CCustomizeLayoutDlg::kNameBoxId));
+    CRect inside;
+    ::IntersectRect(&inside, &nameBox, &client);
+    EXPECT_TRUE(inside == nameBox) << "the name box outside the dialog";
+
+    const CRect above(client.left, client.top, client.right, nameBox.top);
+    const CRect prompt =
+        PixelBounds(dialog, above, [](long pixel) { return pixel >= 0 && ChannelGap(pixel, kBoxGround) > 60; });
+    ASSERT_FALSE(prompt.IsRectEmpty()) << "no prompt";
+    EXPECT_GT(prompt.left, client.left) << "the prompt is cut at the left";
+    EXPECT_LT(prompt.right, client.right) << "the prompt is cut at the right";
+    EXPECT_LT(prompt.bottom, nameBox.top) << "the prompt runs into the name box";
+    EXPECT_NEAR(static_cast<double>(prompt.Height()) / client.Height(), 0.055, 0.015)
+        << "the prompt is " << prompt.Height() << " high in a dialog " << client.Height() << " high";
+
+    const CRect name =
+        PixelBounds(dialog, nameBox, [](long pixel) { return pixel >= 0 && ChannelGap(pixel, kNameGround) > 60; });
+    ASSERT_FALSE(name.IsRectEmpty()) << "no name shown";
+    EXPECT_GT(name.top, nameBox.top) << "the name is cut at the top";
+    EXPECT_LT(name.bottom, nameBox.bottom) << "the name is cut at the bottom";
+    EXPECT_NEAR(static_cast<double>(name.Height()) / nameBox.Height(), 0.4, 0.1)
+        << "the name is " << name.Height() << " high in a box " << nameBox.Height() << " high";
 }
 
 void PrintTo(const DesktopShape& shape, std::ostream* out)
@@ -346,6 +385,15 @@ TEST_P(MainWindowOnDesktop, EveryControlFitsTheTilesKeepTheirPicturesShapeAndThe
         preset.Slot = 1;
         CheckBox(preset, {CPresetImplDlg::kSaveId, CPresetImplDlg::kRecallId}, CPresetImplDlg::kCloseId,
                  size.empty() ? "" : "preset-box-" + size + ".png");
+    }
+    {
+        SCOPED_TRACE("custom layout");
+        CCustomizeLayoutDlg layout;
+        CheckBox(
+            layout, {CCustomizeLayoutDlg::kOkId, CCustomizeLayoutDlg::kCancelId}, CCustomizeLayoutDlg::kCancelId,
+            size.empty() ? "" : "custom-layout-dialog-" + size + ".png",
+            [](HWND window) { ::SetDlgItemTextW(window, CCustomizeLayoutDlg::kNameBoxId, L"Fresh"); },
+            ExpectPromptAndNameWhole);
     }
 }
 
