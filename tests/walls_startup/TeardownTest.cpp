@@ -138,8 +138,8 @@ TEST_F(Teardown, ANewConnectionWhileTheReceiveThreadWaitsToCloseTheWallWindowsFi
     ASSERT_TRUE(WaitUntilLogged("recv vscene json string!", 2));
 
     Lumora()->ConnectCenterDevice();
-    ASSERT_TRUE(PumpUntil([&] { return Lumora()->Connecting == 0; }, 5000));
-    EXPECT_EQ(Lumora()->GetConnectState(), 1);
+    // The new link counts as connected once the server has answered on it.
+    ASSERT_TRUE(PumpUntil([&] { return Lumora()->Connecting == 0 && Lumora()->GetConnectState() == 1; }, 5000));
     EXPECT_EQ(peer->Text().AcceptTimes().size(), 2u);
 }
 
