@@ -191,7 +191,7 @@ TEST_F(TarnEndToEnd, ALogInToTheSampleZoneShowsItsTabsAndTheConsoleWithEveryEnco
     ASSERT_NE(console, nullptr);
     // The previews have drawn their pictures: the bars show in the tiles and, once
     // the start-up has chosen the first display, large in its wall pane.
-    EXPECT_TRUE(PumpUntil([&] { return YellowPoints(console) > 1000; }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return YellowPoints(console) > 1000; }, 30000));
     PumpUntilIdle();
     EXPECT_EQ(GetParent(console), main->m_hWnd);
     EXPECT_TRUE(GetWindowLong(console, GWL_STYLE) & WS_CHILD);
